@@ -1,0 +1,91 @@
+#include "highpass/low_frequency_removal.h"
+
+#include <cstdint>
+#include <new>
+#include <string>
+#include <vector>
+
+#include "highpass/polynome_fit.h"
+#include "highpass/polynome_sampling.h"
+#include "planes/memory_limit.h"
+#include "planes/blur_plane.h"
+
+namespace {
+
+inline float clamp_level(double v) {
+  if (v < 0.0) return 0.0f;
+  if (v > 1.0) return 1.0f;
+  return static_cast<float>(v);
+}
+
+void subtract_blur(float *plane, const float *blurred, size_t count, double mean) {
+  for (size_t i = 0; i < count; ++i)
+    plane[i] = clamp_level((static_cast<double>(plane[i]) - blurred[i]) + mean);
+}
+
+void subtract_surface(float *plane, int width, int height, const PolynomeFit &fit, double mean) {
+  double coefficients[POLYNOME_TERM_COUNT];
+  polynome_coefficients(fit.p, fit.factors, coefficients);
+  for (int r = 0; r < height; ++r) {
+    const double y = normalised_coordinate(r, height);
+    float *row = plane + static_cast<size_t>(r) * width;
+    for (int c = 0; c < width; ++c) {
+      const double x = normalised_coordinate(c, width);
+      row[c] = clamp_level((static_cast<double>(row[c]) - polynome_value(coefficients, x, y)) + mean);
+    }
+  }
+}
+
+CoreStatus refuse_sample_count(uint32_t nsamples) {
+  return core_failure("Pellisand: nsamples " + std::to_string(nsamples) +
+                      " is more samples than memory can hold for the polynome fit");
+}
+
+}  // namespace
+
+CoreStatus remove_low_frequencies(const FilterSettings &settings, float *plane, int width,
+                                  int height, const float *weights, float *const work[4],
+                                  float progress_start, float progress_end,
+                                  SamplingGenerator *generator, const ProgressFn &progress) {
+  const float mid = static_cast<float>((progress_start + progress_end) * 0.5);
+  blur_plane(work[2], work[3], plane, work[0], work[1], width, height, weights,
+             settings.hp_xsigma, settings.hp_ysigma, progress_start, mid, progress);
+  const float *blurred = work[2];
+  const float *blurred_weights = work[3];
+  const size_t count = static_cast<size_t>(width) * static_cast<size_t>(height);
+
+  int64_t valid = 0;
+  double sum = 0.0;
+  for (size_t i = 0; i < count; ++i) {
+    if (blurred_weights[i] >= VALID_BLUR_WEIGHT) {
+      ++valid;
+      sum += blurred[i];
+    }
+  }
+  // With no valid pixel at all there is no mean to restore.
+  if (valid == 0 || valid < static_cast<int64_t>(count) / 10) return CoreStatus{};
+  const double mean = sum / static_cast<double>(valid);
+
+  if (settings.method == METHOD_GAUSS) {
+    subtract_blur(plane, blurred, count, mean);
+  } else {
+    const uint32_t nsamples = settings.nsamples;
+    // A loop that can never accept a sample would not end.
+    if (nsamples != 0 && !any_drawable_pixel_valid(blurred_weights, width, height)) return CoreStatus{};
+    if (polynome_fit_bytes(nsamples) > usable_memory_bytes()) return refuse_sample_count(nsamples);
+    std::vector<PolynomeSample> samples;
+    try {
+      samples.resize(nsamples);
+    } catch (const std::bad_alloc &) {
+      return refuse_sample_count(nsamples);
+    }
+    draw_polynome_samples(blurred, blurred_weights, width, height, generator, samples.data(), nsamples);
+    PolynomeFit fit;
+    CoreStatus status =
+        fit_polynome(samples.data(), nsamples, mean, settings.degree_x, settings.degree_y, &fit);
+    if (!status.ok) return status;
+    subtract_surface(plane, width, height, fit, mean);
+  }
+  report_progress(progress, progress_end);
+  return CoreStatus{};
+}

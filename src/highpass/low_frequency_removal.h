@@ -1,0 +1,20 @@
+// Removes the slowly varying part of one channel in place and puts the
+// channel's mean level back.
+#pragma once
+
+#include "highpass/sampling_generator.h"
+#include "planes/core_status.h"
+#include "planes/progress.h"
+#include "plugin/filter_settings.h"
+
+// A pixel counts as valid where the blur saw at least this much mask weight.
+constexpr float VALID_BLUR_WEIGHT = 0.0625f;
+
+// `work` holds four width x height planes: the blur's scratch pair, then the
+// blurred values and the blurred weights. `weights` may be null. The channel
+// is left as it was when too few pixels are valid; a failed fit is returned
+// with its message and also leaves the channel as it was.
+CoreStatus remove_low_frequencies(const FilterSettings &settings, float *plane, int width,
+                                  int height, const float *weights, float *const work[4],
+                                  float progress_start, float progress_end,
+                                  SamplingGenerator *generator, const ProgressFn &progress);

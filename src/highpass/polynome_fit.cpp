@@ -1,0 +1,166 @@
+#include "highpass/polynome_fit.h"
+
+#include <gsl/gsl_blas.h>
+#include <gsl/gsl_errno.h>
+#include <gsl/gsl_multifit_nlinear.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <limits>
+#include <memory>
+#include <vector>
+
+// Levenberg-Marquardt with a forward-difference Jacobian, set up as follows:
+//   method     GSL trust region, gsl_multifit_nlinear_trs_lm
+//   damping    gsl_multifit_nlinear_scale_levenberg: mu * I, mu starting at
+//              1e-3 * max diag(J^T J)  (tau = 1e-3)
+//   solver     gsl_multifit_nlinear_solver_cholesky (the normal equations)
+//   Jacobian   our own forward differences, step max(1e-4 * |p_j|, delta),
+//              delta = 1e-6
+//   stopping   our own loop over gsl_multifit_nlinear_iterate, GSL's own
+//              tests unused: |J^T e|_inf <= eps1 = 1e-15,
+//              |dp|^2 <= eps2^2 |p|^2 with eps2 = 1e-15, |e|^2 <= eps3 = 1e-20,
+//              1000 iterations, or GSL reporting that no step makes progress.
+
+namespace {
+
+constexpr int MAX_ITERATIONS = 1000;
+constexpr double EPS1 = 1e-15;
+constexpr double EPS2 = 1e-15;
+constexpr double EPS3 = 1e-20;
+constexpr double DIFF_DELTA = 1e-6;
+
+struct FitData {
+  PolynomeModel model;
+  const double *measurements;  // value field of each sample
+  size_t n;
+  std::vector<double> hx;  // scratch for the perturbed model
+};
+
+void model_at(const gsl_vector *p, FitData *data, double *hx) {
+  double params[POLYNOME_TERM_COUNT];
+  for (int k = 0; k < POLYNOME_TERM_COUNT; ++k) params[k] = gsl_vector_get(p, k);
+  polynome_model(params, hx, POLYNOME_TERM_COUNT, static_cast<int>(data->n), &data->model);
+}
+
+int residuals(const gsl_vector *p, void *params, gsl_vector *f) {
+  auto *data = static_cast<FitData *>(params);
+  model_at(p, data, data->hx.data());
+  for (size_t i = 0; i < data->n; ++i) gsl_vector_set(f, i, data->hx[i] - data->measurements[i]);
+  return GSL_SUCCESS;
+}
+
+int forward_difference_jacobian(const gsl_vector *p, void *params, gsl_matrix *jacobian) {
+  auto *data = static_cast<FitData *>(params);
+  std::vector<double> base(data->n);
+  model_at(p, data, base.data());
+  gsl_vector *shifted = gsl_vector_alloc(POLYNOME_TERM_COUNT);
+  if (!shifted) return GSL_ENOMEM;
+  gsl_vector_memcpy(shifted, p);
+  for (int j = 0; j < POLYNOME_TERM_COUNT; ++j) {
+    const double pj = gsl_vector_get(p, j);
+    const double step = std::max(std::fabs(1e-4 * pj), DIFF_DELTA);
+    gsl_vector_set(shifted, j, pj + step);
+    model_at(shifted, data, data->hx.data());
+    for (size_t i = 0; i < data->n; ++i)
+      gsl_matrix_set(jacobian, i, j, (data->hx[i] - base[i]) / step);
+    gsl_vector_set(shifted, j, pj);
+  }
+  gsl_vector_free(shifted);
+  return GSL_SUCCESS;
+}
+
+struct WorkspaceFree {
+  void operator()(gsl_multifit_nlinear_workspace *w) const { gsl_multifit_nlinear_free(w); }
+};
+
+double squared_norm(const gsl_vector *v) {
+  const double norm = gsl_blas_dnrm2(v);
+  return norm * norm;
+}
+
+bool gradient_small(gsl_multifit_nlinear_workspace *w) {
+  const gsl_matrix *jacobian = gsl_multifit_nlinear_jac(w);
+  const gsl_vector *f = gsl_multifit_nlinear_residual(w);
+  double largest = 0.0;
+  for (size_t j = 0; j < jacobian->size2; ++j) {
+    gsl_vector_const_view column = gsl_matrix_const_column(jacobian, j);
+    double g = 0.0;
+    gsl_blas_ddot(&column.vector, f, &g);
+    largest = std::max(largest, std::fabs(g));
+  }
+  return largest <= EPS1;
+}
+
+CoreStatus report_fit_failure(const char *message) {
+  std::fputs(message, stderr);
+  return core_failure(message);
+}
+
+}  // namespace
+
+uint64_t polynome_fit_bytes(uint64_t n) {
+  // Samples and measurements, the Jacobian and the solver's vectors of n.
+  return n * (sizeof(PolynomeSample) + sizeof(double) * (POLYNOME_TERM_COUNT + 10));
+}
+
+CoreStatus fit_polynome(const PolynomeSample *samples, uint32_t n, double mean, uint32_t degree_x,
+                        uint32_t degree_y, PolynomeFit *fit) {
+  polynome_enable_factors(degree_x, degree_y, fit->factors);
+  for (int k = 0; k < POLYNOME_TERM_COUNT; ++k) fit->p[k] = 0.0;
+  fit->p[POLYNOME_TERM_COUNT - 1] = mean;
+
+  if (n < static_cast<uint32_t>(POLYNOME_TERM_COUNT)) {
+    char message[128];
+    std::snprintf(message, sizeof message,
+                  "dlevmar_dif(): cannot solve a problem with fewer measurements [%d] than unknowns [%d]\n",
+                  static_cast<int>(n), POLYNOME_TERM_COUNT);
+    return report_fit_failure(message);
+  }
+
+  // GSL's default handler aborts the process; its error codes suffice here.
+  gsl_set_error_handler_off();
+
+  FitData data;
+  std::vector<double> measurements(n);
+  data.hx.resize(n);
+  for (uint32_t i = 0; i < n; ++i) measurements[i] = samples[i].value;
+  data.model.samples = samples;
+  for (int k = 0; k < POLYNOME_TERM_COUNT; ++k) data.model.factors[k] = fit->factors[k];
+  data.measurements = measurements.data();
+  data.n = n;
+
+  gsl_multifit_nlinear_parameters params = gsl_multifit_nlinear_default_parameters();
+  params.trs = gsl_multifit_nlinear_trs_lm;
+  params.scale = gsl_multifit_nlinear_scale_levenberg;
+  params.solver = gsl_multifit_nlinear_solver_cholesky;
+  std::unique_ptr<gsl_multifit_nlinear_workspace, WorkspaceFree> w(
+      gsl_multifit_nlinear_alloc(gsl_multifit_nlinear_trust, &params, n, POLYNOME_TERM_COUNT));
+  if (!w) return report_fit_failure("dlevmar_dif(): memory allocation request failed\n");
+
+  gsl_multifit_nlinear_fdf fdf;
+  fdf.f = residuals;
+  fdf.df = forward_difference_jacobian;
+  fdf.fvv = nullptr;
+  fdf.n = n;
+  fdf.p = POLYNOME_TERM_COUNT;
+  fdf.params = &data;
+
+  gsl_vector_view start = gsl_vector_view_array(fit->p, POLYNOME_TERM_COUNT);
+  if (gsl_multifit_nlinear_init(&start.vector, &fdf, w.get()) != GSL_SUCCESS)
+    return report_fit_failure("dlevmar_dif(): memory allocation request failed\n");
+
+  for (int iteration = 0; iteration < MAX_ITERATIONS; ++iteration) {
+    if (gradient_small(w.get())) break;
+    if (squared_norm(gsl_multifit_nlinear_residual(w.get())) <= EPS3) break;
+    if (gsl_multifit_nlinear_iterate(w.get()) != GSL_SUCCESS) break;
+    const double step = squared_norm(w->dx);
+    const double size = squared_norm(gsl_multifit_nlinear_position(w.get()));
+    if (step <= EPS2 * EPS2 * size) break;
+  }
+
+  const gsl_vector *result = gsl_multifit_nlinear_position(w.get());
+  for (int k = 0; k < POLYNOME_TERM_COUNT; ++k) fit->p[k] = gsl_vector_get(result, k);
+  return CoreStatus{};
+}

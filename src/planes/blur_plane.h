@@ -1,0 +1,14 @@
+// Mask-weighted separable blur: a normalised convolution in which pixels of
+// weight 0 neither pull their neighbours nor count towards the weights.
+#pragma once
+
+#include "planes/progress.h"
+
+// All planes are width x height and distinct. `dest_weights` and `weights`
+// may be null (no weights wanted / every pixel has weight 1). Both sigmas
+// must pass blur_sigma_is_valid. Reports progress at (start + end) / 2 after
+// the horizontal pass and at `end` after the vertical one.
+void blur_plane(float *dest, float *dest_weights, const float *src, float *scratch_values,
+                float *scratch_weights, int width, int height, const float *weights, float xsigma,
+                float ysigma, float progress_start, float progress_end,
+                const ProgressFn &progress);

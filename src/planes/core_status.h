@@ -1,0 +1,13 @@
+// What a core operation hands back to its host: success, or a failure with
+// the message the host shows to the user or script.
+#pragma once
+
+#include <string>
+#include <utility>
+
+struct CoreStatus {
+  bool ok = true;
+  std::string message;
+};
+
+inline CoreStatus core_failure(std::string message) { return CoreStatus{false, std::move(message)}; }

@@ -1,0 +1,23 @@
+// One channel of a layer as floating-point levels, row after row.
+#pragma once
+
+#include <cstddef>
+#include <vector>
+
+struct Plane {
+  int width = 0;
+  int height = 0;
+  std::vector<float> values;  // element y * width + x
+};
+
+inline Plane make_plane(int width, int height) {
+  Plane p;
+  p.width = width;
+  p.height = height;
+  p.values.assign(static_cast<size_t>(width) * static_cast<size_t>(height), 0.0f);
+  return p;
+}
+
+// A plane read from a layer mask: one weight in 0..1 per pixel, 0 meaning the
+// pixel does not count. Absent weights are passed as a null pointer.
+using WeightPlane = Plane;

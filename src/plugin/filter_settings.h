@@ -1,0 +1,62 @@
+// The settings record of one run. Its 72 bytes are also the format the host
+// keeps as last values, so field order, widths and offsets are fixed.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+enum : int32_t {
+  METHOD_COLOR = 0,
+  METHOD_GAUSS = 1,
+  METHOD_POLYNOME = 2,
+};
+
+struct FilterSettings {
+  int32_t method;
+  int32_t drawable;
+  int32_t drawable_mask;
+  int32_t template_;  // "template" is a C++ keyword
+  int32_t template_mask;
+  int32_t color_blur;
+  float color_xsigma;
+  float color_ysigma;
+  float aux_xsigma;  // stored and carried, read by no operation
+  float aux_ysigma;
+  float hp_xsigma;
+  float hp_ysigma;
+  double kpower;  // stored and carried, read by no operation
+  uint32_t degree_x;
+  uint32_t degree_y;
+  uint32_t nsamples;
+  int32_t copylf;  // stored and carried, read by no operation
+};
+
+static_assert(__BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__,
+              "the stored record is little-endian and copied verbatim");
+static_assert(sizeof(FilterSettings) == 72, "stored record must stay 72 bytes");
+static_assert(offsetof(FilterSettings, method) == 0, "stored layout");
+static_assert(offsetof(FilterSettings, drawable) == 4, "stored layout");
+static_assert(offsetof(FilterSettings, drawable_mask) == 8, "stored layout");
+static_assert(offsetof(FilterSettings, template_) == 12, "stored layout");
+static_assert(offsetof(FilterSettings, template_mask) == 16, "stored layout");
+static_assert(offsetof(FilterSettings, color_blur) == 20, "stored layout");
+static_assert(offsetof(FilterSettings, color_xsigma) == 24, "stored layout");
+static_assert(offsetof(FilterSettings, color_ysigma) == 28, "stored layout");
+static_assert(offsetof(FilterSettings, aux_xsigma) == 32, "stored layout");
+static_assert(offsetof(FilterSettings, aux_ysigma) == 36, "stored layout");
+static_assert(offsetof(FilterSettings, hp_xsigma) == 40, "stored layout");
+static_assert(offsetof(FilterSettings, hp_ysigma) == 44, "stored layout");
+static_assert(offsetof(FilterSettings, kpower) == 48, "stored layout");
+static_assert(offsetof(FilterSettings, degree_x) == 56, "stored layout");
+static_assert(offsetof(FilterSettings, degree_y) == 60, "stored layout");
+static_assert(offsetof(FilterSettings, nsamples) == 64, "stored layout");
+static_assert(offsetof(FilterSettings, copylf) == 68, "stored layout");
+
+constexpr const char *PROCEDURE_NAME = "plug-in-pellisand";
+
+FilterSettings default_filter_settings();
+
+// Copies a stored record over `settings` only when it is exactly one record
+// long; anything else (a record of an older or foreign layout) leaves the
+// defaults standing. Returns whether the record was taken.
+bool decode_stored_settings(const uint8_t *bytes, size_t size, FilterSettings *settings);

@@ -1,0 +1,26 @@
+// Whole-layer reading and writing through pixel regions: the only place that
+// touches the host's tiles, so a port to another host API stays local.
+#pragma once
+
+#include <libgimp/gimp.h>
+
+#include <cstdint>
+#include <vector>
+
+struct LayerPixels {
+  int width = 0;
+  int height = 0;
+  int bpp = 0;
+  std::vector<uint8_t> bytes;  // rows of width * bpp bytes, no gaps
+};
+
+// The whole drawable in one rectangle request.
+LayerPixels read_drawable_pixels(GimpDrawable *drawable);
+
+// Writes the whole layer through the shadow tiles, merges them with undo and
+// updates the layer.
+void write_layer_pixels(GimpDrawable *layer, const LayerPixels &pixels);
+
+// Channel 0 of `mask` as weights (byte / 255) into `dest`, which the caller
+// sized from the layer that owns the mask.
+void read_mask_plane(float *dest, GimpDrawable *mask);

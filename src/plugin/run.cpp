@@ -1,0 +1,115 @@
+#include "plugin/run.h"
+
+#include <new>
+#include <string>
+
+#include "highpass/highpass_layer.h"
+#include "plugin/call_parameters.h"
+#include "plugin/filter_settings.h"
+#include "plugin/last_values.h"
+#include "plugin/registration.h"
+#include "plugin/settings_validation.h"
+
+namespace {
+
+// The host reads the return values after run() has returned.
+GimpParam return_values[2];
+std::string return_message;
+
+void finish(GimpPDBStatusType status, const std::string &message, gint *nreturn_vals) {
+  return_values[0].data.d_status = status;
+  if (message.empty()) return;
+  // Errors carry their message as a second value, as the host's own plug-ins do.
+  return_message = message;
+  return_values[1].type = GIMP_PDB_STRING;
+  return_values[1].data.d_string = const_cast<gchar *>(return_message.c_str());
+  *nreturn_vals = 2;
+}
+
+bool is_layer(gint32 drawable) { return gimp_drawable_is_valid(drawable) && gimp_drawable_is_layer(drawable); }
+
+CoreStatus run_operation(GimpDrawable *layer, GimpDrawable *mask, const FilterSettings &settings) {
+  if (settings.method == METHOD_COLOR)
+    return core_failure("Pellisand: the colour adjustment (method 0) is not available yet");
+  return highpass_layer(layer, mask, settings);
+}
+
+CoreStatus process_layer(const FilterSettings &settings) {
+  GimpDrawable *layer = gimp_drawable_get(settings.drawable);
+  GimpDrawable *mask = settings.drawable_mask >= 0 ? gimp_drawable_get(settings.drawable_mask) : nullptr;
+  CoreStatus status;
+  try {
+    status = run_operation(layer, mask, settings);
+  } catch (const std::bad_alloc &) {
+    status = core_failure("Pellisand: not enough memory to process a layer of " +
+                          std::to_string(layer->width) + " x " + std::to_string(layer->height) +
+                          " pixels; the layer is unchanged");
+  }
+  if (mask) gimp_drawable_detach(mask);
+  gimp_drawable_detach(layer);
+  return status;
+}
+
+}  // namespace
+
+void run(const gchar * /*name*/, gint nparams, const GimpParam *param, gint *nreturn_vals,
+         GimpParam **return_vals) {
+  *nreturn_vals = 1;
+  *return_vals = return_values;
+  return_values[0].type = GIMP_PDB_STATUS;
+  return_values[0].data.d_status = GIMP_PDB_SUCCESS;
+
+  if (nparams < 3) {
+    finish(GIMP_PDB_CALLING_ERROR, "Pellisand: the call needs at least run_mode, image and drawable",
+           nreturn_vals);
+    return;
+  }
+  const gint32 run_mode = param[0].data.d_int32;
+  if (run_mode != GIMP_RUN_INTERACTIVE && run_mode != GIMP_RUN_NONINTERACTIVE &&
+      run_mode != GIMP_RUN_WITH_LAST_VALS) {
+    finish(GIMP_PDB_CALLING_ERROR, "Pellisand: unknown run mode " + std::to_string(run_mode),
+           nreturn_vals);
+    return;
+  }
+
+  FilterSettings settings = default_filter_settings();
+  const gint32 drawable = param[2].data.d_drawable;
+  if (!is_layer(drawable)) {
+    finish(GIMP_PDB_EXECUTION_ERROR,
+           "Wrong or invalid drawable selected. Pellisand works only with layer images.", nreturn_vals);
+    return;
+  }
+  const gint32 mask = gimp_layer_get_mask(drawable);
+
+  switch (run_mode) {
+    case GIMP_RUN_INTERACTIVE:
+      finish(GIMP_PDB_EXECUTION_ERROR, "Pellisand: the interactive mode is not available yet",
+             nreturn_vals);
+      return;
+    case GIMP_RUN_NONINTERACTIVE:
+      if (nparams < PARAMETER_COUNT) {
+        finish(GIMP_PDB_CALLING_ERROR,
+               "Pellisand: a non-interactive call needs all " + std::to_string(PARAMETER_COUNT) +
+                   " parameters, got " + std::to_string(nparams),
+               nreturn_vals);
+        return;
+      }
+      settings_from_parameters(param, &settings);
+      break;
+    default:
+      load_last_values(&settings);
+      break;
+  }
+  settings.drawable = drawable;
+  settings.drawable_mask = mask;
+
+  const CoreStatus valid = validate_settings(settings);
+  if (!valid.ok) {
+    finish(GIMP_PDB_CALLING_ERROR, valid.message, nreturn_vals);
+    return;
+  }
+  const CoreStatus status = process_layer(settings);
+  if (run_mode != GIMP_RUN_NONINTERACTIVE) gimp_displays_flush();
+  if (run_mode == GIMP_RUN_INTERACTIVE) store_last_values(settings);
+  if (!status.ok) finish(GIMP_PDB_EXECUTION_ERROR, status.message, nreturn_vals);
+}
