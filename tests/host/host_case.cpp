@@ -1,0 +1,89 @@
+#include "host_case.h"
+
+#include <sstream>
+
+int bytes_per_pixel(int layer_type) {
+  switch (layer_type) {
+    case 0: return 3;
+    case 1: return 4;
+    case 2: return 1;
+    default: return 2;
+  }
+}
+
+std::vector<uint8_t> pattern_bytes(size_t count, uint32_t seed) {
+  std::vector<uint8_t> bytes(count);
+  uint32_t state = seed * 2654435761u + 1;
+  for (size_t i = 0; i < count; ++i) {
+    state ^= state << 13;
+    state ^= state >> 17;
+    state ^= state << 5;
+    bytes[i] = static_cast<uint8_t>(state >> 24);
+  }
+  return bytes;
+}
+
+std::string call_expression(const std::string &result_file, const std::string &image,
+                            const std::string &drawable, const CallSpec &call) {
+  std::ostringstream s;
+  s << "(pt-call " << scheme_string(result_file) << " " << call.run_mode << " " << image << " " << drawable
+    << " " << call.method << " " << call.template_expr << " " << call.color_blur << " "
+    << scheme_float(call.xsigma) << " " << scheme_float(call.ysigma) << " " << scheme_float(call.kpower)
+    << " " << call.degree_x << " " << call.degree_y << " " << call.nsamples << " " << call.copylf << " "
+    << call.nparams << ")";
+  return s.str();
+}
+
+LayerCase add_layer_case(GimpSession &session, const std::string &name, const HostLayer &layer,
+                         const CallSpec &call, const std::string &before) {
+  LayerCase c;
+  c.result = session.file(name + ".result");
+  c.layer_after = session.file(name + ".after");
+  const std::string pixels = session.write_bytes(name + ".pixels", layer.pixels);
+  std::ostringstream s;
+  s << "(let* ((img (pt-image " << layer.width << " " << layer.height << " " << layer.type << "))"
+    << " (layer (pt-add-layer img " << layer.width << " " << layer.height << " " << layer.type << " "
+    << scheme_string(pixels) << "))";
+  if (layer.mask.empty()) {
+    s << " (mask -1))";
+  } else {
+    c.mask_after = session.file(name + ".mask");
+    const std::string mask = session.write_bytes(name + ".maskin", layer.mask);
+    s << " (mask (pt-add-mask layer " << scheme_string(mask) << ")))"
+      << " (pt-dump mask " << scheme_string(c.mask_after) << ")";
+  }
+  s << " " << before << " " << call_expression(c.result, "img", "layer", call) << " (pt-dump layer "
+    << scheme_string(c.layer_after) << "))";
+  c.command = session.add(s.str());
+  return c;
+}
+
+FilterSettings settings_of(const CallSpec &call) {
+  FilterSettings s = default_filter_settings();
+  s.method = call.method;
+  s.color_blur = call.color_blur;
+  s.color_xsigma = s.aux_xsigma = s.hp_xsigma = static_cast<float>(call.xsigma);
+  s.color_ysigma = s.aux_ysigma = s.hp_ysigma = static_cast<float>(call.ysigma);
+  s.kpower = call.kpower;
+  s.degree_x = static_cast<uint32_t>(call.degree_x);
+  s.degree_y = static_cast<uint32_t>(call.degree_y);
+  s.nsamples = static_cast<uint32_t>(call.nsamples);
+  s.copylf = call.copylf;
+  return s;
+}
+
+std::string first_difference(const std::vector<uint8_t> &expected, const std::vector<uint8_t> &actual,
+                             int width, int bpp) {
+  if (expected.size() != actual.size())
+    return "sizes differ: expected " + std::to_string(expected.size()) + " bytes, got " +
+           std::to_string(actual.size());
+  for (size_t i = 0; i < expected.size(); ++i) {
+    if (expected[i] == actual[i]) continue;
+    const size_t pixel = i / bpp;
+    std::ostringstream s;
+    s << "first difference at x " << pixel % width << ", y " << pixel / width << ", channel " << i % bpp
+      << ": expected " << int(expected[i]) << ", got " << int(actual[i]);
+    return s.str();
+  }
+  return "";
+}

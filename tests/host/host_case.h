@@ -1,0 +1,63 @@
+// One layer case in the real host: an image with a layer (and optionally its
+// mask) filled from bytes, a call of plug-in-pellisand through the probe,
+// and the layer's bytes afterwards.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "gimp_session.h"
+#include "plugin/filter_settings.h"
+
+// GIMP layer types: 0 RGB, 1 RGBA, 2 GRAY, 3 GRAYA.
+int bytes_per_pixel(int layer_type);
+
+struct HostLayer {
+  int width = 0;
+  int height = 0;
+  int type = 0;
+  std::vector<uint8_t> pixels;
+  std::vector<uint8_t> mask;  // empty: no mask
+};
+
+struct CallSpec {
+  int run_mode = 1;
+  int method = METHOD_GAUSS;
+  std::string template_expr = "-1";  // Scheme expression for the template id
+  int color_blur = 0;
+  double xsigma = 3.0;
+  double ysigma = 3.0;
+  double kpower = 2.0;
+  int degree_x = 3;
+  int degree_y = 3;
+  int nsamples = 500;
+  int copylf = 0;
+  int nparams = 13;
+};
+
+struct LayerCase {
+  int command = -1;
+  std::string result;      // the probe's record of the call
+  std::string layer_after; // layer bytes after the call
+  std::string mask_after;  // mask bytes as the plug-in reads them (empty: no mask)
+};
+
+// Deterministic pseudo-random bytes, so failures reproduce.
+std::vector<uint8_t> pattern_bytes(size_t count, uint32_t seed);
+
+// Adds the case's command: `before` is Scheme run after the layer exists
+// (with `img`, `layer` and `mask` bound) and before the call.
+LayerCase add_layer_case(GimpSession &session, const std::string &name, const HostLayer &layer,
+                         const CallSpec &call, const std::string &before = "");
+
+// The call expression alone, for commands that build their own images.
+std::string call_expression(const std::string &result_file, const std::string &image,
+                            const std::string &drawable, const CallSpec &call);
+
+// Settings a non-interactive call with `call` produces, for the core's side.
+FilterSettings settings_of(const CallSpec &call);
+
+// Index and values of the first differing byte, or "" when equal.
+std::string first_difference(const std::vector<uint8_t> &expected, const std::vector<uint8_t> &actual,
+                             int width, int bpp);
