@@ -1,0 +1,24 @@
+#!/usr/bin/env bash
+# Installs what building, running and testing Pellisand needs on Debian 12:
+# GIMP 2.10 as the host only, its plug-in libraries, GSL, and the test tools.
+set -euo pipefail
+
+packages=(
+  build-essential cmake pkg-config
+  gimp libgimp2.0-dev libgtk2.0-dev libgsl-dev
+  googletest libgtest-dev libbenchmark-dev
+  xvfb xdotool imagemagick
+  clang libclang-rt-14-dev
+)
+
+missing=()
+for p in "${packages[@]}"; do
+  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
+done
+if [[ ${#missing[@]} -gt 0 ]]; then
+  echo "install-deps: installing ${missing[*]}"
+  sudo_cmd=()
+  [[ $(id -u) -eq 0 ]] || sudo_cmd=(sudo)
+  "${sudo_cmd[@]}" apt-get update -qq
+  DEBIAN_FRONTEND=noninteractive "${sudo_cmd[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
+fi
