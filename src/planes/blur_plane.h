@@ -7,8 +7,17 @@
 // All planes are width x height and distinct. `dest_weights` and `weights`
 // may be null (no weights wanted / every pixel has weight 1). Both sigmas
 // must pass blur_sigma_is_valid. Reports progress at (start + end) / 2 after
-// the horizontal pass and at `end` after the vertical one.
+// the horizontal pass and at `end` after the vertical one, always from the
+// calling thread. Vectorised and spread over core_thread_count() threads.
 void blur_plane(float *dest, float *dest_weights, const float *src, float *scratch_values,
                 float *scratch_weights, int width, int height, const float *weights, float xsigma,
                 float ysigma, float progress_start, float progress_end,
                 const ProgressFn &progress);
+
+// The same blur as straightforward scalar loops on the calling thread. Its
+// rounding and order of additions define the results; blur_plane gives the
+// same planes bit for bit.
+void blur_plane_reference(float *dest, float *dest_weights, const float *src,
+                          float *scratch_values, float *scratch_weights, int width, int height,
+                          const float *weights, float xsigma, float ysigma, float progress_start,
+                          float progress_end, const ProgressFn &progress);

@@ -1,20 +1,14 @@
+// The blur as plain scalar loops: the definition of its results. The fast
+// path in blur_plane.cpp must match it bit for bit.
 #include "planes/blur_plane.h"
 
 #include <algorithm>
 #include <cstddef>
 
+#include "planes/blur_average.h"
 #include "planes/blur_kernel.h"
 
 namespace {
-
-// Border pixels see fewer taps; (2r + 1) / n scales their sums back up by the
-// number of taps cut off, so the weights near a border exceed 1 a little.
-inline void store_average(double sum_w, double sum_v, double f, float *value, float *weight) {
-  const double fw = f * sum_w;
-  const double fv = f * sum_v;
-  *value = static_cast<float>(fw != 0.0 ? fv / fw : fv);
-  if (weight) *weight = static_cast<float>(fw);
-}
 
 void blur_rows(const float *src, const float *weights, float *h_values, float *h_weights,
                int width, int height, const double *kernel, int rx) {
@@ -64,7 +58,7 @@ void blur_columns(const float *h_values, const float *h_weights, float *dest, fl
 
 }  // namespace
 
-void blur_plane(float *dest, float *dest_weights, const float *src, float *scratch_values,
+void blur_plane_reference(float *dest, float *dest_weights, const float *src, float *scratch_values,
                 float *scratch_weights, int width, int height, const float *weights, float xsigma,
                 float ysigma, float progress_start, float progress_end,
                 const ProgressFn &progress) {

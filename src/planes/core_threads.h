@@ -1,0 +1,35 @@
+// The core's worker threads. The host decides how many the core may use;
+// kernels stay single-threaded and the caller splits the work.
+#pragma once
+
+#include <atomic>
+#include <functional>
+
+// Below 1 means "as many as the processor has".
+void set_core_thread_count(int count);
+int core_thread_count();
+
+// Hands out task indices 0 .. count-1, each exactly once, to whichever
+// worker asks first.
+class TaskQueue {
+ public:
+  explicit TaskQueue(int count) : count_(count) {}
+  // The next task, or -1 when all have been taken.
+  int take() {
+    const int task = next_.fetch_add(1, std::memory_order_relaxed);
+    return task < count_ ? task : -1;
+  }
+
+ private:
+  std::atomic<int> next_{0};
+  const int count_;
+};
+
+// How many workers a job of `task_count` tasks gets: never more than tasks.
+int worker_count_for(int task_count);
+
+// Runs worker(0) on the calling thread and worker(1 .. workers-1) on threads
+// of their own, and returns when all have finished. If a thread cannot be
+// started the others (the caller's among them) take over its tasks, so a
+// worker must loop on a shared TaskQueue rather than own a fixed share.
+void run_workers(int workers, const std::function<void(int worker)> &worker);

@@ -1,0 +1,161 @@
+// The fast blur against the scalar reference: identical bits for every
+// thread count and instruction set, at borders, for tiny and odd sizes and
+// for windows wider than the plane.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdint>
+#include <cstring>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "planes/blur_plane.h"
+#include "planes/core_threads.h"
+#include "planes/plane.h"
+#include "planes/simd_path.h"
+
+namespace {
+
+enum class Mask { none, holes, empty };
+
+struct BlurCase {
+  int width, height;
+  float xsigma, ysigma;
+};
+
+// Sizes from one pixel up, both sides odd, windows from 1 tap to far wider
+// than the plane, and planes large enough to be split into several buffers
+// and strips per pass.
+const BlurCase CASES[] = {
+    {1, 1, 2.0f, 2.0f},     {1, 1, 0.1f, 0.1f},    {1, 29, 2.0f, 3.0f},    {29, 1, 3.0f, 2.0f},
+    {2, 3, 0.1f, 16.0f},    {17, 16, 2.9f, 2.9f},  {37, 23, 2.0f, 2.0f},   {37, 23, 64.0f, 16.0f},
+    {37, 23, 128.0f, 128.0f}, {130, 70, 2.0f, 16.0f}, {130, 70, 16.0f, 2.0f}, {130, 70, 64.0f, 64.0f},
+    {33, 600, 1.0f, 40.0f}, {2100, 3, 30.0f, 1.0f}, {2070, 530, 2.0f, 2.0f},
+};
+
+// Deterministic levels with fine detail in every bit of the mantissa.
+float level(int x, int y) {
+  const uint32_t h = (static_cast<uint32_t>(x) * 73856093u) ^ (static_cast<uint32_t>(y) * 19349663u);
+  return static_cast<float>((h * 2654435761u) >> 8) / 16777216.0f;
+}
+
+// Zero over a block, a row and a column, fractional weights elsewhere.
+float mask_weight(Mask mask, int x, int y, int width, int height) {
+  if (mask == Mask::empty) return 0.0f;
+  if (y == height / 2 || x == width / 3) return 0.0f;
+  if (x >= width / 2 && x < width / 2 + 9 && y < height / 3) return 0.0f;
+  return static_cast<float>((x * 7 + y * 13) % 256) / 255.0f;
+}
+
+struct Output {
+  std::vector<float> values, weights;
+};
+
+Output run_blur(bool fast, const BlurCase &c, const std::vector<float> &src, const float *weights,
+                bool want_weights) {
+  const size_t n = src.size();
+  Output out{std::vector<float>(n, -1.0f), std::vector<float>(want_weights ? n : 0, -1.0f)};
+  std::vector<float> scratch_values(n, -1.0f), scratch_weights(n, -1.0f);
+  auto blur = fast ? blur_plane : blur_plane_reference;
+  blur(out.values.data(), want_weights ? out.weights.data() : nullptr, src.data(), scratch_values.data(),
+       scratch_weights.data(), c.width, c.height, weights, c.xsigma, c.ysigma, 0.0f, 1.0f, ProgressFn{});
+  return out;
+}
+
+// Empty when equal bit for bit, else where and how the first pixel differs.
+std::string first_difference(const char *what, const std::vector<float> &expected,
+                             const std::vector<float> &actual, int width) {
+  for (size_t i = 0; i < expected.size(); ++i) {
+    if (std::memcmp(&expected[i], &actual[i], sizeof(float)) == 0) continue;
+    char text[160];
+    std::snprintf(text, sizeof text, "%s differ first at x %d, y %d: reference %a (%.9g), fast %a (%.9g)",
+                  what, static_cast<int>(i % width), static_cast<int>(i / width), expected[i],
+                  expected[i], actual[i], actual[i]);
+    return text;
+  }
+  return "";
+}
+
+class BlurExactness : public ::testing::Test {
+ protected:
+  void TearDown() override {
+    set_core_thread_count(0);
+    force_simd_path(SimdPath::automatic);
+  }
+};
+
+TEST_F(BlurExactness, FastPathEqualsReferenceBitForBit) {
+  std::vector<SimdPath> paths = {SimdPath::baseline};
+  if (simd_path_supported(SimdPath::avx2)) paths.push_back(SimdPath::avx2);
+  else std::printf("this processor has no AVX2; only the baseline path is compared\n");
+
+  for (const BlurCase &c : CASES) {
+    std::vector<float> src(static_cast<size_t>(c.width) * c.height);
+    for (int y = 0; y < c.height; ++y)
+      for (int x = 0; x < c.width; ++x) src[static_cast<size_t>(y) * c.width + x] = level(x, y);
+
+    for (Mask mask : {Mask::none, Mask::holes, Mask::empty}) {
+      std::vector<float> weights;
+      if (mask != Mask::none) {
+        weights.resize(src.size());
+        for (int y = 0; y < c.height; ++y)
+          for (int x = 0; x < c.width; ++x)
+            weights[static_cast<size_t>(y) * c.width + x] = mask_weight(mask, x, y, c.width, c.height);
+      }
+      const float *w = weights.empty() ? nullptr : weights.data();
+      const Output expected = run_blur(false, c, src, w, true);
+
+      for (SimdPath path : paths) {
+        ASSERT_TRUE(force_simd_path(path));
+        for (int threads : {1, 2, 3, 7}) {
+          set_core_thread_count(threads);
+          SCOPED_TRACE(testing::Message()
+                       << c.width << "x" << c.height << " sigma " << c.xsigma << "/" << c.ysigma
+                       << " mask " << static_cast<int>(mask) << " path "
+                       << (path == SimdPath::avx2 ? "avx2" : "baseline") << " threads " << threads);
+          const Output actual = run_blur(true, c, src, w, true);
+          ASSERT_EQ("", first_difference("values", expected.values, actual.values, c.width));
+          ASSERT_EQ("", first_difference("weights", expected.weights, actual.weights, c.width));
+          // Without a weight destination the values must not change either.
+          const Output values_only = run_blur(true, c, src, w, false);
+          ASSERT_EQ("", first_difference("values without weights", expected.values, values_only.values,
+                                         c.width));
+        }
+      }
+    }
+  }
+}
+
+TEST_F(BlurExactness, NonFiniteLevelsSpreadAsInTheReference) {
+  // Padding must not turn into NaN next to an infinite level, nor hide one.
+  const BlurCase c{40, 30, 2.0f, 3.0f};
+  std::vector<float> src(static_cast<size_t>(c.width) * c.height, 0.25f);
+  src[0] = INFINITY;
+  src[5 * c.width + 39] = NAN;
+  src[29 * c.width + 20] = -INFINITY;
+  set_core_thread_count(3);
+  const Output expected = run_blur(false, c, src, nullptr, true);
+  const Output actual = run_blur(true, c, src, nullptr, true);
+  EXPECT_EQ("", first_difference("values", expected.values, actual.values, c.width));
+  EXPECT_EQ("", first_difference("weights", expected.weights, actual.weights, c.width));
+}
+
+TEST_F(BlurExactness, ProgressComesTwiceFromTheCallingThread) {
+  set_core_thread_count(7);
+  const BlurCase c{300, 200, 16.0f, 16.0f};
+  std::vector<float> src(static_cast<size_t>(c.width) * c.height, 0.5f), dest(src.size()),
+      scratch_values(src.size()), scratch_weights(src.size());
+  std::vector<double> positions;
+  const std::thread::id caller = std::this_thread::get_id();
+  bool foreign_thread = false;
+  blur_plane(dest.data(), nullptr, src.data(), scratch_values.data(), scratch_weights.data(), c.width,
+             c.height, nullptr, c.xsigma, c.ysigma, 0.25f, 0.75f, [&](double p) {
+               positions.push_back(p);
+               foreign_thread |= std::this_thread::get_id() != caller;
+             });
+  EXPECT_EQ(positions, (std::vector<double>{0.5, 0.75}));
+  EXPECT_FALSE(foreign_thread);
+}
+
+}  // namespace
