@@ -5,7 +5,10 @@
 int blur_radius(float sigma) { return static_cast<int>(static_cast<double>(sigma) * 3.0); }
 
 bool blur_sigma_is_valid(float sigma) {
-  return std::isfinite(sigma) && sigma > 0.0f && blur_radius(sigma) <= MAX_BLUR_RADIUS;
+  // Bounded before blur_radius casts: 3 * sigma beyond int's range would
+  // overflow the cast (on x86 to INT_MIN, which passed as a small radius).
+  return std::isfinite(sigma) && sigma > 0.0f &&
+         static_cast<double>(sigma) * 3.0 < MAX_BLUR_RADIUS + 1.0;
 }
 
 float max_blur_sigma() {
