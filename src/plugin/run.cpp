@@ -3,6 +3,8 @@
 #include <new>
 #include <string>
 
+#include "dialog/error_message.h"
+#include "dialog/run_dialog.h"
 #include "highpass/highpass_layer.h"
 #include "plugin/call_parameters.h"
 #include "plugin/filter_settings.h"
@@ -75,17 +77,20 @@ void run(const gchar * /*name*/, gint nparams, const GimpParam *param, gint *nre
   FilterSettings settings = default_filter_settings();
   const gint32 drawable = param[2].data.d_drawable;
   if (!is_layer(drawable)) {
-    finish(GIMP_PDB_EXECUTION_ERROR,
-           "Wrong or invalid drawable selected. Pellisand works only with layer images.", nreturn_vals);
+    const char *wrong_drawable =
+        "Wrong or invalid drawable selected. Pellisand works only with layer images.";
+    if (run_mode == GIMP_RUN_INTERACTIVE) {
+      // The user has seen the message; returning it too would make the host show it twice.
+      show_error_message(wrong_drawable);
+      finish(GIMP_PDB_EXECUTION_ERROR, "", nreturn_vals);
+    } else {
+      finish(GIMP_PDB_EXECUTION_ERROR, wrong_drawable, nreturn_vals);
+    }
     return;
   }
   const gint32 mask = gimp_layer_get_mask(drawable);
 
   switch (run_mode) {
-    case GIMP_RUN_INTERACTIVE:
-      finish(GIMP_PDB_EXECUTION_ERROR, "Pellisand: the interactive mode is not available yet",
-             nreturn_vals);
-      return;
     case GIMP_RUN_NONINTERACTIVE:
       if (nparams < PARAMETER_COUNT) {
         finish(GIMP_PDB_CALLING_ERROR,
@@ -96,12 +101,14 @@ void run(const gchar * /*name*/, gint nparams, const GimpParam *param, gint *nre
       }
       settings_from_parameters(param, &settings);
       break;
-    default:
+    default:  // interactive and last values both start from the stored record
       load_last_values(&settings);
       break;
   }
   settings.drawable = drawable;
   settings.drawable_mask = mask;
+  // Cancelled or closed: nothing is processed, flushed or stored.
+  if (run_mode == GIMP_RUN_INTERACTIVE && !run_dialog(&settings)) return;
 
   const CoreStatus valid = validate_settings(settings);
   if (!valid.ok) {

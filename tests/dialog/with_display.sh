@@ -1,0 +1,32 @@
+#!/bin/bash
+# Runs a command on an X display: the one in DISPLAY when there is one,
+# otherwise a private Xvfb that is stopped again when the command ends.
+set -u
+
+# Test discovery only lists the tests and needs no display.
+for arg in "$@"; do
+  if [ "$arg" = "--gtest_list_tests" ]; then exec "$@"; fi
+done
+
+if [ -n "${DISPLAY:-}" ]; then exec "$@"; fi
+
+workdir=$(mktemp -d)
+xvfb_pid=
+cleanup() {
+  if [ -n "$xvfb_pid" ]; then kill "$xvfb_pid" 2>/dev/null; wait "$xvfb_pid" 2>/dev/null; fi
+  rm -rf "$workdir"
+}
+trap cleanup EXIT
+
+# -displayfd lets the server pick a free display number and report it.
+Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$workdir/display" 2>"$workdir/xvfb.log" &
+xvfb_pid=$!
+for _ in $(seq 100); do
+  [ -s "$workdir/display" ] && break
+  if ! kill -0 "$xvfb_pid" 2>/dev/null; then cat "$workdir/xvfb.log" >&2; exit 1; fi
+  sleep 0.1
+done
+if [ ! -s "$workdir/display" ]; then echo "with_display.sh: Xvfb did not start" >&2; exit 1; fi
+export DISPLAY=":$(head -n1 "$workdir/display")"
+
+"$@"
