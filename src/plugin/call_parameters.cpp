@@ -1,8 +1,16 @@
 #include "plugin/call_parameters.h"
 
+namespace {
+
+gint32 named_template = -1;
+
+}  // namespace
+
+gint32 requested_template() { return named_template; }
+
 void settings_from_parameters(const GimpParam *param, FilterSettings *settings) {
   settings->method = param[3].data.d_int32;
-  settings->template_ = param[4].data.d_drawable;
+  settings->template_ = named_template = param[4].data.d_drawable;
   if (gimp_drawable_is_valid(settings->template_) && gimp_drawable_is_layer(settings->template_)) {
     settings->template_mask = gimp_layer_get_mask(settings->template_);
   } else {

@@ -3,6 +3,7 @@
 #include <new>
 #include <string>
 
+#include "color/adjust_color.h"
 #include "dialog/error_message.h"
 #include "dialog/run_dialog.h"
 #include "highpass/highpass_layer.h"
@@ -31,8 +32,7 @@ void finish(GimpPDBStatusType status, const std::string &message, gint *nreturn_
 bool is_layer(gint32 drawable) { return gimp_drawable_is_valid(drawable) && gimp_drawable_is_layer(drawable); }
 
 CoreStatus run_operation(GimpDrawable *layer, GimpDrawable *mask, const FilterSettings &settings) {
-  if (settings.method == METHOD_COLOR)
-    return core_failure("Pellisand: the colour adjustment (method 0) is not available yet");
+  if (settings.method == METHOD_COLOR) return adjust_color(layer, mask, settings);
   return highpass_layer(layer, mask, settings);
 }
 

@@ -1,0 +1,95 @@
+#include "color/adjust_color.h"
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "color/color_pixels.h"
+#include "plugin/call_parameters.h"
+#include "plugin/host_progress.h"
+#include "plugin/layer_pixels.h"
+
+namespace {
+
+struct Detach {
+  void operator()(GimpDrawable *drawable) const { gimp_drawable_detach(drawable); }
+};
+using DrawableHandle = std::unique_ptr<GimpDrawable, Detach>;
+
+CoreStatus refuse(const std::string &reason) {
+  return core_failure("Pellisand: " + reason + "; the layer is unchanged");
+}
+
+// Why `id` cannot serve as a template, or empty when it is a layer.
+std::string template_problem(gint32 id) {
+  const std::string name = "the template " + std::to_string(id);
+  if (id < 0) return "no template layer was chosen for the colour adjustment";
+  if (!gimp_item_is_valid(id)) return name + " does not exist (any more)";
+  if (gimp_item_is_layer_mask(id)) return name + " is a layer mask, not a layer";
+  if (gimp_item_is_channel(id)) return name + " is a channel, not a layer";
+  if (!gimp_item_is_layer(id)) return name + " is not a layer";
+  return std::string();
+}
+
+std::string channel_count(int bpp) { return std::to_string(bpp) + (bpp == 1 ? " channel" : " channels"); }
+
+// Masks come from the layer, or for the template from stored settings whose
+// id may have gone stale; one that does not cover its layer pixel for pixel
+// is not used.
+bool fits(gint32 mask_id, int width, int height) {
+  return gimp_item_is_valid(mask_id) && gimp_item_is_drawable(mask_id) &&
+         gimp_drawable_width(mask_id) == width && gimp_drawable_height(mask_id) == height &&
+         gimp_drawable_bpp(mask_id) == 1;
+}
+
+std::vector<float> read_weights(GimpDrawable *mask, int width, int height) {
+  std::vector<float> weights(static_cast<size_t>(width) * height);
+  read_mask_plane(weights.data(), mask);
+  return weights;
+}
+
+const float *or_null(const std::vector<float> &weights) {
+  return weights.empty() ? nullptr : weights.data();
+}
+
+}  // namespace
+
+CoreStatus adjust_color(GimpDrawable *layer, GimpDrawable *mask, const FilterSettings &settings) {
+  const gint32 template_id = settings.template_;
+  std::string problem = template_problem(template_id);
+  // The settings hold -1 for a template the call named but could not use;
+  // the id it named tells what was wrong with it.
+  if (template_id < 0 && requested_template() >= 0) problem = template_problem(requested_template());
+  if (template_id < 0 && problem.empty()) problem = template_problem(-1);
+  if (!problem.empty()) return refuse(problem);
+
+  // The template is read whole before the layer changes: it may be the layer itself.
+  LayerPixels template_pixels;
+  std::vector<float> template_weights;
+  {
+    const DrawableHandle templ(gimp_drawable_get(template_id));
+    if (!templ) return refuse("the template " + std::to_string(template_id) + " cannot be read");
+    const int bpp = static_cast<int>(templ->bpp), layer_bpp = static_cast<int>(layer->bpp);
+    if (bpp != layer_bpp)
+      return refuse("the template has " + channel_count(bpp) + " per pixel but the layer has " +
+                    channel_count(layer_bpp) + "; they must have as many");
+    template_pixels = read_drawable_pixels(templ.get());
+    if (settings.template_mask >= 0 &&
+        fits(settings.template_mask, template_pixels.width, template_pixels.height)) {
+      const DrawableHandle template_mask(gimp_drawable_get(settings.template_mask));
+      template_weights =
+          read_weights(template_mask.get(), template_pixels.width, template_pixels.height);
+    }
+  }
+
+  LayerPixels pixels = read_drawable_pixels(layer);
+  std::vector<float> weights;
+  if (mask && fits(mask->drawable_id, pixels.width, pixels.height))
+    weights = read_weights(mask, pixels.width, pixels.height);
+  const CoreStatus status = match_pixels_to_template(
+      pixels.bytes.data(), pixels.width, pixels.height, or_null(weights),
+      template_pixels.bytes.data(), template_pixels.width, template_pixels.height,
+      or_null(template_weights), pixels.bpp, settings, host_progress());
+  if (status.ok) write_layer_pixels(layer, pixels);
+  return status;
+}

@@ -1,0 +1,23 @@
+// The colour adjustment over every channel of a layer held in memory,
+// matched to a template held in memory.
+#pragma once
+
+#include <cstdint>
+
+#include "planes/core_status.h"
+#include "planes/progress.h"
+#include "plugin/filter_settings.h"
+
+// `pixels` (width x height) and `template_pixels` (template_width x
+// template_height) both hold `bpp` interleaved bytes per pixel, alpha
+// included as a channel; each channel of the layer is remapped in place so
+// that its level distribution follows the template's. `weights` and
+// `template_weights` weight the histograms (and the blur, when
+// settings.color_blur is set) and may be null. A channel is left as it was
+// when the layer's or the template's weights add up to 0. Only the colour
+// blur fields of `settings` are read; the blur reports 0.5 and 1 on
+// `progress` for each blurred plane.
+CoreStatus match_pixels_to_template(uint8_t *pixels, int width, int height, const float *weights,
+                                    const uint8_t *template_pixels, int template_width,
+                                    int template_height, const float *template_weights, int bpp,
+                                    const FilterSettings &settings, const ProgressFn &progress);

@@ -1,0 +1,57 @@
+#include "color/level_table.h"
+
+#include "color/level_histogram.h"
+
+namespace {
+
+struct LevelSpan {
+  double lo;
+  double hi;
+};
+
+// The template's levels for the cumulative share c. Where the template has a
+// stretch of empty bins at exactly that share, the level may go anywhere
+// across it; otherwise it is interpolated within the bin that crosses c, the
+// bin's weight taken as spread evenly over its width.
+LevelSpan template_span(const double *sums, double c) {
+  if (sums[0] > c) return {0.0, 0.0};
+  if (sums[LEVEL_BINS - 1] <= c) return {1.0, 1.0};
+  for (int s = 0; s < LEVEL_BINS; ++s) {
+    if (sums[s] == c) {
+      int e = s + 1;
+      while (e < LEVEL_BINS && sums[e] == sums[s]) ++e;
+      return {s / 255.0, e / 255.0};
+    }
+    if (s > 0 && c < sums[s]) {
+      const double f = (c - sums[s - 1]) / (sums[s] - sums[s - 1]);
+      const double level = (s + f) / 255.0;
+      return {level, level};
+    }
+  }
+  return {0.0, 0.0};  // only when a sum is not a number
+}
+
+}  // namespace
+
+void build_level_table(const double *template_sums, const double *layer_sums, double *table) {
+  // Consecutive layer bins with equal sums (empty bins between them) form one
+  // run and are spread across the template's span from its lo to its hi.
+  int i = 0;
+  while (i < LEVEL_BINS) {
+    int j = i + 1;
+    while (j < LEVEL_BINS && layer_sums[j] == layer_sums[i]) ++j;
+    const LevelSpan span = template_span(template_sums, layer_sums[i]);
+    if (j == i + 1) {
+      table[i] = (span.lo + span.hi) * 0.5;
+    } else {
+      const int last = j - 1 - i;
+      for (int k = 0; k <= last; ++k)
+        table[i + k] = (k * (span.hi - span.lo)) / last + span.lo;
+    }
+    i = j;
+  }
+}
+
+void remap_levels(const float *src, float *dest, size_t count, const double *table) {
+  for (size_t i = 0; i < count; ++i) dest[i] = static_cast<float>(table[level_bin(src[i])]);
+}
