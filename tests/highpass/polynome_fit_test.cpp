@@ -1,0 +1,87 @@
+#include "highpass/polynome_fit.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+double surface_value(const PolynomeFit &fit, double x, double y) {
+  double coefficients[POLYNOME_TERM_COUNT];
+  polynome_coefficients(fit.p, fit.factors, coefficients);
+  return polynome_value(coefficients, x, y);
+}
+
+TEST(PolynomeFit, RecoversAKnownSurface) {
+  // 0.3 + 0.2x - 0.1y + 0.4xy - 0.3x^2y + 0.25x^3y - 0.15xy^3 + 0.05x^2y^2:
+  // within the default degrees 3 / 3, weighted unevenly.
+  auto truth = [](double x, double y) {
+    return 0.3 + 0.2 * x - 0.1 * y + 0.4 * x * y - 0.3 * x * x * y + 0.25 * x * x * x * y -
+           0.15 * x * y * y * y + 0.05 * x * x * y * y;
+  };
+  std::vector<PolynomeSample> samples;
+  for (int r = 0; r < 20; ++r)
+    for (int c = 0; c < 20; ++c) {
+      const double x = c / 19.0, y = r / 19.0, w = 0.25 + ((r * 7 + c * 3) % 10) / 8.0;
+      samples.push_back({x, y, truth(x, y) * w, w});
+    }
+  PolynomeFit fit;
+  const CoreStatus status = fit_polynome(samples.data(), static_cast<uint32_t>(samples.size()), 0.4, 3, 3, &fit);
+  ASSERT_TRUE(status.ok) << status.message;
+  const double expected[POLYNOME_TERM_COUNT] = {0, 0.25, 0.05, -0.15, 0, 0, -0.3, 0, 0, 0, 0.4, 0, 0.2, -0.1, 0.3};
+  for (int k = 0; k < POLYNOME_TERM_COUNT; ++k)
+    EXPECT_NEAR(fit.factors[k] * fit.p[k], expected[k], 1e-7) << "term " << k;
+  for (double y : {0.0, 0.37, 1.0})
+    for (double x : {0.0, 0.61, 1.0}) EXPECT_NEAR(surface_value(fit, x, y), truth(x, y), 1e-9);
+}
+
+TEST(PolynomeFit, ConstantOnlyIsTheSquaredWeightMean) {
+  // Degrees 0 / 0 leave p14 = sum w^2 b / sum w^2. Blurred values b with
+  // weights w: (0.2, 1) thirteen times, (0.6, 0.5) and (0.9, 0.25) once:
+  // (13 * 0.2 + 0.25 * 0.6 + 0.0625 * 0.9) / (13 + 0.25 + 0.0625) = 2.80625 / 13.3125 = 449 / 2130.
+  std::vector<PolynomeSample> samples;
+  for (int i = 0; i < 13; ++i) samples.push_back({i / 13.0, 1.0 - i / 13.0, 0.2, 1.0});
+  samples.push_back({0.5, 0.5, 0.6 * 0.5, 0.5});
+  samples.push_back({0.9, 0.1, 0.9 * 0.25, 0.25});
+  PolynomeFit fit;
+  ASSERT_TRUE(fit_polynome(samples.data(), 15, 0.5, 0, 0, &fit).ok);
+  EXPECT_NEAR(fit.p[14], 449.0 / 2130.0, 1e-10);
+  EXPECT_NEAR(surface_value(fit, 0.3, 0.8), 449.0 / 2130.0, 1e-10);
+}
+
+TEST(PolynomeFit, StartsFromTheMeanAsTheConstant) {
+  // Samples without weight give the solver nothing to move: it keeps the start.
+  std::vector<PolynomeSample> samples;
+  for (int i = 0; i < 15; ++i) samples.push_back({i / 14.0, 0.5, 0.0, 0.0});
+  PolynomeFit fit;
+  ASSERT_TRUE(fit_polynome(samples.data(), 15, 0.37, 4, 4, &fit).ok);
+  for (int k = 0; k < 14; ++k) EXPECT_EQ(fit.p[k], 0.0) << k;
+  EXPECT_EQ(fit.p[14], 0.37);
+}
+
+struct TooFewCase {
+  uint32_t n;
+  const char *message;
+};
+
+TEST(PolynomeFit, FewerSamplesThanTermsFailsWithTheSolversMessage) {
+  const TooFewCase cases[] = {
+      {14, "dlevmar_dif(): cannot solve a problem with fewer measurements [14] than unknowns [15]\n"},
+      {0, "dlevmar_dif(): cannot solve a problem with fewer measurements [0] than unknowns [15]\n"},
+  };
+  std::vector<PolynomeSample> samples(15, PolynomeSample{0.5, 0.5, 0.25, 1.0});
+  for (const TooFewCase &c : cases) {
+    PolynomeFit fit;
+    testing::internal::CaptureStderr();
+    const CoreStatus status = fit_polynome(samples.data(), c.n, 0.25, 3, 3, &fit);
+    const std::string printed = testing::internal::GetCapturedStderr();
+    EXPECT_FALSE(status.ok);
+    EXPECT_EQ(status.message, c.message);
+    EXPECT_EQ(printed, c.message);
+  }
+  PolynomeFit fit;
+  EXPECT_TRUE(fit_polynome(samples.data(), 15, 0.25, 3, 3, &fit).ok);
+}
+
+}  // namespace
