@@ -24,6 +24,20 @@ TEST(HighpassPixels, ConstantRgbaChannelsKeepTheirBytes) {
   }
 }
 
+TEST(HighpassPixels, ChannelsContinueOneSampleSequence) {
+  // Without a mask every draw pair is accepted: 3 channels x 20 samples take
+  // 120 draws from one sequence, not 40 from a restarted one.
+  std::vector<uint8_t> pixels(9 * 7 * 3);
+  for (size_t i = 0; i < pixels.size(); ++i) pixels[i] = static_cast<uint8_t>(i * 37);
+  FilterSettings settings = default_filter_settings();
+  settings.hp_xsigma = settings.hp_ysigma = 1.0f;
+  settings.nsamples = 20;
+  SamplingGenerator generator, expected;
+  ASSERT_TRUE(highpass_pixels(pixels.data(), 9, 7, 3, nullptr, settings, &generator, ProgressFn{}).ok);
+  for (int i = 0; i < 120; ++i) draw_sample(&expected);
+  EXPECT_EQ(generator.state, expected.state);
+}
+
 TEST(HighpassPixels, EachChannelOwnsItsShareOfTheBar) {
   std::vector<uint8_t> pixels(6 * 5 * 4, 128);
   FilterSettings settings = default_filter_settings();
