@@ -59,13 +59,10 @@ CoreStatus match_pixels_to_template(uint8_t *pixels, int width, int height, cons
   Plane layer_plane = make_plane(width, height);
   // One scratch set serves both sizes: a blur only uses its first w x h values.
   std::vector<Plane> scratch;
+  if (blurred)
+    scratch.assign(3, make_plane(std::max(width, template_width), std::max(height, template_height)));
   ColorBlur blur{settings.color_xsigma, settings.color_ysigma, {}};
-  if (blurred) {
-    for (int i = 0; i < 3; ++i) {
-      scratch.push_back(make_plane(std::max(width, template_width), std::max(height, template_height)));
-      blur.scratch[i] = scratch.back().values.data();
-    }
-  }
+  for (size_t i = 0; i < scratch.size(); ++i) blur.scratch[i] = scratch[i].values.data();
   const ColorBlur *blur_or_none = blurred ? &blur : nullptr;
   // The table is applied to the unblurred levels, so the layer keeps its detail.
   const float *source = blurred ? blur.scratch[2] : layer_plane.values.data();
