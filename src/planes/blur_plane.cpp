@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <cstdint>
 #include <vector>
 
 #include "planes/blur_average.h"
@@ -17,14 +18,11 @@
 
 namespace {
 
-// Outputs per horizontal buffer: the buffer's window stays in the L1 cache.
+// Outputs per horizontal buffer, and columns and output rows per vertical
+// task: the buffers stay within the L2 cache.
 constexpr int ROW_CHUNK = 2048;
-// Columns per vertical strip, and output rows per vertical task: the strip's
-// window of 2r + 1 rows stays in the L2 cache.
-constexpr int STRIP = BLUR_SUMS_BLOCK;
+constexpr int STRIP = 4 * BLUR_GROUP;
 constexpr int STRIP_ROWS = 512;
-
-int round_up(int n, int multiple) { return (n + multiple - 1) / multiple * multiple; }
 
 int window_low(int p, int r) { return std::max(0, p - r); }
 int window_high(int p, int r, int size) { return std::min(size - 1, p + r); }
@@ -59,82 +57,111 @@ std::vector<double> window_sums(const double *kernel, int size, int r) {
   return sums;
 }
 
-// dest[j] = line[first + j] for j < count, 0 where that lies outside 0 .. size-1.
-void fill_padded(double *dest, const float *line, int size, int first, int count) {
-  for (int j = 0; j < count; ++j) {
-    const int i = first + j;
-    dest[j] = (i >= 0 && i < size) ? static_cast<double>(line[i]) : 0.0;
+// A pass's buffers, each aligned to a cache line: a vector load that
+// straddles two lines costs two.
+class PassBuffers {
+ public:
+  void allocate(size_t values_size, bool with_weights, size_t sums_size) {
+    values_.resize(values_size + SLACK);
+    if (with_weights) weights_.resize(values_size + SLACK);
+    sum_w_.resize(sums_size + SLACK);
+    sum_v_.resize(sums_size + SLACK);
+  }
+  double *values() { return aligned(values_); }
+  double *weights() { return aligned(weights_); }
+  double *sum_w() { return aligned(sum_w_); }
+  double *sum_v() { return aligned(sum_v_); }
+
+ private:
+  static constexpr size_t SLACK = 8;
+  static double *aligned(std::vector<double> &v) {
+    const size_t misplaced = reinterpret_cast<uintptr_t>(v.data()) % 64 / sizeof(double);
+    return v.data() + (misplaced ? SLACK - misplaced : 0);
+  }
+  std::vector<double> values_, weights_, sum_w_, sum_v_;
+};
+
+// Positions first .. first + count - 1 of rows y0 .. y0 + lines - 1 as
+// buffer rows of BLUR_GROUP doubles, one lane per row; zero outside the
+// plane and in the lanes of absent rows.
+void fill_row_group(double *dest, const float *plane, int width, int y0, int lines, int first,
+                    int count) {
+  for (int l = 0; l < BLUR_GROUP; ++l) {
+    const float *line = plane + static_cast<size_t>(y0 + (l < lines ? l : 0)) * width;
+    for (int j = 0; j < count; ++j) {
+      const int x = first + j;
+      dest[static_cast<size_t>(j) * BLUR_GROUP + l] =
+          (l < lines && x >= 0 && x < width) ? static_cast<double>(line[x]) : 0.0;
+    }
   }
 }
-
-struct RowBuffers {
-  std::vector<double> values, weights, sum_w, sum_v;
-};
 
 void blur_rows(const BlurSums &sums, const float *src, const float *weights, float *h_values,
                float *h_weights, int width, int height, const double *kernel, int rx) {
   const int taps = 2 * rx + 1;
-  const int chunk = std::min(ROW_CHUNK, round_up(width, BLUR_SUMS_BLOCK));
+  const int chunk = std::min(ROW_CHUNK, width);
   const std::vector<double> f = border_factors(width, rx);
   // Without weights the weight sums do not depend on the row.
   const std::vector<double> kernel_sums = weights ? std::vector<double>() : window_sums(kernel, width, rx);
 
   // Allocated here, so that a shortage is met on the calling thread.
-  const int workers = worker_count_for(height);
-  std::vector<RowBuffers> buffers(static_cast<size_t>(workers));
-  for (RowBuffers &b : buffers) {
-    b.values.resize(static_cast<size_t>(chunk + 2 * rx));
-    if (weights) b.weights.resize(b.values.size());
-    b.sum_w.resize(static_cast<size_t>(chunk));
-    b.sum_v.resize(static_cast<size_t>(chunk));
+  const int groups = (height + BLUR_GROUP - 1) / BLUR_GROUP;
+  const int workers = worker_count_for(groups);
+  std::vector<PassBuffers> buffers(static_cast<size_t>(workers));
+  for (PassBuffers &b : buffers) {
+    b.allocate(static_cast<size_t>(chunk + 2 * rx) * BLUR_GROUP, weights != nullptr,
+               static_cast<size_t>(chunk) * BLUR_GROUP);
   }
 
-  TaskQueue rows(height);
+  TaskQueue tasks(groups);
   run_workers(workers, [&](int worker) {
-    RowBuffers &b = buffers[worker];
-    for (int y; (y = rows.take()) >= 0;) {
-      const size_t row = static_cast<size_t>(y) * width;
+    PassBuffers &b = buffers[worker];
+    for (int group; (group = tasks.take()) >= 0;) {
+      const int y0 = group * BLUR_GROUP;
+      const int lines = std::min(BLUR_GROUP, height - y0);
       for (int x0 = 0; x0 < width; x0 += chunk) {
         const int n = std::min(chunk, width - x0);
-        const int outputs = round_up(n, BLUR_SUMS_BLOCK);
-        fill_padded(b.values.data(), src + row, width, x0 - rx, outputs + 2 * rx);
+        fill_row_group(b.values(), src, width, y0, lines, x0 - rx, n + 2 * rx);
         if (weights) {
-          fill_padded(b.weights.data(), weights + row, width, x0 - rx, outputs + 2 * rx);
-          sums.weighted(kernel, taps, b.values.data(), b.weights.data(), 1, outputs, b.sum_w.data(),
-                        b.sum_v.data());
+          fill_row_group(b.weights(), weights, width, y0, lines, x0 - rx, n + 2 * rx);
+          sums.weighted(kernel, taps, b.values(), b.weights(), n, b.sum_w(),
+                        b.sum_v());
         } else {
-          sums.unweighted(kernel, taps, b.values.data(), 1, outputs, b.sum_v.data());
+          sums.unweighted(kernel, taps, b.values(), n, b.sum_v());
         }
-        for (int o = 0; o < n; ++o) {
-          const int x = x0 + o;
-          store_average(weights ? b.sum_w[o] : kernel_sums[x], b.sum_v[o], f[x], &h_values[row + x],
-                        &h_weights[row + x]);
+        for (int l = 0; l < lines; ++l) {
+          const size_t row = static_cast<size_t>(y0 + l) * width;
+          for (int o = 0; o < n; ++o) {
+            const int x = x0 + o;
+            const size_t i = static_cast<size_t>(o) * BLUR_GROUP + l;
+            store_average(weights ? b.sum_w()[i] : kernel_sums[x], b.sum_v()[i], f[x], &h_values[row + x],
+                          &h_weights[row + x]);
+          }
         }
       }
     }
   });
 }
 
-struct StripBuffers {
-  std::vector<double> values, weights, sum_w, sum_v;
-};
-
-// Rows first - r .. first + count + r - 1 of columns x0 .. x0 + STRIP - 1
-// as doubles, STRIP per row; zero outside the plane.
-void fill_strip(double *dest, const float *plane, int width, int height, int x0, int columns,
-                int first, int count) {
-  for (int j = 0; j < count; ++j, dest += STRIP) {
+// Rows first .. first + count - 1 of columns x0 .. x0 + STRIP - 1, as
+// STRIP / BLUR_GROUP groups of `group_size` doubles, each a column of buffer
+// rows with one lane per column; zero outside the plane.
+void fill_column_groups(double *dest, size_t group_size, const float *plane, int width, int height,
+                        int x0, int columns, int first, int count) {
+  for (int j = 0; j < count; ++j) {
     const int y = first + j;
     const bool inside = y >= 0 && y < height;
     const float *line = plane + static_cast<size_t>(inside ? y : 0) * width + x0;
     for (int c = 0; c < STRIP; ++c)
-      dest[c] = (inside && c < columns) ? static_cast<double>(line[c]) : 0.0;
+      dest[(c / BLUR_GROUP) * group_size + static_cast<size_t>(j) * BLUR_GROUP + c % BLUR_GROUP] =
+          (inside && c < columns) ? static_cast<double>(line[c]) : 0.0;
   }
 }
 
 // `uniform_rows`: every row of h_weights is the same (there were no
-// weights). Columns whose horizontal weight equals the common interior value
-// then take the kernel scaled by it once, and their weight sums from a table.
+// weights). Groups of columns whose horizontal weight equals the common
+// interior value then take the kernel scaled by it once, and their weight
+// sums from a table.
 void blur_columns(const BlurSums &sums, const float *h_values, const float *h_weights, float *dest,
                   float *dest_weights, int width, int height, const double *kernel, int ry,
                   bool uniform_rows) {
@@ -152,18 +179,16 @@ void blur_columns(const BlurSums &sums, const float *h_values, const float *h_we
   const int strips = (width + STRIP - 1) / STRIP;
   const int strip_rows = std::min(STRIP_ROWS, height);
   const int blocks = (height + strip_rows - 1) / strip_rows;
+  const size_t group_size = static_cast<size_t>(strip_rows + 2 * ry) * BLUR_GROUP;
   const int workers = worker_count_for(strips * blocks);
-  std::vector<StripBuffers> buffers(static_cast<size_t>(workers));
-  for (StripBuffers &b : buffers) {
-    b.values.resize(static_cast<size_t>(strip_rows + 2 * ry) * STRIP);
-    b.weights.resize(b.values.size());
-    b.sum_w.resize(STRIP);
-    b.sum_v.resize(STRIP);
+  std::vector<PassBuffers> buffers(static_cast<size_t>(workers));
+  for (PassBuffers &b : buffers) {
+    b.allocate(group_size * (STRIP / BLUR_GROUP), true, static_cast<size_t>(strip_rows) * BLUR_GROUP);
   }
 
   TaskQueue tasks(strips * blocks);
   run_workers(workers, [&](int worker) {
-    StripBuffers &b = buffers[worker];
+    PassBuffers &b = buffers[worker];
     for (int task; (task = tasks.take()) >= 0;) {
       const int x0 = (task % strips) * STRIP;
       const int columns = std::min(STRIP, width - x0);
@@ -172,27 +197,33 @@ void blur_columns(const BlurSums &sums, const float *h_values, const float *h_we
       bool scaled_strip = uniform_rows;
       for (int c = 0; c < columns && scaled_strip; ++c) scaled_strip = h_weights[x0 + c] == common;
 
-      fill_strip(b.values.data(), h_values, width, height, x0, columns, y0 - ry, rows + 2 * ry);
+      fill_column_groups(b.values(), group_size, h_values, width, height, x0, columns, y0 - ry,
+                         rows + 2 * ry);
       if (!scaled_strip)
-        fill_strip(b.weights.data(), h_weights, width, height, x0, columns, y0 - ry, rows + 2 * ry);
-      for (int j = 0; j < rows; ++j) {
-        const size_t window = static_cast<size_t>(j) * STRIP;
+        fill_column_groups(b.weights(), group_size, h_weights, width, height, x0, columns,
+                           y0 - ry, rows + 2 * ry);
+      for (int g = 0; g * BLUR_GROUP < columns; ++g) {
+        const size_t offset = g * group_size;
         if (scaled_strip)
-          sums.unweighted(scaled.data(), taps, b.values.data() + window, STRIP, STRIP, b.sum_v.data());
+          sums.unweighted(scaled.data(), taps, b.values() + offset, rows, b.sum_v());
         else
-          sums.weighted(kernel, taps, b.values.data() + window, b.weights.data() + window, STRIP,
-                        STRIP, b.sum_w.data(), b.sum_v.data());
-        const int y = y0 + j;
-        for (int c = 0; c < columns; ++c) {
-          const size_t at = static_cast<size_t>(y) * width + x0 + c;
-          if (h_weights[at] == 0.0f) {
-            // A row window without weight has nothing to average.
-            dest[at] = 0.0f;
-            if (dest_weights) dest_weights[at] = 0.0f;
-            continue;
+          sums.weighted(kernel, taps, b.values() + offset, b.weights() + offset, rows,
+                        b.sum_w(), b.sum_v());
+        const int lanes = std::min(BLUR_GROUP, columns - g * BLUR_GROUP);
+        for (int j = 0; j < rows; ++j) {
+          const int y = y0 + j;
+          for (int l = 0; l < lanes; ++l) {
+            const size_t at = static_cast<size_t>(y) * width + x0 + g * BLUR_GROUP + l;
+            if (h_weights[at] == 0.0f) {
+              // A row window without weight has nothing to average.
+              dest[at] = 0.0f;
+              if (dest_weights) dest_weights[at] = 0.0f;
+              continue;
+            }
+            const size_t i = static_cast<size_t>(j) * BLUR_GROUP + l;
+            store_average(scaled_strip ? scaled_sums[y] : b.sum_w()[i], b.sum_v()[i], f[y], &dest[at],
+                          dest_weights ? &dest_weights[at] : nullptr);
           }
-          store_average(scaled_strip ? scaled_sums[y] : b.sum_w[c], b.sum_v[c], f[y], &dest[at],
-                        dest_weights ? &dest_weights[at] : nullptr);
         }
       }
     }

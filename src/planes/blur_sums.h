@@ -1,26 +1,27 @@
-// The inner loops of the fast blur: for `count` neighbouring outputs at once,
-// the kernel-weighted sums over their windows. Output o's window is
-// values[o + t * tap_stride] for t = 0 .. taps-1 (a row when tap_stride is 1,
-// a column of a strip buffer otherwise), so border windows are handled by
-// zero padding in the caller's buffer. Every output adds its taps in
-// increasing t from 0.0 with the same multiplications as the reference
-// loops, so each sum is bit for bit the reference's.
+// The inner loops of the fast blur. The caller lays out a group of four
+// neighbouring lines (rows for the horizontal pass, columns for the
+// vertical one) as buffer rows of four doubles, one per line, zero-padded
+// beyond the plane: output p of every line has its window in buffer rows
+// p .. p + taps - 1, so border windows need no special case. Every output
+// adds its taps in increasing order from 0.0 with the same multiplications
+// as the reference loops, so each sum is bit for bit the reference's.
 #pragma once
-
-#include <cstddef>
 
 #include "planes/simd_path.h"
 
-// Outputs are computed in blocks; `count` must be a multiple of this.
-constexpr int BLUR_SUMS_BLOCK = 16;
+// Lines per group: doubles per buffer row.
+constexpr int BLUR_GROUP = 4;
 
 struct BlurSums {
-  // w = kernel[t] * weights[..];  sum_w[o] = sum of w;  sum_v[o] = sum of w * values[..].
+  // For outputs p < count and lanes l < BLUR_GROUP, over t < taps with
+  // row = p + t: w = kernel[t] * weights[row][l]; sum_w[p][l] = sum of w;
+  // sum_v[p][l] = sum of w * values[row][l].
   void (*weighted)(const double *kernel, int taps, const double *values, const double *weights,
-                   ptrdiff_t tap_stride, int count, double *sum_w, double *sum_v);
-  // sum_v[o] = sum of kernel[t] * values[..]; the weight sums are the kernel's own.
-  void (*unweighted)(const double *kernel, int taps, const double *values, ptrdiff_t tap_stride,
-                     int count, double *sum_v);
+                   int count, double *sum_w, double *sum_v);
+  // sum_v[p][l] = sum of kernel[t] * values[p + t][l]; the weight sums are
+  // then the kernel's own and the caller's business.
+  void (*unweighted)(const double *kernel, int taps, const double *values, int count,
+                     double *sum_v);
 };
 
 // The loops for `path`, which must be supported and not automatic.

@@ -1,6 +1,9 @@
-// The blur loops for any x86-64: two doubles per SSE2 vector.
+// The blur loops for any x86-64: two doubles per SSE2 vector, two vectors
+// per buffer row, and the sixteen registers limit the outputs taken at once.
 #define BLUR_SUMS_NAMESPACE blur_sums_baseline
 #define BLUR_SUMS_VECTOR_BYTES 16
+#define BLUR_SUMS_WEIGHTED_SPAN 2
+#define BLUR_SUMS_UNWEIGHTED_SPAN 4
 #include "planes/blur_sums_impl.h"
 
 const BlurSums &blur_sums_for(SimdPath path) {
