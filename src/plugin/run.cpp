@@ -9,6 +9,7 @@
 #include "highpass/highpass_layer.h"
 #include "plugin/call_parameters.h"
 #include "plugin/filter_settings.h"
+#include "plugin/host_threads.h"
 #include "plugin/last_values.h"
 #include "plugin/registration.h"
 #include "plugin/settings_validation.h"
@@ -37,6 +38,7 @@ CoreStatus run_operation(GimpDrawable *layer, GimpDrawable *mask, const FilterSe
 }
 
 CoreStatus process_layer(const FilterSettings &settings) {
+  use_host_thread_count();
   GimpDrawable *layer = gimp_drawable_get(settings.drawable);
   GimpDrawable *mask = settings.drawable_mask >= 0 ? gimp_drawable_get(settings.drawable_mask) : nullptr;
   CoreStatus status;
