@@ -42,5 +42,15 @@ check "the plug-in's message is shown" grep -q 'fewer measurements \[14\]' "$wor
 "$batch" --gauss --sigma abc -o "$work/out3" "$input" >"$work/log" 2>&1
 check "a malformed sigma is refused" test $? -ne 0
 
+convert -seed 9 -size 20x50 plasma:fractal -depth 8 "$work/template.png"
+"$batch" --color "$work/template.png" --blur --sigma 1.5 -o "$work/color" "$input" >"$work/log" 2>&1
+check "a colour adjustment against a template of another size succeeds" test $? -eq 0
+check "the adjusted result differs from the input" bash -c '! cmp -s "$1" "$2"' _ "$input" "$work/color/$(basename "$input")"
+
+convert "$work/template.png" -alpha set -channel A -evaluate set 50% +channel -depth 8 "PNG32:$work/rgba.png"
+"$batch" --color "$work/rgba.png" -o "$work/color2" "$input" >"$work/log" 2>&1
+check "a template with another channel count fails" test $? -ne 0
+check "the failure names both channel counts" grep -q '4 channels per pixel but the layer has 3' "$work/log"
+
 echo "pellisand-batch: $failures check(s) failed"
 exit $((failures > 0))

@@ -1,0 +1,66 @@
+// Answers the plug-in's dialogs on the X display while GIMP runs a batch:
+// waits for each window, clicks and captures as told, and then answers it.
+#pragma once
+
+#include <atomic>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+// A position in a window; negative coordinates count from the right or bottom edge.
+struct WindowPoint {
+  int x;
+  int y;
+};
+
+// GTK puts OK rightmost in the button row, Cancel to its left; the error
+// message has OK alone at the same place.
+constexpr WindowPoint OK_BUTTON{-45, -24};
+constexpr WindowPoint CANCEL_BUTTON{-140, -24};
+constexpr WindowPoint COLOR_TAB{50, 17};
+constexpr WindowPoint HIGHPASS_TAB{135, 17};
+
+enum class Answer { Ok, Cancel, Close };
+
+struct DialogAction {
+  enum Kind { Click, Capture } kind;
+  WindowPoint point;  // Click
+  std::string file;   // Capture: PNG written with ImageMagick's import
+};
+
+// One window the plug-in is expected to open, in order.
+struct DialogStep {
+  std::string title;  // "Pellisand 0.11" for the settings dialog, "" for the untitled error message
+  std::vector<DialogAction> actions;
+  Answer answer = Answer::Ok;
+};
+
+class DialogDriver {
+ public:
+  explicit DialogDriver(std::vector<DialogStep> steps);
+  ~DialogDriver();  // stops the driver; call stop() first to read problems()
+  DialogDriver(const DialogDriver &) = delete;
+  DialogDriver &operator=(const DialogDriver &) = delete;
+
+  // Ends the driver thread once the GIMP session has ended.
+  void stop();
+  // Steps answered, and anything that went wrong (a window that did not come
+  // or had the wrong title; such windows are closed so that GIMP goes on).
+  int answered() const { return answered_; }
+  std::vector<std::string> problems() const;
+
+ private:
+  void drive();
+  void problem(const std::string &text);
+
+  std::vector<DialogStep> steps_;
+  std::atomic<bool> stopping_{false};
+  std::atomic<int> answered_{0};
+  mutable std::mutex mutex_;
+  std::vector<std::string> problems_;
+  std::thread thread_;
+};
+
+// Whether the tools the driver needs are on the PATH and a display is set.
+bool display_tools_available(std::string *missing);
