@@ -49,8 +49,7 @@ GtkWidget *create_color_page(FilterSettings *settings) {
   gtk_toggle_button_set_active(GTK_TOGGLE_BUTTON(page->blur_check), settings->color_blur != 0);
   g_signal_connect(page->blur_check, "toggled", G_CALLBACK(blur_toggled), page);
 
-  page->sigma_group =
-      create_sigma_group(&settings->color_xsigma, &settings->color_ysigma, 0.1f, 16.0f, 0.1f);
+  page->sigma_group = create_sigma_group(&settings->color_xsigma, &settings->color_ysigma, 0.1f, 16.0f, 0.1f);
   gtk_widget_show(page->sigma_group);
   gtk_widget_set_sensitive(page->sigma_group, settings->color_blur != 0);
   gtk_box_pack_start(GTK_BOX(blur_box), page->sigma_group, FALSE, TRUE, 0);
@@ -59,9 +58,7 @@ GtkWidget *create_color_page(FilterSettings *settings) {
   return vbox;
 }
 
-gboolean template_constraint(gint32 /*image_id*/, gint32 /*drawable_id*/, gpointer /*data*/) {
-  return TRUE;
-}
+gboolean template_constraint(gint32 /*image_id*/, gint32 /*drawable_id*/, gpointer /*data*/) { return TRUE; }
 
 void template_changed(GtkWidget *combo_box, gpointer data) {
   auto *settings = static_cast<FilterSettings *>(data);

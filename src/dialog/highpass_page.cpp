@@ -6,9 +6,9 @@
 namespace {
 
 // One row of the "Polynome settings" table; the spin is live only for Polynome.
-GtkWidget *attach_polynome_row(GtkWidget *table, guint row, const char *text, double min,
-                               double max, double step, uint32_t value, bool polynome,
-                               GCallback changed, HighpassPageData *page) {
+GtkWidget *attach_polynome_row(GtkWidget *table, guint row, const char *text, double min, double max,
+                               double step, uint32_t value, bool polynome, GCallback changed,
+                               HighpassPageData *page) {
   GtkWidget *label = gtk_label_new(text);
   gtk_misc_set_alignment(GTK_MISC(label), 1.0, 0.5);
   gtk_table_attach(GTK_TABLE(table), label, 0, 1, row, row + 1, GTK_FILL, GTK_FILL, 0, 0);

@@ -20,15 +20,15 @@ gboolean run_dialog(FilterSettings *settings) {
   DialogContext context{};
   context.settings = settings;
   gchar *title = g_strdup_printf("Pellisand %s", VERSION);
-  context.dialog = gimp_dialog_new(title, "pellisand", nullptr, static_cast<GtkDialogFlags>(0),
-                                   gimp_standard_help_func, nullptr, GTK_STOCK_CANCEL, GTK_RESPONSE_CANCEL,
-                                   GTK_STOCK_OK, GTK_RESPONSE_OK, nullptr);
+  context.dialog =
+      gimp_dialog_new(title, "pellisand", nullptr, static_cast<GtkDialogFlags>(0), gimp_standard_help_func,
+                      nullptr, GTK_STOCK_CANCEL, GTK_RESPONSE_CANCEL, GTK_STOCK_OK, GTK_RESPONSE_OK, nullptr);
   g_free(title);
 
   GtkWidget *notebook = gtk_notebook_new();
   gtk_container_set_border_width(GTK_CONTAINER(notebook), 4);
-  gtk_box_pack_start(GTK_BOX(gtk_dialog_get_content_area(GTK_DIALOG(context.dialog))), notebook, TRUE,
-                     TRUE, 0);
+  gtk_box_pack_start(GTK_BOX(gtk_dialog_get_content_area(GTK_DIALOG(context.dialog))), notebook, TRUE, TRUE,
+                     0);
 
   // The colour page comes first: building it may already pick the template.
   context.color_page = create_color_page(settings);

@@ -137,9 +137,9 @@ void DialogDriver::drive() {
         if (!done) problem("step " + std::to_string(next) + ": an action failed");
         std::this_thread::sleep_for(std::chrono::milliseconds(400));
       }
-      const bool answered = step.answer == Answer::Close ? send_delete_window(id)
-                                                         : click(id, step.answer == Answer::Ok ? OK_BUTTON
-                                                                                               : CANCEL_BUTTON);
+      const bool answered = step.answer == Answer::Close
+                                ? send_delete_window(id)
+                                : click(id, step.answer == Answer::Ok ? OK_BUTTON : CANCEL_BUTTON);
       if (!answered) problem("step " + std::to_string(next) + ": could not answer");
       ++answered_;
     }

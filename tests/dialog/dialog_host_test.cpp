@@ -168,10 +168,10 @@ class DialogHostTest : public ::testing::Test {
     session_ = new GimpSession();
     GimpSession &s = *session_;
     const HostLayer layer = photo();
-    const std::string template_pixels = s.write_bytes("template.pixels", pattern_bytes(WIDTH * HEIGHT * 3, 9));
-    const std::string template_layer =
-        "(pt-add-layer img " + std::to_string(WIDTH) + " " + std::to_string(HEIGHT) + " 0 " +
-        scheme_string(template_pixels) + ")";
+    const std::string template_pixels =
+        s.write_bytes("template.pixels", pattern_bytes(WIDTH * HEIGHT * 3, 9));
+    const std::string template_layer = "(pt-add-layer img " + std::to_string(WIDTH) + " " +
+                                       std::to_string(HEIGHT) + " 0 " + scheme_string(template_pixels) + ")";
 
     // `before` may bind `tmpl`, a template layer, whose id is then recorded too.
     auto add_run = [&](const std::string &name, const HostLayer &l, const CallSpec &call,
@@ -202,7 +202,8 @@ class DialogHostTest : public ::testing::Test {
     closed_ = new PluginRun(add_run("closed", layer, interactive()));
     steps.push_back({SETTINGS_TITLE, {}, Answer::Close});
 
-    default_reference_ = new PluginRun(add_run("default_reference", photo(true), non_interactive(METHOD_POLYNOME, 64, 64)));
+    default_reference_ =
+        new PluginRun(add_run("default_reference", photo(true), non_interactive(METHOD_POLYNOME, 64, 64)));
     ok_default_ = new PluginRun(add_run("ok_default", photo(true), interactive()));
     steps.push_back({SETTINGS_TITLE, {}, Answer::Ok});
 
@@ -210,8 +211,10 @@ class DialogHostTest : public ::testing::Test {
     ok_stored_ = new PluginRun(add_run("ok_stored", layer, interactive(), store_record(stored_gauss())));
     steps.push_back({SETTINGS_TITLE, {}, Answer::Ok});
 
-    switched_reference_ = new PluginRun(add_run("switched_reference", layer, non_interactive(METHOD_GAUSS, 6, 6)));
-    switched_ = new PluginRun(add_run("switched", layer, interactive(), store_record(stored_colour_record())));
+    switched_reference_ =
+        new PluginRun(add_run("switched_reference", layer, non_interactive(METHOD_GAUSS, 6, 6)));
+    switched_ =
+        new PluginRun(add_run("switched", layer, interactive(), store_record(stored_colour_record())));
     steps.push_back({SETTINGS_TITLE, {{DialogAction::Click, HIGHPASS_TAB, ""}}, Answer::Ok});
     CallSpec last_values;
     last_values.run_mode = 2;
@@ -225,21 +228,24 @@ class DialogHostTest : public ::testing::Test {
     const std::string stored = bytes_vector(stored_polynome_with_colour_blur());
     colour_ = new PluginRun(add_run(
         "colour", layer, interactive(),
-        "(define tmpl " + template_layer + ") (define rec " + stored + ")"
-        " (vector-set! rec 12 (modulo tmpl 256)) (vector-set! rec 13 (modulo (quotient tmpl 256) 256))"
-        " (gimp-procedural-db-set-data \"plug-in-pellisand\" 72 rec)",
+        "(define tmpl " + template_layer + ") (define rec " + stored +
+            ")"
+            " (vector-set! rec 12 (modulo tmpl 256)) (vector-set! rec 13 (modulo (quotient tmpl 256) 256))"
+            " (gimp-procedural-db-set-data \"plug-in-pellisand\" 72 rec)",
         true));
     steps.push_back({SETTINGS_TITLE, {{DialogAction::Click, COLOR_TAB, ""}}, Answer::Ok});
 
-    out_of_range_ = new PluginRun(add_run("out_of_range", layer, interactive(), store_record(stored_out_of_range())));
+    out_of_range_ =
+        new PluginRun(add_run("out_of_range", layer, interactive(), store_record(stored_out_of_range())));
     steps.push_back({SETTINGS_TITLE, {}, Answer::Ok});
 
     non_layer_result_ = s.file("non_layer.result");
     non_layer_record_ = s.file("non_layer.record");
-    s.add("(let* ((img (pt-image 64 48 0)) (layer (car (gimp-layer-new img 64 48 0 \"l\" 100 0)))"
-          " (channel (car (gimp-channel-new img 64 48 \"c\" 50 (list 0 0 0)))))"
-          " (gimp-image-insert-layer img layer 0 -1) (gimp-image-insert-channel img channel 0 0) " +
-          call_expression(non_layer_result_, "img", "channel", interactive()) + ")");
+    s.add(
+        "(let* ((img (pt-image 64 48 0)) (layer (car (gimp-layer-new img 64 48 0 \"l\" 100 0)))"
+        " (channel (car (gimp-channel-new img 64 48 \"c\" 50 (list 0 0 0)))))"
+        " (gimp-image-insert-layer img layer 0 -1) (gimp-image-insert-channel img channel 0 0) " +
+        call_expression(non_layer_result_, "img", "channel", interactive()) + ")");
     s.add(write_record(non_layer_record_));
     steps.push_back({"", {{DialogAction::Capture, {}, error_shot_}}, Answer::Ok});
 
@@ -268,7 +274,9 @@ class DialogHostTest : public ::testing::Test {
   static void expect_succeeded(const PluginRun &run) {
     EXPECT_TRUE(session_->outcomes()[run.layer.command].ok) << session_->outcomes()[run.layer.command].error;
   }
-  static std::vector<uint8_t> after(const PluginRun &run) { return GimpSession::read_bytes(run.layer.layer_after); }
+  static std::vector<uint8_t> after(const PluginRun &run) {
+    return GimpSession::read_bytes(run.layer.layer_after);
+  }
   static CallResult result(const PluginRun &run) { return GimpSession::read_call_result(run.layer.result); }
   static std::vector<int> ids(const PluginRun &run) { return read_ints(run.ids); }
 
@@ -311,7 +319,8 @@ TEST_F(DialogHostTest, OkWithDefaultsProcessesAsANonInteractiveCallAndStoresTheR
   expect_succeeded(*ok_default_);
   EXPECT_EQ(result(*ok_default_).status, PDB_SUCCESS);
   EXPECT_EQ(first_difference(after(*default_reference_), after(*ok_default_), WIDTH, 3), "");
-  EXPECT_NE(first_difference(photo().pixels, after(*ok_default_), WIDTH, 3), "") << "the layer was not processed";
+  EXPECT_NE(first_difference(photo().pixels, after(*ok_default_), WIDTH, 3), "")
+      << "the layer was not processed";
 
   const std::optional<std::vector<uint8_t>> record = read_record(ok_default_->record);
   ASSERT_TRUE(record.has_value());

@@ -55,7 +55,8 @@ TEST_P(HighpassPageEntryTest, OpensByMethodAndWritesNothing) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Methods, HighpassPageEntryTest,
-                         ::testing::Values(EntryCase{METHOD_COLOR, true, false}, EntryCase{METHOD_GAUSS, true, false},
+                         ::testing::Values(EntryCase{METHOD_COLOR, true, false},
+                                           EntryCase{METHOD_GAUSS, true, false},
                                            EntryCase{METHOD_POLYNOME, false, true}),
                          [](const auto &info) { return "Method" + std::to_string(info.param.method); });
 

@@ -27,7 +27,8 @@ class PageSwitchingTest : public ::testing::Test {
     gtk_container_add(GTK_CONTAINER(window), notebook);
     context.settings = &settings;
     context.dialog = window;
-    context.color_page = create_sigma_group(&settings.color_xsigma, &settings.color_ysigma, 0.1f, 16.0f, 0.1f);
+    context.color_page =
+        create_sigma_group(&settings.color_xsigma, &settings.color_ysigma, 0.1f, 16.0f, 0.1f);
     gtk_notebook_append_page(GTK_NOTEBOOK(notebook), context.color_page, gtk_label_new("Adjust color"));
     context.highpass_page = create_highpass_page(&settings);
     gtk_notebook_append_page(GTK_NOTEBOOK(notebook), context.highpass_page, gtk_label_new("Highpass"));

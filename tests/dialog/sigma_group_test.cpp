@@ -116,8 +116,8 @@ TEST_F(SigmaGroupTest, PowerRowStaysHiddenWhenTheWindowIsShownWithAll) {
   ASSERT_NE(power_label, nullptr);
   EXPECT_FALSE(gtk_widget_get_visible(power_label));
   EXPECT_FALSE(gtk_widget_get_visible(group->power_spin));
-  for (GtkWidget *shown : {group->xspin, group->yspin, group->chain, find_label(top, "X Sigma:"),
-                           find_label(top, "Y Sigma:")})
+  for (GtkWidget *shown :
+       {group->xspin, group->yspin, group->chain, find_label(top, "X Sigma:"), find_label(top, "Y Sigma:")})
     EXPECT_TRUE(gtk_widget_get_visible(shown));
 
   gtk_spin_button_set_value(GTK_SPIN_BUTTON(group->power_spin), 5.0);
@@ -162,9 +162,12 @@ TEST_F(SigmaGroupTest, CellsSitWhereTheLayoutPutsThem) {
     guint left, right, top, bottom;
   };
   const Cell cells[] = {
-      {find_label(top, "X Sigma:"), 0, 1, 0, 1}, {group->xspin, 1, 2, 0, 1},
-      {find_label(top, "Y Sigma:"), 0, 1, 1, 2}, {group->yspin, 1, 2, 1, 2},
-      {group->chain, 2, 3, 0, 2},                {find_label(top, "Power:"), 0, 1, 3, 4},
+      {find_label(top, "X Sigma:"), 0, 1, 0, 1},
+      {group->xspin, 1, 2, 0, 1},
+      {find_label(top, "Y Sigma:"), 0, 1, 1, 2},
+      {group->yspin, 1, 2, 1, 2},
+      {group->chain, 2, 3, 0, 2},
+      {find_label(top, "Power:"), 0, 1, 3, 4},
       {group->power_spin, 1, 2, 3, 4},
   };
   for (const Cell &cell : cells) {

@@ -27,15 +27,21 @@ GtkWidget *find(GtkWidget *root, bool (*match)(GtkWidget *, const std::string &)
 }  // namespace
 
 GtkWidget *find_label(GtkWidget *root, const std::string &text) {
-  return find(root, [](GtkWidget *w, const std::string &t) {
-    return GTK_IS_LABEL(w) && t == gtk_label_get_text(GTK_LABEL(w));
-  }, text);
+  return find(
+      root,
+      [](GtkWidget *w, const std::string &t) {
+        return GTK_IS_LABEL(w) && t == gtk_label_get_text(GTK_LABEL(w));
+      },
+      text);
 }
 
 GtkWidget *find_frame(GtkWidget *root, const std::string &text) {
-  return find(root, [](GtkWidget *w, const std::string &t) {
-    return GTK_IS_FRAME(w) && gtk_frame_get_label(GTK_FRAME(w)) && t == gtk_frame_get_label(GTK_FRAME(w));
-  }, text);
+  return find(
+      root,
+      [](GtkWidget *w, const std::string &t) {
+        return GTK_IS_FRAME(w) && gtk_frame_get_label(GTK_FRAME(w)) && t == gtk_frame_get_label(GTK_FRAME(w));
+      },
+      text);
 }
 
 void type_into(GtkWidget *spin, const char *text) {
