@@ -157,157 +157,165 @@ FilterSettings stored_out_of_range() {
   return s;
 }
 
-class DialogHostTest : public ::testing::Test {
- protected:
-  static void SetUpTestSuite() {
+// Every call of the suite in one GIMP start, in this order (the stored
+// record carries over from one call to the next), with the driver answering
+// the eight dialogs they open.
+struct DialogSession {
+  GimpSession gimp;
+  std::string setup_error;
+  bool ran = false;
+  int expected_dialogs = 0;
+  int answered = 0;
+  std::string driver_problems;
+  std::string highpass_shot, color_shot, error_shot, initial_record, non_layer_result, non_layer_record;
+  PluginRun cancelled, closed, default_reference, ok_default, gauss_reference, ok_stored, switched_reference,
+      switched, last_values, colour_reference, colour, out_of_range;
+
+  // `before` may bind `tmpl`, a template layer, whose id is then recorded too.
+  PluginRun add_run(const std::string &name, const HostLayer &layer, const CallSpec &call,
+                    const std::string &before = "", bool with_template = false) {
+    PluginRun run;
+    run.ids = gimp.file(name + ".ids");
+    run.record = gimp.file(name + ".record");
+    const std::string ids = with_template ? "(list layer mask tmpl)" : "(list layer mask)";
+    run.layer = add_layer_case(gimp, name, layer, call,
+                               before + " (pt-write " + scheme_string(run.ids) + " " + ids + ")");
+    gimp.add(write_record(run.record));
+    return run;
+  }
+
+  void run_all() {
     std::string missing;
     if (!display_tools_available(&missing)) {
-      setup_error_ = new std::string("missing: " + missing);
+      setup_error = "missing: " + missing;
       return;
     }
-    session_ = new GimpSession();
-    GimpSession &s = *session_;
     const HostLayer layer = photo();
-    const std::string template_pixels =
-        s.write_bytes("template.pixels", pattern_bytes(WIDTH * HEIGHT * 3, 9));
-    const std::string template_layer = "(pt-add-layer img " + std::to_string(WIDTH) + " " +
-                                       std::to_string(HEIGHT) + " 0 " + scheme_string(template_pixels) + ")";
-
-    // `before` may bind `tmpl`, a template layer, whose id is then recorded too.
-    auto add_run = [&](const std::string &name, const HostLayer &l, const CallSpec &call,
-                       const std::string &before = "", bool with_template = false) {
-      PluginRun run;
-      run.ids = s.file(name + ".ids");
-      run.record = s.file(name + ".record");
-      const std::string ids = with_template ? "(list layer mask tmpl)" : "(list layer mask)";
-      run.layer =
-          add_layer_case(s, name, l, call, before + " (pt-write " + scheme_string(run.ids) + " " + ids + ")");
-      s.add(write_record(run.record));
-      return run;
-    };
-
-    highpass_shot_ = s.file("dialog-highpass.png");
-    color_shot_ = s.file("dialog-adjust-color.png");
-    error_shot_ = s.file("error-message.png");
-    initial_record_ = s.file("initial.record");
-    s.add(write_record(initial_record_));
+    const std::string template_layer =
+        "(pt-add-layer img " + std::to_string(WIDTH) + " " + std::to_string(HEIGHT) + " 0 " +
+        scheme_string(gimp.write_bytes("template.pixels", pattern_bytes(WIDTH * HEIGHT * 3, 9))) + ")";
+    highpass_shot = gimp.file("dialog-highpass.png");
+    color_shot = gimp.file("dialog-adjust-color.png");
+    error_shot = gimp.file("error-message.png");
+    initial_record = gimp.file("initial.record");
+    gimp.add(write_record(initial_record));
 
     std::vector<DialogStep> steps;
-    cancelled_ = new PluginRun(add_run("cancelled", layer, interactive()));
+    cancelled = add_run("cancelled", layer, interactive());
     steps.push_back({SETTINGS_TITLE,
-                     {{DialogAction::Capture, {}, highpass_shot_},
+                     {{DialogAction::Capture, {}, highpass_shot},
                       {DialogAction::Click, COLOR_TAB, ""},
-                      {DialogAction::Capture, {}, color_shot_}},
+                      {DialogAction::Capture, {}, color_shot}},
                      Answer::Cancel});
-    closed_ = new PluginRun(add_run("closed", layer, interactive()));
+    closed = add_run("closed", layer, interactive());
     steps.push_back({SETTINGS_TITLE, {}, Answer::Close});
 
-    default_reference_ =
-        new PluginRun(add_run("default_reference", photo(true), non_interactive(METHOD_POLYNOME, 64, 64)));
-    ok_default_ = new PluginRun(add_run("ok_default", photo(true), interactive()));
+    default_reference = add_run("default_reference", photo(true), non_interactive(METHOD_POLYNOME, 64, 64));
+    ok_default = add_run("ok_default", photo(true), interactive());
     steps.push_back({SETTINGS_TITLE, {}, Answer::Ok});
 
-    gauss_reference_ = new PluginRun(add_run("gauss_reference", layer, non_interactive(METHOD_GAUSS, 5, 7)));
-    ok_stored_ = new PluginRun(add_run("ok_stored", layer, interactive(), store_record(stored_gauss())));
+    gauss_reference = add_run("gauss_reference", layer, non_interactive(METHOD_GAUSS, 5, 7));
+    ok_stored = add_run("ok_stored", layer, interactive(), store_record(stored_gauss()));
     steps.push_back({SETTINGS_TITLE, {}, Answer::Ok});
 
-    switched_reference_ =
-        new PluginRun(add_run("switched_reference", layer, non_interactive(METHOD_GAUSS, 6, 6)));
-    switched_ =
-        new PluginRun(add_run("switched", layer, interactive(), store_record(stored_colour_record())));
+    switched_reference = add_run("switched_reference", layer, non_interactive(METHOD_GAUSS, 6, 6));
+    switched = add_run("switched", layer, interactive(), store_record(stored_colour_record()));
     steps.push_back({SETTINGS_TITLE, {{DialogAction::Click, HIGHPASS_TAB, ""}}, Answer::Ok});
-    CallSpec last_values;
-    last_values.run_mode = 2;
-    last_values_ = new PluginRun(add_run("last_values", layer, last_values));
+    CallSpec with_last_values;
+    with_last_values.run_mode = 2;
+    last_values = add_run("last_values", layer, with_last_values);
 
-    CallSpec colour = non_interactive(METHOD_COLOR, 1.5, 1.5);
-    colour.color_blur = 1;
-    colour.template_expr = template_layer;
-    colour_reference_ = new PluginRun(add_run("colour_reference", layer, colour));
+    CallSpec colour_call = non_interactive(METHOD_COLOR, 1.5, 1.5);
+    colour_call.color_blur = 1;
+    colour_call.template_expr = template_layer;
+    colour_reference = add_run("colour_reference", layer, colour_call);
     // The stored template names a layer made for this run, so the list opens on it.
-    const std::string stored = bytes_vector(stored_polynome_with_colour_blur());
-    colour_ = new PluginRun(add_run(
-        "colour", layer, interactive(),
-        "(define tmpl " + template_layer + ") (define rec " + stored +
-            ")"
-            " (vector-set! rec 12 (modulo tmpl 256)) (vector-set! rec 13 (modulo (quotient tmpl 256) 256))"
-            " (gimp-procedural-db-set-data \"plug-in-pellisand\" 72 rec)",
-        true));
+    colour = add_run("colour", layer, interactive(),
+                     "(define tmpl " + template_layer + ") (define rec " +
+                         bytes_vector(stored_polynome_with_colour_blur()) +
+                         ") (vector-set! rec 12 (modulo tmpl 256))"
+                         " (vector-set! rec 13 (modulo (quotient tmpl 256) 256))"
+                         " (gimp-procedural-db-set-data \"plug-in-pellisand\" 72 rec)",
+                     true);
     steps.push_back({SETTINGS_TITLE, {{DialogAction::Click, COLOR_TAB, ""}}, Answer::Ok});
 
-    out_of_range_ =
-        new PluginRun(add_run("out_of_range", layer, interactive(), store_record(stored_out_of_range())));
+    out_of_range = add_run("out_of_range", layer, interactive(), store_record(stored_out_of_range()));
     steps.push_back({SETTINGS_TITLE, {}, Answer::Ok});
 
-    non_layer_result_ = s.file("non_layer.result");
-    non_layer_record_ = s.file("non_layer.record");
-    s.add(
+    non_layer_result = gimp.file("non_layer.result");
+    non_layer_record = gimp.file("non_layer.record");
+    gimp.add(
         "(let* ((img (pt-image 64 48 0)) (layer (car (gimp-layer-new img 64 48 0 \"l\" 100 0)))"
         " (channel (car (gimp-channel-new img 64 48 \"c\" 50 (list 0 0 0)))))"
         " (gimp-image-insert-layer img layer 0 -1) (gimp-image-insert-channel img channel 0 0) " +
-        call_expression(non_layer_result_, "img", "channel", interactive()) + ")");
-    s.add(write_record(non_layer_record_));
-    steps.push_back({"", {{DialogAction::Capture, {}, error_shot_}}, Answer::Ok});
+        call_expression(non_layer_result, "img", "channel", interactive()) + ")");
+    gimp.add(write_record(non_layer_record));
+    steps.push_back({"", {{DialogAction::Capture, {}, error_shot}}, Answer::Ok});
 
-    expected_dialogs_ = static_cast<int>(steps.size());
+    // The template's debug line goes to the log only when its domain is asked for.
+    gimp.set_env("G_MESSAGES_DEBUG", "Pellisand");
+    expected_dialogs = static_cast<int>(steps.size());
     DialogDriver driver(steps);
-    session_ok_ = s.run(400);
+    ran = gimp.run(400);
     driver.stop();
-    answered_ = driver.answered();
-    for (const std::string &p : driver.problems()) driver_problems_ += p + "\n";
-
-    if (const char *dir = std::getenv("PELLISAND_DIALOG_SCREENSHOTS")) {
-      std::error_code ignored;
-      for (const std::string &shot : {highpass_shot_, color_shot_})
-        std::filesystem::copy_file(shot, std::filesystem::path(dir) / std::filesystem::path(shot).filename(),
-                                   std::filesystem::copy_options::overwrite_existing, ignored);
-    }
+    answered = driver.answered();
+    for (const std::string &p : driver.problems()) driver_problems += p + "\n";
+    keep_screenshots();
   }
 
+  // For the docs: PELLISAND_DIALOG_SCREENSHOTS names a folder to copy the pages' captures into.
+  void keep_screenshots() const {
+    const char *dir = std::getenv("PELLISAND_DIALOG_SCREENSHOTS");
+    if (!dir) return;
+    std::error_code ignored;
+    for (const std::string &shot : {highpass_shot, color_shot})
+      std::filesystem::copy_file(shot, std::filesystem::path(dir) / std::filesystem::path(shot).filename(),
+                                 std::filesystem::copy_options::overwrite_existing, ignored);
+  }
+
+  bool succeeded(const PluginRun &run) const { return gimp.outcomes()[run.layer.command].ok; }
+};
+
+class DialogHostTest : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    seen_ = new DialogSession();
+    seen_->run_all();
+  }
+  static void TearDownTestSuite() {
+    delete seen_;
+    seen_ = nullptr;
+  }
   void SetUp() override {
-    ASSERT_EQ(setup_error_, nullptr) << *setup_error_;
-    ASSERT_TRUE(session_ok_) << session_->log();
-    ASSERT_EQ(driver_problems_, "");
-    ASSERT_EQ(answered_, expected_dialogs_);
+    ASSERT_EQ(seen_->setup_error, "");
+    ASSERT_TRUE(seen_->ran) << seen_->gimp.log();
+    ASSERT_EQ(seen_->driver_problems, "");
+    ASSERT_EQ(seen_->answered, seen_->expected_dialogs);
   }
 
   static void expect_succeeded(const PluginRun &run) {
-    EXPECT_TRUE(session_->outcomes()[run.layer.command].ok) << session_->outcomes()[run.layer.command].error;
+    EXPECT_TRUE(seen_->succeeded(run)) << seen_->gimp.outcomes()[run.layer.command].error;
   }
   static std::vector<uint8_t> after(const PluginRun &run) {
     return GimpSession::read_bytes(run.layer.layer_after);
   }
   static CallResult result(const PluginRun &run) { return GimpSession::read_call_result(run.layer.result); }
   static std::vector<int> ids(const PluginRun &run) { return read_ints(run.ids); }
+  static std::optional<FilterSettings> stored_after(const PluginRun &run) {
+    const std::optional<std::vector<uint8_t>> bytes = read_record(run.record);
+    if (!bytes) return std::nullopt;
+    return decode(*bytes);
+  }
 
-  static std::string *setup_error_;
-  static GimpSession *session_;
-  static bool session_ok_;
-  static int answered_, expected_dialogs_;
-  static std::string driver_problems_;
-  static std::string highpass_shot_, color_shot_, error_shot_, initial_record_, non_layer_result_,
-      non_layer_record_;
-  static PluginRun *cancelled_, *closed_, *default_reference_, *ok_default_, *gauss_reference_, *ok_stored_,
-      *switched_reference_, *switched_, *last_values_, *colour_reference_, *colour_, *out_of_range_;
+  static DialogSession *seen_;
 };
 
-std::string *DialogHostTest::setup_error_ = nullptr;
-GimpSession *DialogHostTest::session_ = nullptr;
-bool DialogHostTest::session_ok_ = false;
-int DialogHostTest::answered_ = 0;
-int DialogHostTest::expected_dialogs_ = 0;
-std::string DialogHostTest::driver_problems_;
-std::string DialogHostTest::highpass_shot_, DialogHostTest::color_shot_, DialogHostTest::error_shot_,
-    DialogHostTest::initial_record_, DialogHostTest::non_layer_result_, DialogHostTest::non_layer_record_;
-PluginRun *DialogHostTest::cancelled_, *DialogHostTest::closed_, *DialogHostTest::default_reference_,
-    *DialogHostTest::ok_default_, *DialogHostTest::gauss_reference_, *DialogHostTest::ok_stored_,
-    *DialogHostTest::switched_reference_, *DialogHostTest::switched_, *DialogHostTest::last_values_,
-    *DialogHostTest::colour_reference_, *DialogHostTest::colour_, *DialogHostTest::out_of_range_;
+DialogSession *DialogHostTest::seen_ = nullptr;
 
 TEST_F(DialogHostTest, CancelAndCloseLeaveLayerAndRecordAlone) {
-  EXPECT_FALSE(read_record(initial_record_).has_value());
+  EXPECT_FALSE(read_record(seen_->initial_record).has_value());
   const std::vector<uint8_t> input = photo().pixels;
-  for (const PluginRun *run : {cancelled_, closed_}) {
+  for (const PluginRun *run : {&seen_->cancelled, &seen_->closed}) {
     expect_succeeded(*run);
     EXPECT_EQ(result(*run).status, PDB_SUCCESS);
     EXPECT_EQ(first_difference(input, after(*run), WIDTH, 3), "");
@@ -316,53 +324,62 @@ TEST_F(DialogHostTest, CancelAndCloseLeaveLayerAndRecordAlone) {
 }
 
 TEST_F(DialogHostTest, OkWithDefaultsProcessesAsANonInteractiveCallAndStoresTheRecord) {
-  expect_succeeded(*ok_default_);
-  EXPECT_EQ(result(*ok_default_).status, PDB_SUCCESS);
-  EXPECT_EQ(first_difference(after(*default_reference_), after(*ok_default_), WIDTH, 3), "");
-  EXPECT_NE(first_difference(photo().pixels, after(*ok_default_), WIDTH, 3), "")
-      << "the layer was not processed";
+  const PluginRun &ok = seen_->ok_default;
+  expect_succeeded(ok);
+  EXPECT_EQ(result(ok).status, PDB_SUCCESS);
+  EXPECT_EQ(first_difference(after(seen_->default_reference), after(ok), WIDTH, 3), "");
+  EXPECT_NE(first_difference(photo().pixels, after(ok), WIDTH, 3), "") << "the layer was not processed";
 
-  const std::optional<std::vector<uint8_t>> record = read_record(ok_default_->record);
+  const std::optional<std::vector<uint8_t>> record = read_record(ok.record);
   ASSERT_TRUE(record.has_value());
   ASSERT_EQ(record->size(), 72u);
-  FilterSettings expected = default_filter_settings();
-  const std::vector<int> numbered = ids(*ok_default_);
+  const std::vector<int> numbered = ids(ok);
   ASSERT_EQ(numbered.size(), 2u);
+  FilterSettings expected = default_filter_settings();
   expected.drawable = numbered[0];
   expected.drawable_mask = numbered[1];
   const FilterSettings stored = decode(*record);
   expect_same_settings(stored, expected);
-  EXPECT_GE(stored.template_, 0) << "the dialog picks the first listed layer as template";
+  // With no stored template the dialog takes the first listed layer and says so.
+  EXPECT_GE(stored.template_, 0);
+  const std::string debug_line =
+      "Layer " + std::to_string(stored.template_) + " Mask " + std::to_string(stored.template_mask);
+  EXPECT_NE(seen_->gimp.log().find("Pellisand-DEBUG"), std::string::npos);
+  EXPECT_NE(seen_->gimp.log().find(debug_line), std::string::npos) << debug_line;
 }
 
 TEST_F(DialogHostTest, OkStartsFromTheStoredRecord) {
-  expect_succeeded(*ok_stored_);
-  EXPECT_EQ(first_difference(after(*gauss_reference_), after(*ok_stored_), WIDTH, 3), "");
+  const PluginRun &ok = seen_->ok_stored;
+  expect_succeeded(ok);
+  EXPECT_EQ(first_difference(after(seen_->gauss_reference), after(ok), WIDTH, 3), "");
   FilterSettings expected = stored_gauss();
-  expected.drawable = ids(*ok_stored_).at(0);
+  expected.drawable = ids(ok).at(0);
   expected.drawable_mask = -1;
-  expect_same_settings(decode(read_record(ok_stored_->record).value()), expected);
+  expect_same_settings(stored_after(ok).value(), expected);
 }
 
 TEST_F(DialogHostTest, BringingHighpassForwardSelectsGaussAndLastValuesRepeatIt) {
-  expect_succeeded(*switched_);
-  EXPECT_EQ(first_difference(after(*switched_reference_), after(*switched_), WIDTH, 3), "");
-  const std::vector<uint8_t> stored = read_record(switched_->record).value();
-  EXPECT_EQ(decode(stored).method, METHOD_GAUSS);
+  const PluginRun &switched = seen_->switched;
+  expect_succeeded(switched);
+  EXPECT_EQ(first_difference(after(seen_->switched_reference), after(switched), WIDTH, 3), "");
+  EXPECT_EQ(stored_after(switched).value().method, METHOD_GAUSS);
 
-  expect_succeeded(*last_values_);
-  EXPECT_EQ(result(*last_values_).status, PDB_SUCCESS);
-  EXPECT_EQ(first_difference(after(*switched_), after(*last_values_), WIDTH, 3), "");
-  EXPECT_EQ(read_record(last_values_->record).value(), stored) << "a last-values run stored a record";
+  const PluginRun &repeated = seen_->last_values;
+  expect_succeeded(repeated);
+  EXPECT_EQ(result(repeated).status, PDB_SUCCESS);
+  EXPECT_EQ(first_difference(after(switched), after(repeated), WIDTH, 3), "");
+  EXPECT_EQ(read_record(repeated.record), read_record(switched.record))
+      << "a last-values run stored a record";
 }
 
 TEST_F(DialogHostTest, BringingAdjustColorForwardRunsTheColourAdjustmentWithTheStoredTemplate) {
-  expect_succeeded(*colour_);
-  EXPECT_EQ(result(*colour_).status, PDB_SUCCESS);
-  EXPECT_EQ(first_difference(after(*colour_reference_), after(*colour_), WIDTH, 3), "");
-  EXPECT_NE(first_difference(photo().pixels, after(*colour_), WIDTH, 3), "");
-  const FilterSettings stored = decode(read_record(colour_->record).value());
-  const std::vector<int> numbered = ids(*colour_);
+  const PluginRun &colour = seen_->colour;
+  expect_succeeded(colour);
+  EXPECT_EQ(result(colour).status, PDB_SUCCESS);
+  EXPECT_EQ(first_difference(after(seen_->colour_reference), after(colour), WIDTH, 3), "");
+  EXPECT_NE(first_difference(photo().pixels, after(colour), WIDTH, 3), "");
+  const FilterSettings stored = stored_after(colour).value();
+  const std::vector<int> numbered = ids(colour);
   ASSERT_EQ(numbered.size(), 3u);
   EXPECT_EQ(stored.method, METHOD_COLOR);
   EXPECT_EQ(stored.template_, numbered[2]);
@@ -374,24 +391,26 @@ TEST_F(DialogHostTest, BringingAdjustColorForwardRunsTheColourAdjustmentWithTheS
 // A stored sigma beyond the kernel's reach survives the dialog untouched (the
 // spin only shows it clamped); OK then refuses to run and stores nothing.
 TEST_F(DialogHostTest, OkWithAnOutOfRangeStoredSigmaFailsAndKeepsTheRecord) {
-  const CallResult call = result(*out_of_range_);
+  const PluginRun &refused = seen_->out_of_range;
+  const CallResult call = result(refused);
   EXPECT_EQ(call.status, PDB_CALLING_ERROR);
   EXPECT_NE(call.message.find("xsigma"), std::string::npos) << call.message;
-  EXPECT_EQ(first_difference(photo().pixels, after(*out_of_range_), WIDTH, 3), "");
-  const std::vector<uint8_t> stored = read_record(out_of_range_->record).value();
+  EXPECT_EQ(first_difference(photo().pixels, after(refused), WIDTH, 3), "");
+  const std::vector<uint8_t> stored = read_record(refused.record).value();
   const FilterSettings expected = stored_out_of_range();
+  ASSERT_EQ(stored.size(), sizeof expected);
   EXPECT_EQ(std::memcmp(stored.data(), &expected, sizeof expected), 0);
 }
 
 TEST_F(DialogHostTest, NonLayerShowsTheErrorMessageAndFails) {
-  EXPECT_EQ(GimpSession::read_call_result(non_layer_result_).status, PDB_EXECUTION_ERROR);
-  EXPECT_EQ(read_record(non_layer_record_), read_record(out_of_range_->record));
-  EXPECT_GT(std::filesystem::file_size(error_shot_), 0u);
+  EXPECT_EQ(GimpSession::read_call_result(seen_->non_layer_result).status, PDB_EXECUTION_ERROR);
+  EXPECT_EQ(read_record(seen_->non_layer_record), read_record(seen_->out_of_range.record));
+  EXPECT_GT(std::filesystem::file_size(seen_->error_shot), 0u);
 }
 
 TEST_F(DialogHostTest, EachPageWasCaptured) {
-  const std::vector<uint8_t> highpass = GimpSession::read_bytes(highpass_shot_);
-  const std::vector<uint8_t> colour = GimpSession::read_bytes(color_shot_);
+  const std::vector<uint8_t> highpass = GimpSession::read_bytes(seen_->highpass_shot);
+  const std::vector<uint8_t> colour = GimpSession::read_bytes(seen_->color_shot);
   EXPECT_FALSE(highpass.empty());
   EXPECT_FALSE(colour.empty());
   EXPECT_NE(highpass, colour) << "clicking the \"Adjust color\" tab changed nothing";
