@@ -1,14 +1,19 @@
 #!/bin/bash
 # Runs a command on an X display: the one in DISPLAY when there is one,
 # otherwise a private Xvfb that is stopped again when the command ends.
+# With --private first it always uses a private Xvfb (for tests that move the
+# pointer and click, which must not touch a user's desktop).
 set -u
+
+private=0
+if [ "${1:-}" = "--private" ]; then private=1; shift; fi
 
 # Test discovery only lists the tests and needs no display.
 for arg in "$@"; do
   if [ "$arg" = "--gtest_list_tests" ]; then exec "$@"; fi
 done
 
-if [ -n "${DISPLAY:-}" ]; then exec "$@"; fi
+if [ "$private" = 0 ] && [ -n "${DISPLAY:-}" ]; then exec "$@"; fi
 
 workdir=$(mktemp -d)
 xvfb_pid=
@@ -17,6 +22,7 @@ cleanup() {
   rm -rf "$workdir"
 }
 trap cleanup EXIT
+trap 'exit 143' TERM INT HUP
 
 # -displayfd lets the server pick a free display number and report it.
 Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$workdir/display" 2>"$workdir/xvfb.log" &
@@ -29,4 +35,6 @@ done
 if [ ! -s "$workdir/display" ]; then echo "with_display.sh: Xvfb did not start" >&2; exit 1; fi
 export DISPLAY=":$(head -n1 "$workdir/display")"
 
-"$@"
+# In the background, so that a signal to this script still stops Xvfb.
+"$@" &
+wait $!
