@@ -93,8 +93,9 @@ bool gradient_small(gsl_multifit_nlinear_workspace *w) {
   return largest <= EPS1;
 }
 
+// The solver's messages go to standard error as lines; the host gets the text alone.
 CoreStatus report_fit_failure(const char *message) {
-  std::fputs(message, stderr);
+  std::fprintf(stderr, "%s\n", message);
   return core_failure(message);
 }
 
@@ -114,7 +115,7 @@ CoreStatus fit_polynome(const PolynomeSample *samples, uint32_t n, double mean, 
   if (n < static_cast<uint32_t>(POLYNOME_TERM_COUNT)) {
     char message[128];
     std::snprintf(message, sizeof message,
-                  "dlevmar_dif(): cannot solve a problem with fewer measurements [%d] than unknowns [%d]\n",
+                  "dlevmar_dif(): cannot solve a problem with fewer measurements [%d] than unknowns [%d]",
                   static_cast<int>(n), POLYNOME_TERM_COUNT);
     return report_fit_failure(message);
   }
@@ -137,7 +138,7 @@ CoreStatus fit_polynome(const PolynomeSample *samples, uint32_t n, double mean, 
   params.solver = gsl_multifit_nlinear_solver_cholesky;
   std::unique_ptr<gsl_multifit_nlinear_workspace, WorkspaceFree> w(
       gsl_multifit_nlinear_alloc(gsl_multifit_nlinear_trust, &params, n, POLYNOME_TERM_COUNT));
-  if (!w) return report_fit_failure("dlevmar_dif(): memory allocation request failed\n");
+  if (!w) return report_fit_failure("dlevmar_dif(): memory allocation request failed");
 
   gsl_multifit_nlinear_fdf fdf;
   fdf.f = residuals;
@@ -149,7 +150,7 @@ CoreStatus fit_polynome(const PolynomeSample *samples, uint32_t n, double mean, 
 
   gsl_vector_view start = gsl_vector_view_array(fit->p, POLYNOME_TERM_COUNT);
   if (gsl_multifit_nlinear_init(&start.vector, &fdf, w.get()) != GSL_SUCCESS)
-    return report_fit_failure("dlevmar_dif(): memory allocation request failed\n");
+    return report_fit_failure("dlevmar_dif(): memory allocation request failed");
 
   for (int iteration = 0; iteration < MAX_ITERATIONS; ++iteration) {
     if (gradient_small(w.get())) break;

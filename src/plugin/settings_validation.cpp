@@ -1,18 +1,31 @@
 #include "plugin/settings_validation.h"
 
 #include <cstdio>
+#include <cstdlib>
+#include <string>
 
 #include "planes/blur_kernel.h"
 
 namespace {
 
+// The fewest digits that read back as the same float, so that a value just
+// past the limit does not print like the limit itself.
+std::string float_text(float value) {
+  char text[32];
+  for (int digits = 6; digits <= 9; ++digits) {
+    std::snprintf(text, sizeof text, "%.*g", digits, static_cast<double>(value));
+    if (std::strtof(text, nullptr) == value) break;
+  }
+  return text;
+}
+
 CoreStatus check_sigma(const char *parameter, float sigma) {
   if (blur_sigma_is_valid(sigma)) return CoreStatus{};
   char message[256];
   std::snprintf(message, sizeof message,
-                "Pellisand: %s is %g; it must be a finite number above 0 and at most %.6g "
+                "Pellisand: %s is %s; it must be a finite number above 0 and at most %s "
                 "(a blur radius of at most %d pixels)",
-                parameter, static_cast<double>(sigma), static_cast<double>(max_blur_sigma()),
+                parameter, float_text(sigma).c_str(), float_text(max_blur_sigma()).c_str(),
                 MAX_BLUR_RADIUS);
   return core_failure(message);
 }

@@ -190,8 +190,8 @@ TEST(LowFrequencyRemoval, SampleCountsThatCannotFitFailAndLeaveTheChannel) {
     std::string message;
   };
   const CountCase cases[] = {
-      {14, "dlevmar_dif(): cannot solve a problem with fewer measurements [14] than unknowns [15]\n"},
-      {0, "dlevmar_dif(): cannot solve a problem with fewer measurements [0] than unknowns [15]\n"},
+      {14, "dlevmar_dif(): cannot solve a problem with fewer measurements [14] than unknowns [15]"},
+      {0, "dlevmar_dif(): cannot solve a problem with fewer measurements [0] than unknowns [15]"},
       {0xFFFFFFFFu, "nsamples 4294967295"},  // -1 from a call, seen as unsigned
   };
   for (const CountCase &c : cases) {

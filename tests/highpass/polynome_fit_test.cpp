@@ -67,8 +67,8 @@ struct TooFewCase {
 
 TEST(PolynomeFit, FewerSamplesThanTermsFailsWithTheSolversMessage) {
   const TooFewCase cases[] = {
-      {14, "dlevmar_dif(): cannot solve a problem with fewer measurements [14] than unknowns [15]\n"},
-      {0, "dlevmar_dif(): cannot solve a problem with fewer measurements [0] than unknowns [15]\n"},
+      {14, "dlevmar_dif(): cannot solve a problem with fewer measurements [14] than unknowns [15]"},
+      {0, "dlevmar_dif(): cannot solve a problem with fewer measurements [0] than unknowns [15]"},
   };
   std::vector<PolynomeSample> samples(15, PolynomeSample{0.5, 0.5, 0.25, 1.0});
   for (const TooFewCase &c : cases) {
@@ -78,7 +78,7 @@ TEST(PolynomeFit, FewerSamplesThanTermsFailsWithTheSolversMessage) {
     const std::string printed = testing::internal::GetCapturedStderr();
     EXPECT_FALSE(status.ok);
     EXPECT_EQ(status.message, c.message);
-    EXPECT_EQ(printed, c.message);
+    EXPECT_EQ(printed, std::string(c.message) + "\n");
   }
   PolynomeFit fit;
   EXPECT_TRUE(fit_polynome(samples.data(), 15, 0.25, 3, 3, &fit).ok);
