@@ -23,4 +23,3 @@ GtkWidget *create_color_page(FilterSettings *settings);
 gboolean template_constraint(gint32 image_id, gint32 drawable_id, gpointer data);
 
 void template_changed(GtkWidget *combo_box, gpointer data);
-void blur_toggled(GtkToggleButton *button, gpointer data);

@@ -20,6 +20,7 @@ constexpr WindowPoint OK_BUTTON{-45, -24};
 constexpr WindowPoint CANCEL_BUTTON{-140, -24};
 constexpr WindowPoint COLOR_TAB{50, 17};
 constexpr WindowPoint HIGHPASS_TAB{135, 17};
+constexpr WindowPoint BLUR_CHECK{27, 129};  // on "Adjust color"
 
 enum class Answer { Ok, Cancel, Close };
 

@@ -142,9 +142,9 @@ FilterSettings stored_colour_record() {
   return s;
 }
 
-FilterSettings stored_polynome_with_colour_blur() {
+// The blur is switched on in the dialog.
+FilterSettings stored_polynome_with_colour_sigmas() {
   FilterSettings s = default_filter_settings();
-  s.color_blur = 1;
   s.color_xsigma = s.color_ysigma = 1.5f;
   s.template_ = 0;  // its two low bytes become the template's id in the host
   return s;
@@ -232,12 +232,14 @@ struct DialogSession {
     // The stored template names a layer made for this run, so the list opens on it.
     colour = add_run("colour", layer, interactive(),
                      "(define tmpl " + template_layer + ") (define rec " +
-                         bytes_vector(stored_polynome_with_colour_blur()) +
+                         bytes_vector(stored_polynome_with_colour_sigmas()) +
                          ") (vector-set! rec 12 (modulo tmpl 256))"
                          " (vector-set! rec 13 (modulo (quotient tmpl 256) 256))"
                          " (gimp-procedural-db-set-data \"plug-in-pellisand\" 72 rec)",
                      true);
-    steps.push_back({SETTINGS_TITLE, {{DialogAction::Click, COLOR_TAB, ""}}, Answer::Ok});
+    steps.push_back({SETTINGS_TITLE,
+                     {{DialogAction::Click, COLOR_TAB, ""}, {DialogAction::Click, BLUR_CHECK, ""}},
+                     Answer::Ok});
 
     out_of_range = add_run("out_of_range", layer, interactive(), store_record(stored_out_of_range()));
     steps.push_back({SETTINGS_TITLE, {}, Answer::Ok});
@@ -372,7 +374,7 @@ TEST_F(DialogHostTest, BringingHighpassForwardSelectsGaussAndLastValuesRepeatIt)
       << "a last-values run stored a record";
 }
 
-TEST_F(DialogHostTest, BringingAdjustColorForwardRunsTheColourAdjustmentWithTheStoredTemplate) {
+TEST_F(DialogHostTest, AdjustColorWithBlurCheckedRunsTheColourAdjustmentWithTheStoredTemplate) {
   const PluginRun &colour = seen_->colour;
   expect_succeeded(colour);
   EXPECT_EQ(result(colour).status, PDB_SUCCESS);
