@@ -4,6 +4,7 @@
 #include <string>
 
 #include "color/adjust_color.h"
+#include "dialog/display_check.h"
 #include "dialog/error_message.h"
 #include "dialog/run_dialog.h"
 #include "highpass/highpass_layer.h"
@@ -72,6 +73,15 @@ void run(const gchar * /*name*/, gint nparams, const GimpParam *param, gint *nre
   if (run_mode != GIMP_RUN_INTERACTIVE && run_mode != GIMP_RUN_NONINTERACTIVE &&
       run_mode != GIMP_RUN_WITH_LAST_VALS) {
     finish(GIMP_PDB_CALLING_ERROR, "Pellisand: unknown run mode " + std::to_string(run_mode),
+           nreturn_vals);
+    return;
+  }
+
+  // Without a display an interactive call could show nothing and would end the
+  // process; it fails like any other call instead.
+  if (run_mode == GIMP_RUN_INTERACTIVE && !dialog_display_available()) {
+    finish(GIMP_PDB_EXECUTION_ERROR,
+           "Pellisand: the interactive mode needs a display; scripts can call it non-interactively",
            nreturn_vals);
     return;
   }
