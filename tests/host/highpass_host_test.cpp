@@ -121,6 +121,12 @@ class HighpassHost : public ::testing::Test {
     zero_sigma.xsigma = 0.0;
     bad_sigma = add_layer_case(*session, "bad-sigma", make_layer(0, false, 4), zero_sigma);
 
+    CallSpec interactive;
+    interactive.run_mode = 0;
+    no_display = add_layer_case(*session, "no-display", make_layer(0, false, 6), interactive);
+    // No X server answers here, as under a script run by gimp-console.
+    session->set_env("DISPLAY", ":987");
+
     channel_result = session->file("channel.result");
     session->add("(let* ((img (pt-image 8 8 0)) (layer (pt-add-layer img 8 8 0 " +
                  scheme_string(session->write_bytes("channel.pixels", pattern_bytes(192, 1))) +
@@ -147,7 +153,7 @@ class HighpassHost : public ::testing::Test {
   static inline std::vector<MethodCase> methods;
   static inline HostLayer last_layer, repeat_layer;
   static inline FilterSettings stored;
-  static inline LayerCase last_default, last_stored, last_short, repeat_first, repeat_second, few_samples, bad_sigma;
+  static inline LayerCase last_default, last_stored, last_short, repeat_first, repeat_second, few_samples, bad_sigma, no_display;
   static inline std::string channel_result, registration;
 };
 
@@ -195,6 +201,7 @@ TEST_F(HighpassHost, FailuresCarryTheirMessageAndLeaveTheLayerAlone) {
       {few_samples, PDB_EXECUTION_ERROR,
        "dlevmar_dif(): cannot solve a problem with fewer measurements [14] than unknowns [15]", make_layer(0, false, 3)},
       {bad_sigma, PDB_CALLING_ERROR, "xsigma is 0", make_layer(0, false, 4)},
+      {no_display, PDB_EXECUTION_ERROR, "the interactive mode needs a display", make_layer(0, false, 6)},
   };
   for (const Expectation &c : cases) {
     SCOPED_TRACE(c.message);
