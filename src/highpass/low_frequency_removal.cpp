@@ -9,6 +9,7 @@
 #include "highpass/polynome_sampling.h"
 #include "planes/memory_limit.h"
 #include "planes/blur_plane.h"
+#include "planes/core_threads.h"
 
 namespace {
 
@@ -18,22 +19,28 @@ inline float clamp_level(double v) {
   return static_cast<float>(v);
 }
 
-void subtract_blur(float *plane, const float *blurred, size_t count, double mean) {
-  for (size_t i = 0; i < count; ++i)
-    plane[i] = clamp_level((static_cast<double>(plane[i]) - blurred[i]) + mean);
+// Every pixel on its own: the rows are spread over the core's threads.
+void subtract_blur(float *plane, const float *blurred, int width, int height, double mean) {
+  parallel_rows(height, width, [&](int first, int end) {
+    const size_t stop = static_cast<size_t>(end) * width;
+    for (size_t i = static_cast<size_t>(first) * width; i < stop; ++i)
+      plane[i] = clamp_level((static_cast<double>(plane[i]) - blurred[i]) + mean);
+  });
 }
 
 void subtract_surface(float *plane, int width, int height, const PolynomeFit &fit, double mean) {
   double coefficients[POLYNOME_TERM_COUNT];
   polynome_coefficients(fit.p, fit.factors, coefficients);
-  for (int r = 0; r < height; ++r) {
-    const double y = normalised_coordinate(r, height);
-    float *row = plane + static_cast<size_t>(r) * width;
-    for (int c = 0; c < width; ++c) {
-      const double x = normalised_coordinate(c, width);
-      row[c] = clamp_level((static_cast<double>(row[c]) - polynome_value(coefficients, x, y)) + mean);
+  parallel_rows(height, width, [&](int first, int end) {
+    for (int r = first; r < end; ++r) {
+      const double y = normalised_coordinate(r, height);
+      float *row = plane + static_cast<size_t>(r) * width;
+      for (int c = 0; c < width; ++c) {
+        const double x = normalised_coordinate(c, width);
+        row[c] = clamp_level((static_cast<double>(row[c]) - polynome_value(coefficients, x, y)) + mean);
+      }
     }
-  }
+  });
 }
 
 CoreStatus refuse_sample_count(uint32_t nsamples) {
@@ -67,7 +74,7 @@ CoreStatus remove_low_frequencies(const FilterSettings &settings, float *plane, 
   const double mean = sum / static_cast<double>(valid);
 
   if (settings.method == METHOD_GAUSS) {
-    subtract_blur(plane, blurred, count, mean);
+    subtract_blur(plane, blurred, width, height, mean);
   } else {
     const uint32_t nsamples = settings.nsamples;
     // A loop that can never accept a sample would not end.

@@ -236,7 +236,13 @@ void blur_plane(float *dest, float *dest_weights, const float *src, float *scrat
                 float *scratch_weights, int width, int height, const float *weights, float xsigma,
                 float ysigma, float progress_start, float progress_end,
                 const ProgressFn &progress) {
-  const BlurSums &sums = blur_sums_for(active_simd_path());
+  const SimdPath path = active_simd_path();
+  if (path == SimdPath::scalar) {
+    blur_plane_reference(dest, dest_weights, src, scratch_values, scratch_weights, width, height,
+                         weights, xsigma, ysigma, progress_start, progress_end, progress);
+    return;
+  }
+  const BlurSums &sums = blur_sums_for(path);
   double kernel[MAX_KERNEL_TAPS];
 
   const int rx = blur_radius(xsigma);

@@ -24,7 +24,7 @@ struct BlurSums {
                      double *sum_v);
 };
 
-// The loops for `path`, which must be supported and not automatic.
+// The loops for `path`: baseline or avx2, supported by the processor.
 const BlurSums &blur_sums_for(SimdPath path);
 
 namespace blur_sums_baseline {

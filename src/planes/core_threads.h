@@ -33,3 +33,9 @@ int worker_count_for(int task_count);
 // started the others (the caller's among them) take over its tasks, so a
 // worker must loop on a shared TaskQueue rather than own a fixed share.
 void run_workers(int workers, const std::function<void(int worker)> &worker);
+
+// Calls body(first, end) for consecutive ranges of rows that together cover
+// 0 .. rows-1, spread over the core's threads; for per-pixel loops whose rows
+// are independent, so that the split cannot change a result. Small planes
+// stay on the calling thread.
+void parallel_rows(int rows, int width, const std::function<void(int first, int end)> &body);

@@ -4,6 +4,8 @@
 #include <cstddef>
 #include <vector>
 
+#include "planes/large_pages.h"
+
 struct Plane {
   int width = 0;
   int height = 0;
@@ -14,7 +16,10 @@ inline Plane make_plane(int width, int height) {
   Plane p;
   p.width = width;
   p.height = height;
-  p.values.assign(static_cast<size_t>(width) * static_cast<size_t>(height), 0.0f);
+  const size_t count = static_cast<size_t>(width) * static_cast<size_t>(height);
+  p.values.reserve(count);
+  advise_large_pages(p.values.data(), count * sizeof(float));
+  p.values.assign(count, 0.0f);
   return p;
 }
 

@@ -1,0 +1,50 @@
+// One channel of a 4000 x 3000 layer through the blur: the fast path on one
+// thread and on all of them, beside the scalar reference.
+#include <benchmark/benchmark.h>
+
+#include <vector>
+
+#include "bench_layer.h"
+#include "bench_path.h"
+#include "planes/blur_plane.h"
+
+namespace {
+
+// Arguments: sigma, weighted (0/1), path, threads (0 = all).
+void BM_blur(benchmark::State &state) {
+  const float sigma = static_cast<float>(state.range(0));
+  const bool weighted = state.range(1) != 0;
+  ScopedBenchPath path(state, state.range(2), state.range(3));
+
+  static const std::vector<float> src = bench_plane(BENCH_WIDTH, BENCH_HEIGHT);
+  static const std::vector<float> mask = bench_mask(BENCH_WIDTH, BENCH_HEIGHT);
+  std::vector<float> dest(src.size()), dest_weights(src.size()), scratch_values(src.size()),
+      scratch_weights(src.size());
+  for (auto _ : state) {
+    blur_plane(dest.data(), dest_weights.data(), src.data(), scratch_values.data(),
+               scratch_weights.data(), BENCH_WIDTH, BENCH_HEIGHT, weighted ? mask.data() : nullptr,
+               sigma, sigma, 0.0f, 1.0f, ProgressFn{});
+    benchmark::DoNotOptimize(dest.data());
+  }
+  state.counters["Mpx/s"] = benchmark::Counter(static_cast<double>(src.size()) * state.iterations() / 1e6,
+                                               benchmark::Counter::kIsRate);
+}
+
+void blur_cases(benchmark::internal::Benchmark *b, BenchPath path) {
+  b->ArgNames({"sigma", "weighted", "fast", "threads"})->Unit(benchmark::kMillisecond)->UseRealTime();
+  for (int sigma : {2, 16, 64, 128})
+    for (int weighted : {0, 1}) {
+      if (path == BENCH_FAST) {
+        b->Args({sigma, weighted, BENCH_FAST, 0});
+        b->Args({sigma, weighted, BENCH_FAST, 1});
+      } else {
+        b->Args({sigma, weighted, BENCH_REFERENCE, 1});
+      }
+    }
+}
+
+}  // namespace
+
+BENCHMARK(BM_blur)->Apply([](benchmark::internal::Benchmark *b) { blur_cases(b, BENCH_FAST); })->MinTime(0.3);
+// The reference takes seconds per call at the larger sigmas: one call each.
+BENCHMARK(BM_blur)->Apply([](benchmark::internal::Benchmark *b) { blur_cases(b, BENCH_REFERENCE); })->Iterations(1);

@@ -1,0 +1,57 @@
+// The whole high-pass of a 4000 x 3000 RGB layer held in memory (three
+// channels, default settings: sigma 64, Polynome degrees 3 and 10000
+// samples), fast beside the reference.
+#include <benchmark/benchmark.h>
+
+#include <cstdint>
+#include <vector>
+
+#include "bench_layer.h"
+#include "bench_path.h"
+#include "highpass/highpass_pixels.h"
+#include "plugin/filter_settings.h"
+
+namespace {
+
+// Arguments: method (1 Gauss, 2 Polynome), weighted (0/1), path, threads.
+void BM_highpass(benchmark::State &state) {
+  FilterSettings settings = default_filter_settings();
+  settings.method = static_cast<int32_t>(state.range(0));
+  const bool weighted = state.range(1) != 0;
+  ScopedBenchPath path(state, state.range(2), state.range(3));
+
+  static const std::vector<uint8_t> layer = bench_layer(BENCH_WIDTH, BENCH_HEIGHT, 3);
+  static const std::vector<float> mask = bench_mask(BENCH_WIDTH, BENCH_HEIGHT);
+  std::vector<uint8_t> pixels;
+  for (auto _ : state) {
+    state.PauseTiming();
+    pixels = layer;
+    SamplingGenerator generator;
+    state.ResumeTiming();
+    const CoreStatus status = highpass_pixels(pixels.data(), BENCH_WIDTH, BENCH_HEIGHT, 3,
+                                              weighted ? mask.data() : nullptr, settings, &generator,
+                                              ProgressFn{});
+    if (!status.ok) state.SkipWithError(status.message.c_str());
+    benchmark::DoNotOptimize(pixels.data());
+  }
+}
+
+void highpass_cases(benchmark::internal::Benchmark *b, BenchPath path) {
+  b->ArgNames({"method", "weighted", "fast", "threads"})->Unit(benchmark::kMillisecond)->UseRealTime();
+  for (int method : {METHOD_GAUSS, METHOD_POLYNOME}) {
+    if (path == BENCH_FAST) {
+      for (int weighted : {0, 1}) {
+        b->Args({method, weighted, BENCH_FAST, 0});
+        b->Args({method, weighted, BENCH_FAST, 1});
+      }
+    } else {
+      // Half a minute each; the weighted reference blur is in BM_blur.
+      b->Args({method, 0, BENCH_REFERENCE, 1});
+    }
+  }
+}
+
+}  // namespace
+
+BENCHMARK(BM_highpass)->Apply([](benchmark::internal::Benchmark *b) { highpass_cases(b, BENCH_FAST); })->MinTime(0.5);
+BENCHMARK(BM_highpass)->Apply([](benchmark::internal::Benchmark *b) { highpass_cases(b, BENCH_REFERENCE); })->Iterations(1);

@@ -1,0 +1,73 @@
+// The whole high-pass of a layer gives the same bytes on the scalar
+// reference path on one thread as on the fast path spread over threads:
+// conversions, blur, subtraction and fit alike.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstdio>
+#include <vector>
+
+#include "highpass/highpass_pixels.h"
+#include "planes/core_threads.h"
+#include "planes/simd_path.h"
+#include "plugin/filter_settings.h"
+
+namespace {
+
+// Large enough that the per-pixel loops are split into several row ranges.
+constexpr int WIDTH = 600, HEIGHT = 300, BPP = 3;
+
+std::vector<uint8_t> layer_bytes() {
+  std::vector<uint8_t> bytes(static_cast<size_t>(WIDTH) * HEIGHT * BPP);
+  for (int y = 0; y < HEIGHT; ++y)
+    for (int x = 0; x < WIDTH; ++x)
+      for (int k = 0; k < BPP; ++k)
+        bytes[(static_cast<size_t>(y) * WIDTH + x) * BPP + k] =
+            static_cast<uint8_t>((x * (k + 1) + y * 3 + ((x * y) % 17) * 5) % 256);
+  return bytes;
+}
+
+std::vector<float> mask_weights() {
+  std::vector<float> w(static_cast<size_t>(WIDTH) * HEIGHT);
+  for (int y = 0; y < HEIGHT; ++y)
+    for (int x = 0; x < WIDTH; ++x)
+      w[static_cast<size_t>(y) * WIDTH + x] = (x > 200 && x < 320) ? 0.0f : ((x + 2 * y) % 256) / 255.0f;
+  return w;
+}
+
+std::vector<uint8_t> run(SimdPath path, int threads, int32_t method, const float *weights) {
+  force_simd_path(path);
+  set_core_thread_count(threads);
+  FilterSettings settings = default_filter_settings();
+  settings.method = method;
+  settings.hp_xsigma = 9.0f;
+  settings.hp_ysigma = 5.5f;
+  settings.nsamples = 2000;
+  std::vector<uint8_t> pixels = layer_bytes();
+  SamplingGenerator generator;
+  EXPECT_TRUE(highpass_pixels(pixels.data(), WIDTH, HEIGHT, BPP, weights, settings, &generator, ProgressFn{}).ok);
+  force_simd_path(SimdPath::automatic);
+  set_core_thread_count(0);
+  return pixels;
+}
+
+TEST(HighpassPaths, FastPathGivesTheReferenceBytes) {
+  const std::vector<float> mask = mask_weights();
+  for (int32_t method : {METHOD_GAUSS, METHOD_POLYNOME})
+    for (const float *weights : {static_cast<const float *>(nullptr), mask.data()}) {
+      SCOPED_TRACE(testing::Message() << "method " << method << (weights ? " with mask" : " without mask"));
+      const std::vector<uint8_t> expected = run(SimdPath::scalar, 1, method, weights);
+      const std::vector<uint8_t> actual = run(SimdPath::automatic, 7, method, weights);
+      ASSERT_EQ(expected.size(), actual.size());
+      for (size_t i = 0; i < expected.size(); ++i)
+        if (expected[i] != actual[i]) {
+          const size_t pixel = i / BPP;
+          FAIL() << "first difference at x " << pixel % WIDTH << ", y " << pixel / WIDTH << ", channel "
+                 << i % BPP << ": reference " << int(expected[i]) << ", fast " << int(actual[i]);
+        }
+      // The layer must have changed, or the comparison proves nothing.
+      EXPECT_NE(expected, layer_bytes());
+    }
+}
+
+}  // namespace
