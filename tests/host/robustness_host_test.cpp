@@ -6,143 +6,15 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <cstring>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <memory>
-#include <sstream>
 
-#include "color/color_pixels.h"
-#include "highpass/highpass_pixels.h"
-#include "host_case.h"
 #include "planes/blur_kernel.h"
-#include "planes/channel_conversion.h"
+#include "robustness_rows.h"
 
 namespace {
-
-constexpr int RGB = 0, RGBA = 1, GRAY = 2;
-
-enum class After { Unchanged, AsTheCore };
-
-struct Row {
-  std::string name;
-  HostLayer layer;
-  CallSpec call;
-  std::string before;  // Scheme run once the layer exists, before the call
-  int status = PDB_SUCCESS;
-  std::string message;  // part of the returned message; empty: no message
-  After after = After::Unchanged;
-  FilterSettings core_settings;  // what the plug-in must have run with, for AsTheCore
-  LayerCase files;
-};
-
-HostLayer layer_of(int width, int height, int type, uint32_t seed) {
-  HostLayer l;
-  l.width = width;
-  l.height = height;
-  l.type = type;
-  l.pixels = pattern_bytes(static_cast<size_t>(width) * height * bytes_per_pixel(type), seed);
-  return l;
-}
-
-HostLayer photo(uint32_t seed) { return layer_of(9, 7, RGB, seed); }
-
-// The bytes of a record as a Scheme vector: `size` bytes, the record's first.
-std::string record_bytes(const FilterSettings &s, size_t size) {
-  std::vector<uint8_t> bytes(size, 0x5a);
-  std::memcpy(bytes.data(), &s, std::min(size, sizeof s));
-  std::ostringstream out;
-  out << "#(";
-  for (uint8_t b : bytes) out << int(b) << " ";
-  return out.str() + ")";
-}
-
-std::string store(const FilterSettings &s, size_t size) {
-  return "(gimp-procedural-db-set-data \"plug-in-pellisand\" " + std::to_string(size) + " " +
-         record_bytes(s, size) + ")";
-}
-
-// What the plug-in gives for this layer: the colour adjustment with the
-// layer as its own template, or the high-pass.
-std::vector<uint8_t> core_result(const Row &row) {
-  const HostLayer &l = row.layer;
-  std::vector<uint8_t> pixels = l.pixels;
-  std::vector<float> weights;
-  if (!row.files.mask_after.empty()) {
-    const std::vector<uint8_t> mask = GimpSession::read_bytes(row.files.mask_after);
-    weights.resize(mask.size());
-    read_channel(l.height, weights.data(), l.width, mask.data(), l.width, 1, 0);
-  }
-  const float *w = weights.empty() ? nullptr : weights.data();
-  const int bpp = bytes_per_pixel(l.type);
-  SamplingGenerator generator;  // every call is a fresh plug-in process
-  const CoreStatus status =
-      row.core_settings.method == METHOD_COLOR
-          ? match_pixels_to_template(pixels.data(), l.width, l.height, w, l.pixels.data(), l.width,
-                                     l.height, w, bpp, row.core_settings, {})
-          : highpass_pixels(pixels.data(), l.width, l.height, bpp, w, row.core_settings, &generator, {});
-  EXPECT_TRUE(status.ok) << status.message;
-  return pixels;
-}
-
-// Lines of GIMP's log that tell of a plug-in that did not end by returning.
-std::string crash_lines(const std::string &log) {
-  const char *markers[] = {"Plug-in crashed", "may have crashed", "terminated:", "fatal error",
-                           "Killed",          "AddressSanitizer", "runtime error:", "LeakSanitizer"};
-  std::istringstream lines(log);
-  std::string line, found;
-  while (std::getline(lines, line))
-    for (const char *marker : markers)
-      if (line.find(marker) != std::string::npos) found += line + "\n";
-  return found;
-}
-
-void add_row(GimpSession &session, std::vector<Row> &rows, Row row) {
-  row.files = add_layer_case(session, "row" + std::to_string(rows.size()), row.layer, row.call, row.before);
-  rows.push_back(std::move(row));
-}
-
-Row refused(std::string name, CallSpec call, int status, std::string message) {
-  Row row;
-  row.name = std::move(name);
-  row.layer = photo(static_cast<uint32_t>(name.size()));
-  row.call = call;
-  row.status = status;
-  row.message = std::move(message);
-  return row;
-}
-
-Row processed(std::string name, HostLayer layer, CallSpec call, const FilterSettings &settings) {
-  Row row;
-  row.name = std::move(name);
-  row.layer = std::move(layer);
-  row.call = call;
-  row.after = After::AsTheCore;
-  row.core_settings = settings;
-  return row;
-}
-
-CallSpec gauss(double xsigma, double ysigma) {
-  CallSpec c;
-  c.method = METHOD_GAUSS;
-  c.xsigma = xsigma;
-  c.ysigma = ysigma;
-  return c;
-}
-
-CallSpec polynome(int nsamples, int degree_x = 3, int degree_y = 3, int method = METHOD_POLYNOME) {
-  CallSpec c;
-  c.method = method;
-  c.nsamples = nsamples;
-  c.degree_x = degree_x;
-  c.degree_y = degree_y;
-  return c;
-}
-
-CallSpec color(const std::string &template_expr) {
-  CallSpec c;
-  c.method = METHOD_COLOR;
-  c.template_expr = template_expr;
-  return c;
-}
 
 void add_sigma_rows(GimpSession &s, std::vector<Row> &rows) {
   const double largest = max_blur_sigma();
@@ -317,30 +189,81 @@ class RobustnessHost : public ::testing::Test {
   static inline bool ran = false;
 };
 
-TEST_F(RobustnessHost, EveryCallReturnsItsStatusAndMessage) {
-  for (const Row &row : rows) {
-    SCOPED_TRACE(row.name);
-    EXPECT_TRUE(session->outcomes()[row.files.command].ok) << session->outcomes()[row.files.command].error;
-    const CallResult result = GimpSession::read_call_result(row.files.result);
-    EXPECT_EQ(result.status, row.status) << result.message;
-    if (row.message.empty()) {
-      EXPECT_EQ(result.values, 1) << result.message;
-    } else {
-      EXPECT_EQ(result.values, 2);
-      EXPECT_NE(result.message.find(row.message), std::string::npos) << result.message;
-    }
-  }
-}
-
-TEST_F(RobustnessHost, TheLayerIsUntouchedUnlessTheCallSucceeded) {
-  for (const Row &row : rows) {
-    SCOPED_TRACE(row.name);
-    const std::vector<uint8_t> after = GimpSession::read_bytes(row.files.layer_after);
-    const std::vector<uint8_t> expected = row.after == After::Unchanged ? row.layer.pixels : core_result(row);
-    EXPECT_EQ(first_difference(expected, after, row.layer.width, bytes_per_pixel(row.layer.type)), "");
-  }
+TEST_F(RobustnessHost, EveryRowEndsWithItsStatusMessageAndLayer) {
+  for (const Row &row : rows) expect_row(*session, row);
 }
 
 TEST_F(RobustnessHost, NoPlugInCrashedOrWasKilled) { EXPECT_EQ(crash_lines(session->log()), ""); }
+
+// A layer whose buffers do not fit under the plug-in's address-space limit
+// (ulimit -v, set by GIMP's debug wrapper for the plug-in alone) must end in
+// an execution error, not in a dead process.
+class MemoryLimitHost : public ::testing::Test {
+ protected:
+  static constexpr int SIZE = 4000;  // 48 MB of RGB; the planes need about 320 MB more
+
+  static void SetUpTestSuite() {
+    // ASan reserves terabytes of address space and cannot run under a limit.
+    if (std::getenv("PELLISAND_TEST_SANITIZED")) return;
+    session = std::make_unique<GimpSession>();
+    const std::string wrapper = session->file("limit.sh");
+    std::ofstream(wrapper) << "#!/bin/sh\nulimit -v 250000\nexec \"$@\"\n";
+    std::filesystem::permissions(wrapper, std::filesystem::perms::owner_all);
+    session->set_env("GIMP_PLUGIN_DEBUG_WRAP", "pellisand");
+    session->set_env("GIMP_PLUGIN_DEBUG_WRAPPER", wrapper);
+    CallSpec blurred_color = color("layer");
+    blurred_color.color_blur = 1;
+    const std::pair<const char *, CallSpec> calls[] = {
+        {"gauss", gauss(4, 4)}, {"polynome", polynome(1000)}, {"colour", blurred_color}};
+    for (const auto &[name, call] : calls) {
+      LimitCase c;
+      c.name = name;
+      c.result = session->file(c.name + ".result");
+      c.before = session->file(c.name + ".before");
+      c.after = session->file(c.name + ".after");
+      const std::string size = std::to_string(SIZE);
+      c.command = session->add("(let* ((img (pt-image " + size + " " + size + " 0))"
+                               " (layer (car (gimp-layer-new img " + size + " " + size + " 0 \"l\" 100 0))))"
+                               " (gimp-image-insert-layer img layer 0 -1)"
+                               " (gimp-drawable-fill layer 4)"  // a pattern, so bytes can differ
+                               " (pt-dump layer " + scheme_string(c.before) + ") " +
+                               call_expression(c.result, "img", "layer", call) +
+                               " (pt-dump layer " + scheme_string(c.after) + ") (gimp-image-delete img))");
+      cases.push_back(c);
+    }
+    ran = session->run();
+  }
+  static void TearDownTestSuite() { session.reset(); }
+
+  void SetUp() override {
+    if (std::getenv("PELLISAND_TEST_SANITIZED")) GTEST_SKIP() << "no address-space limit under ASan";
+    ASSERT_TRUE(ran) << session->log();
+  }
+
+  struct LimitCase {
+    std::string name, result, before, after;
+    int command = -1;
+  };
+  static inline std::unique_ptr<GimpSession> session;
+  static inline std::vector<LimitCase> cases;
+  static inline bool ran = false;
+};
+
+TEST_F(MemoryLimitHost, EveryMethodReportsTheShortageAndLeavesTheLayer) {
+  for (const LimitCase &c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_TRUE(session->outcomes()[c.command].ok) << session->outcomes()[c.command].error;
+    const CallResult result = GimpSession::read_call_result(c.result);
+    EXPECT_EQ(result.status, PDB_EXECUTION_ERROR) << result.message;
+    EXPECT_NE(result.message.find("Pellisand: not enough memory to process a layer of 4000 x 4000 pixels; "
+                                  "the layer is unchanged"),
+              std::string::npos)
+        << result.message;
+    const std::vector<uint8_t> before = GimpSession::read_bytes(c.before);
+    EXPECT_EQ(before.size(), static_cast<size_t>(SIZE) * SIZE * 3);
+    EXPECT_TRUE(before == GimpSession::read_bytes(c.after));
+  }
+  EXPECT_EQ(crash_lines(session->log()), "");
+}
 
 }  // namespace

@@ -1,0 +1,139 @@
+#include "robustness_rows.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstring>
+#include <sstream>
+
+#include "color/color_pixels.h"
+#include "highpass/highpass_pixels.h"
+#include "planes/channel_conversion.h"
+
+namespace {
+
+// What the plug-in gives for this layer: the colour adjustment with the
+// layer as its own template, or the high-pass.
+std::vector<uint8_t> core_result(const Row &row) {
+  const HostLayer &l = row.layer;
+  std::vector<uint8_t> pixels = l.pixels;
+  std::vector<float> weights;
+  if (!row.files.mask_after.empty()) {
+    const std::vector<uint8_t> mask = GimpSession::read_bytes(row.files.mask_after);
+    weights.resize(mask.size());
+    read_channel(l.height, weights.data(), l.width, mask.data(), l.width, 1, 0);
+  }
+  const float *w = weights.empty() ? nullptr : weights.data();
+  const int bpp = bytes_per_pixel(l.type);
+  SamplingGenerator generator;  // every call is a fresh plug-in process
+  const CoreStatus status =
+      row.core_settings.method == METHOD_COLOR
+          ? match_pixels_to_template(pixels.data(), l.width, l.height, w, l.pixels.data(), l.width,
+                                     l.height, w, bpp, row.core_settings, {})
+          : highpass_pixels(pixels.data(), l.width, l.height, bpp, w, row.core_settings, &generator, {});
+  EXPECT_TRUE(status.ok) << status.message;
+  return pixels;
+}
+
+}  // namespace
+
+HostLayer layer_of(int width, int height, int type, uint32_t seed) {
+  HostLayer l;
+  l.width = width;
+  l.height = height;
+  l.type = type;
+  l.pixels = pattern_bytes(static_cast<size_t>(width) * height * bytes_per_pixel(type), seed);
+  return l;
+}
+
+HostLayer photo(uint32_t seed) { return layer_of(9, 7, RGB, seed); }
+
+std::string record_bytes(const FilterSettings &s, size_t size) {
+  std::vector<uint8_t> bytes(size, 0x5a);
+  std::memcpy(bytes.data(), &s, std::min(size, sizeof s));
+  std::ostringstream out;
+  out << "#(";
+  for (uint8_t b : bytes) out << int(b) << " ";
+  return out.str() + ")";
+}
+
+std::string store(const FilterSettings &s, size_t size) {
+  return "(gimp-procedural-db-set-data \"plug-in-pellisand\" " + std::to_string(size) + " " +
+         record_bytes(s, size) + ")";
+}
+
+std::string crash_lines(const std::string &log) {
+  const char *markers[] = {"Plug-in crashed", "may have crashed", "terminated:", "fatal error",
+                           "Killed",          "AddressSanitizer", "runtime error:", "LeakSanitizer"};
+  std::istringstream lines(log);
+  std::string line, found;
+  while (std::getline(lines, line))
+    for (const char *marker : markers)
+      if (line.find(marker) != std::string::npos) found += line + "\n";
+  return found;
+}
+
+void add_row(GimpSession &session, std::vector<Row> &rows, Row row) {
+  row.files = add_layer_case(session, "row" + std::to_string(rows.size()), row.layer, row.call, row.before);
+  rows.push_back(std::move(row));
+}
+
+Row refused(std::string name, CallSpec call, int status, std::string message) {
+  Row row;
+  row.name = std::move(name);
+  row.layer = photo(static_cast<uint32_t>(row.name.size()));
+  row.call = call;
+  row.status = status;
+  row.message = std::move(message);
+  return row;
+}
+
+Row processed(std::string name, HostLayer layer, CallSpec call, const FilterSettings &settings) {
+  Row row;
+  row.name = std::move(name);
+  row.layer = std::move(layer);
+  row.call = call;
+  row.after = After::AsTheCore;
+  row.core_settings = settings;
+  return row;
+}
+
+CallSpec gauss(double xsigma, double ysigma) {
+  CallSpec c;
+  c.method = METHOD_GAUSS;
+  c.xsigma = xsigma;
+  c.ysigma = ysigma;
+  return c;
+}
+
+CallSpec polynome(int nsamples, int degree_x, int degree_y, int method) {
+  CallSpec c;
+  c.method = method;
+  c.nsamples = nsamples;
+  c.degree_x = degree_x;
+  c.degree_y = degree_y;
+  return c;
+}
+
+CallSpec color(const std::string &template_expr) {
+  CallSpec c;
+  c.method = METHOD_COLOR;
+  c.template_expr = template_expr;
+  return c;
+}
+
+void expect_row(const GimpSession &session, const Row &row) {
+  SCOPED_TRACE(row.name);
+  EXPECT_TRUE(session.outcomes()[row.files.command].ok) << session.outcomes()[row.files.command].error;
+  const CallResult result = GimpSession::read_call_result(row.files.result);
+  EXPECT_EQ(result.status, row.status) << result.message;
+  if (row.message.empty()) {
+    EXPECT_EQ(result.values, 1) << result.message;
+  } else {
+    EXPECT_EQ(result.values, 2);
+    EXPECT_NE(result.message.find(row.message), std::string::npos) << result.message;
+  }
+  const std::vector<uint8_t> after = GimpSession::read_bytes(row.files.layer_after);
+  const std::vector<uint8_t> expected = row.after == After::Unchanged ? row.layer.pixels : core_result(row);
+  EXPECT_EQ(first_difference(expected, after, row.layer.width, bytes_per_pixel(row.layer.type)), "");
+}

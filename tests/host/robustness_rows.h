@@ -1,0 +1,54 @@
+// Rows of the robustness table in the real GIMP: one call each, with the
+// status, message and layer bytes it must end with.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "gimp_session.h"
+#include "host_case.h"
+#include "plugin/filter_settings.h"
+
+constexpr int RGB = 0, RGBA = 1, GRAY = 2;
+
+enum class After { Unchanged, AsTheCore };
+
+struct Row {
+  std::string name;
+  HostLayer layer;
+  CallSpec call;
+  std::string before;  // Scheme run once the layer exists, before the call
+  int status = PDB_SUCCESS;
+  std::string message;  // part of the returned message; empty: no message
+  After after = After::Unchanged;
+  FilterSettings core_settings;  // what the plug-in must have run with, for AsTheCore
+  LayerCase files;
+};
+
+HostLayer layer_of(int width, int height, int type, uint32_t seed);
+// A small RGB layer.
+HostLayer photo(uint32_t seed);
+
+// The bytes of a record as a Scheme vector: `size` bytes, the record's first.
+std::string record_bytes(const FilterSettings &s, size_t size);
+// Scheme that stores `size` bytes of `s` as the plug-in's last values.
+std::string store(const FilterSettings &s, size_t size);
+
+// A call that must fail with `status` and `message` and leave the layer.
+Row refused(std::string name, CallSpec call, int status, std::string message);
+// A call that must succeed and give what the core gives with `settings`.
+Row processed(std::string name, HostLayer layer, CallSpec call, const FilterSettings &settings);
+
+CallSpec gauss(double xsigma, double ysigma);
+CallSpec polynome(int nsamples, int degree_x = 3, int degree_y = 3, int method = METHOD_POLYNOME);
+// The colour adjustment with the template given as a Scheme expression.
+CallSpec color(const std::string &template_expr);
+
+void add_row(GimpSession &session, std::vector<Row> &rows, Row row);
+
+// The checks every row gets once the session has run: the command returned,
+// the status and message, and the layer's bytes.
+void expect_row(const GimpSession &session, const Row &row);
+
+// Lines of GIMP's log that tell of a plug-in that did not end by returning.
+std::string crash_lines(const std::string &log);
