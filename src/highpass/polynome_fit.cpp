@@ -31,43 +31,83 @@ constexpr double EPS2 = 1e-15;
 constexpr double EPS3 = 1e-20;
 constexpr double DIFF_DELTA = 1e-6;
 
+// The samples as the model sees them. Each evaluation adds, per sample, the
+// products coefficient * monomial in the order of polynome_value, so it
+// gives polynome_model's numbers bit for bit; keeping the monomials and
+// running the samples in the inner loop only saves the work.
 struct FitData {
   PolynomeModel model;
   const double *measurements;  // value field of each sample
   size_t n;
-  std::vector<double> hx;  // scratch for the perturbed model
+  std::vector<double> monomials;  // term k of sample i at k * n + i
+  std::vector<double> weights;
+  std::vector<double> hx, base;   // scratch for the model
 };
 
-void model_at(const gsl_vector *p, FitData *data, double *hx) {
-  double params[POLYNOME_TERM_COUNT];
+void prepare_fit_data(const PolynomeSample *samples, size_t n, FitData *data) {
+  data->n = n;
+  data->monomials.resize(n * POLYNOME_TERM_COUNT);
+  data->weights.resize(n);
+  data->hx.resize(n);
+  data->base.resize(n);
+  for (size_t i = 0; i < n; ++i) {
+    double monomials[POLYNOME_TERM_COUNT];
+    polynome_monomials(samples[i].x, samples[i].y, monomials);
+    for (int k = 0; k < POLYNOME_TERM_COUNT; ++k) data->monomials[k * n + i] = monomials[k];
+    data->weights[i] = samples[i].weight;
+  }
+}
+
+// hx[i] = P(x_i, y_i) * weight_i for the parameters `params`.
+void model_of(const double *params, FitData *data, double *hx) {
+  double coefficients[POLYNOME_TERM_COUNT];
+  polynome_coefficients(params, data->model.factors, coefficients);
+  const size_t n = data->n;
+  const double *monomials = data->monomials.data();
+  // Blocks of samples, whose sums stay in registers across the terms.
+  constexpr size_t BLOCK = 8;
+  size_t i = 0;
+  for (; i + BLOCK <= n; i += BLOCK) {
+    double sum[BLOCK] = {};
+    for (int k = 0; k < POLYNOME_TERM_COUNT; ++k)
+      for (size_t j = 0; j < BLOCK; ++j) sum[j] += coefficients[k] * monomials[k * n + i + j];
+    for (size_t j = 0; j < BLOCK; ++j) hx[i + j] = sum[j] * data->weights[i + j];
+  }
+  for (; i < n; ++i) {
+    double sum = 0.0;
+    for (int k = 0; k < POLYNOME_TERM_COUNT; ++k) sum += coefficients[k] * monomials[k * n + i];
+    hx[i] = sum * data->weights[i];
+  }
+}
+
+void parameters_of(const gsl_vector *p, double params[POLYNOME_TERM_COUNT]) {
   for (int k = 0; k < POLYNOME_TERM_COUNT; ++k) params[k] = gsl_vector_get(p, k);
-  polynome_model(params, hx, POLYNOME_TERM_COUNT, static_cast<int>(data->n), &data->model);
 }
 
 int residuals(const gsl_vector *p, void *params, gsl_vector *f) {
   auto *data = static_cast<FitData *>(params);
-  model_at(p, data, data->hx.data());
-  for (size_t i = 0; i < data->n; ++i) gsl_vector_set(f, i, data->hx[i] - data->measurements[i]);
+  double parameters[POLYNOME_TERM_COUNT];
+  parameters_of(p, parameters);
+  model_of(parameters, data, data->hx.data());
+  for (size_t i = 0; i < data->n; ++i) f->data[i * f->stride] = data->hx[i] - data->measurements[i];
   return GSL_SUCCESS;
 }
 
 int forward_difference_jacobian(const gsl_vector *p, void *params, gsl_matrix *jacobian) {
   auto *data = static_cast<FitData *>(params);
-  std::vector<double> base(data->n);
-  model_at(p, data, base.data());
-  gsl_vector *shifted = gsl_vector_alloc(POLYNOME_TERM_COUNT);
-  if (!shifted) return GSL_ENOMEM;
-  gsl_vector_memcpy(shifted, p);
+  double shifted[POLYNOME_TERM_COUNT];
+  parameters_of(p, shifted);
+  model_of(shifted, data, data->base.data());
   for (int j = 0; j < POLYNOME_TERM_COUNT; ++j) {
-    const double pj = gsl_vector_get(p, j);
+    const double pj = shifted[j];
     const double step = std::max(std::fabs(1e-4 * pj), DIFF_DELTA);
-    gsl_vector_set(shifted, j, pj + step);
-    model_at(shifted, data, data->hx.data());
+    shifted[j] = pj + step;
+    model_of(shifted, data, data->hx.data());
+    double *column = jacobian->data + j;
     for (size_t i = 0; i < data->n; ++i)
-      gsl_matrix_set(jacobian, i, j, (data->hx[i] - base[i]) / step);
-    gsl_vector_set(shifted, j, pj);
+      column[i * jacobian->tda] = (data->hx[i] - data->base[i]) / step;
+    shifted[j] = pj;
   }
-  gsl_vector_free(shifted);
   return GSL_SUCCESS;
 }
 
@@ -102,8 +142,9 @@ CoreStatus report_fit_failure(const char *message) {
 }  // namespace
 
 uint64_t polynome_fit_bytes(uint64_t n) {
-  // Samples and measurements, the Jacobian and the solver's vectors of n.
-  return n * (sizeof(PolynomeSample) + sizeof(double) * (POLYNOME_TERM_COUNT + 10));
+  // Samples and measurements, the Jacobian and the solver's vectors of n,
+  // the samples' monomials and weights and the model's two scratch vectors.
+  return n * (sizeof(PolynomeSample) + sizeof(double) * (2 * POLYNOME_TERM_COUNT + 13));
 }
 
 CoreStatus fit_polynome(const PolynomeSample *samples, uint32_t n, double mean, uint32_t degree_x,
@@ -125,12 +166,11 @@ CoreStatus fit_polynome(const PolynomeSample *samples, uint32_t n, double mean, 
 
   FitData data;
   std::vector<double> measurements(n);
-  data.hx.resize(n);
   for (uint32_t i = 0; i < n; ++i) measurements[i] = samples[i].value;
   data.model.samples = samples;
   for (int k = 0; k < POLYNOME_TERM_COUNT; ++k) data.model.factors[k] = fit->factors[k];
   data.measurements = measurements.data();
-  data.n = n;
+  prepare_fit_data(samples, n, &data);
 
   gsl_multifit_nlinear_parameters params = gsl_multifit_nlinear_default_parameters();
   params.trs = gsl_multifit_nlinear_trs_lm;

@@ -14,16 +14,22 @@ void polynome_coefficients(const double *p, const double factors[POLYNOME_TERM_C
   for (int k = 0; k < POLYNOME_TERM_COUNT; ++k) coefficients[k] = factors[k] * p[k];
 }
 
-double polynome_value(const double coefficients[POLYNOME_TERM_COUNT], double x, double y) {
+void polynome_monomials(double x, double y, double monomials[POLYNOME_TERM_COUNT]) {
   double xp[5], yp[5];
   xp[0] = yp[0] = 1.0;
   for (int i = 1; i < 5; ++i) {
     xp[i] = xp[i - 1] * x;
     yp[i] = yp[i - 1] * y;
   }
-  double sum = 0.0;
   for (int k = 0; k < POLYNOME_TERM_COUNT; ++k)
-    sum += coefficients[k] * (xp[POLYNOME_X_EXPONENTS[k]] * yp[POLYNOME_Y_EXPONENTS[k]]);
+    monomials[k] = xp[POLYNOME_X_EXPONENTS[k]] * yp[POLYNOME_Y_EXPONENTS[k]];
+}
+
+double polynome_value(const double coefficients[POLYNOME_TERM_COUNT], double x, double y) {
+  double monomials[POLYNOME_TERM_COUNT];
+  polynome_monomials(x, y, monomials);
+  double sum = 0.0;
+  for (int k = 0; k < POLYNOME_TERM_COUNT; ++k) sum += coefficients[k] * monomials[k];
   return sum;
 }
 

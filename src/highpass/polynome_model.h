@@ -33,8 +33,13 @@ void polynome_enable_factors(uint32_t degree_x, uint32_t degree_y,
 void polynome_coefficients(const double *p, const double factors[POLYNOME_TERM_COUNT],
                            double coefficients[POLYNOME_TERM_COUNT]);
 
-// Sum over k of coefficients[k] * x^ik * y^jk, with the powers built by
-// repeated multiplication. Fit and subtraction both evaluate through this.
+// monomials[k] = x^ik * y^jk, with the powers built by repeated
+// multiplication.
+void polynome_monomials(double x, double y, double monomials[POLYNOME_TERM_COUNT]);
+
+// Sum over k, in order from 0.0, of coefficients[k] * monomials[k]. Fit and
+// subtraction both evaluate through this; the fit may keep the monomials of
+// its samples and add the same products in the same order.
 double polynome_value(const double coefficients[POLYNOME_TERM_COUNT], double x, double y);
 
 // hx[i] = P(x_i, y_i) * weight_i for each of the n samples of `adata`
