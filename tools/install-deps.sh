@@ -7,7 +7,7 @@ packages=(
   build-essential cmake pkg-config
   gimp libgimp2.0-dev libgtk2.0-dev libgsl-dev
   googletest libgtest-dev libbenchmark-dev
-  xvfb xdotool imagemagick
+  xvfb xdotool imagemagick valgrind
   clang libclang-rt-14-dev
 )
 
