@@ -183,7 +183,7 @@ void blur_columns(const BlurSums &sums, const float *h_values, const float *h_we
   const int workers = worker_count_for(strips * blocks);
   std::vector<PassBuffers> buffers(static_cast<size_t>(workers));
   for (PassBuffers &b : buffers) {
-    b.allocate(group_size * (STRIP / BLUR_GROUP), true, static_cast<size_t>(strip_rows) * BLUR_GROUP);
+    b.allocate(group_size * (STRIP / BLUR_GROUP), true, static_cast<size_t>(strip_rows) * STRIP);
   }
 
   TaskQueue tasks(strips * blocks);
@@ -202,28 +202,31 @@ void blur_columns(const BlurSums &sums, const float *h_values, const float *h_we
       if (!scaled_strip)
         fill_column_groups(b.weights(), group_size, h_weights, width, height, x0, columns,
                            y0 - ry, rows + 2 * ry);
+      // The sums of every group first, then the averages row by row, so that
+      // the planes are read and written a cache line at a time.
+      const size_t sums_size = static_cast<size_t>(rows) * BLUR_GROUP;
       for (int g = 0; g * BLUR_GROUP < columns; ++g) {
         const size_t offset = g * group_size;
         if (scaled_strip)
-          sums.unweighted(scaled.data(), taps, b.values() + offset, rows, b.sum_v());
+          sums.unweighted(scaled.data(), taps, b.values() + offset, rows, b.sum_v() + g * sums_size);
         else
           sums.weighted(kernel, taps, b.values() + offset, b.weights() + offset, rows,
-                        b.sum_w(), b.sum_v());
-        const int lanes = std::min(BLUR_GROUP, columns - g * BLUR_GROUP);
-        for (int j = 0; j < rows; ++j) {
-          const int y = y0 + j;
-          for (int l = 0; l < lanes; ++l) {
-            const size_t at = static_cast<size_t>(y) * width + x0 + g * BLUR_GROUP + l;
-            if (h_weights[at] == 0.0f) {
-              // A row window without weight has nothing to average.
-              dest[at] = 0.0f;
-              if (dest_weights) dest_weights[at] = 0.0f;
-              continue;
-            }
-            const size_t i = static_cast<size_t>(j) * BLUR_GROUP + l;
-            store_average(scaled_strip ? scaled_sums[y] : b.sum_w()[i], b.sum_v()[i], f[y], &dest[at],
-                          dest_weights ? &dest_weights[at] : nullptr);
+                        b.sum_w() + g * sums_size, b.sum_v() + g * sums_size);
+      }
+      for (int j = 0; j < rows; ++j) {
+        const int y = y0 + j;
+        const size_t row = static_cast<size_t>(y) * width + x0;
+        for (int c = 0; c < columns; ++c) {
+          const size_t at = row + c;
+          if (h_weights[at] == 0.0f) {
+            // A row window without weight has nothing to average.
+            dest[at] = 0.0f;
+            if (dest_weights) dest_weights[at] = 0.0f;
+            continue;
           }
+          const size_t i = (c / BLUR_GROUP) * sums_size + static_cast<size_t>(j) * BLUR_GROUP + c % BLUR_GROUP;
+          store_average(scaled_strip ? scaled_sums[y] : b.sum_w()[i], b.sum_v()[i], f[y], &dest[at],
+                        dest_weights ? &dest_weights[at] : nullptr);
         }
       }
     }
