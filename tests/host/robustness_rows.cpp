@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cstring>
 #include <sstream>
 
 #include "color/color_pixels.h"
@@ -50,7 +49,8 @@ HostLayer photo(uint32_t seed) { return layer_of(9, 7, RGB, seed); }
 
 std::string record_bytes(const FilterSettings &s, size_t size) {
   std::vector<uint8_t> bytes(size, 0x5a);
-  std::memcpy(bytes.data(), &s, std::min(size, sizeof s));
+  const auto *record = reinterpret_cast<const uint8_t *>(&s);
+  std::copy(record, record + std::min(size, sizeof s), bytes.begin());
   std::ostringstream out;
   out << "#(";
   for (uint8_t b : bytes) out << int(b) << " ";
