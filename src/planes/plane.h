@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstddef>
+#include <memory>
 #include <vector>
 
 #include "planes/large_pages.h"
@@ -21,6 +22,15 @@ inline Plane make_plane(int width, int height) {
   advise_large_pages(p.values.data(), count * sizeof(float));
   p.values.assign(count, 0.0f);
   return p;
+}
+
+// Storage for a plane that is written whole before it is read: not cleared,
+// so that its pages are first touched by the threads that fill it.
+inline std::unique_ptr<float[]> make_unfilled_plane(int width, int height) {
+  const size_t count = static_cast<size_t>(width) * static_cast<size_t>(height);
+  std::unique_ptr<float[]> values(new float[count]);
+  advise_large_pages(values.get(), count * sizeof(float));
+  return values;
 }
 
 // A plane read from a layer mask: one weight in 0..1 per pixel, 0 meaning the
