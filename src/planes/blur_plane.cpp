@@ -19,10 +19,12 @@
 namespace {
 
 // Outputs per horizontal buffer, and columns and output rows per vertical
-// task: the buffers stay within the L2 cache.
+// task. The windows that the loops sweep stay within the L2 cache; the
+// buffers are long, so that the 2r rows or columns of padding around each
+// are read again seldom.
 constexpr int ROW_CHUNK = 2048;
 constexpr int STRIP = 4 * BLUR_GROUP;
-constexpr int STRIP_ROWS = 512;
+constexpr int STRIP_ROWS = 2048;
 
 int window_low(int p, int r) { return std::max(0, p - r); }
 int window_high(int p, int r, int size) { return std::min(size - 1, p + r); }
@@ -218,7 +220,8 @@ void blur_columns(const BlurSums &sums, const float *h_values, const float *h_we
         const size_t row = static_cast<size_t>(y) * width + x0;
         for (int c = 0; c < columns; ++c) {
           const size_t at = row + c;
-          if (h_weights[at] == 0.0f) {
+          // A scaled strip's horizontal weights are all `common`.
+          if (scaled_strip ? common == 0.0f : h_weights[at] == 0.0f) {
             // A row window without weight has nothing to average.
             dest[at] = 0.0f;
             if (dest_weights) dest_weights[at] = 0.0f;
