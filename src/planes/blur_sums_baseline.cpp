@@ -1,9 +1,10 @@
 // The blur loops for any x86-64: two doubles per SSE2 vector, two vectors
-// per buffer row, and the sixteen registers limit the outputs taken at once.
+// per buffer row; the sixteen registers hold the accumulators of six
+// unweighted or three weighted outputs.
 #define BLUR_SUMS_NAMESPACE blur_sums_baseline
 #define BLUR_SUMS_VECTOR_BYTES 16
-#define BLUR_SUMS_WEIGHTED_SPAN 2
-#define BLUR_SUMS_UNWEIGHTED_SPAN 4
+#define BLUR_SUMS_WEIGHTED_SPAN 3
+#define BLUR_SUMS_UNWEIGHTED_SPAN 6
 #include "planes/blur_sums_impl.h"
 
 const BlurSums &blur_sums_for(SimdPath path) {
