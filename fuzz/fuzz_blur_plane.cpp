@@ -1,7 +1,7 @@
 // blur_plane as its callers drive it: a sigma pair is checked with
 // blur_sigma_is_valid and only a valid pair is blurred, by the fast path and
 // by the scalar reference, which must agree bit for bit. Input:
-//   byte 0, 1  width and height, 1 + byte % 64
+//   byte 0, 1  width and height, 1 + byte % 64 (% 24 for radii above 48)
 //   byte 2     bit 0: weigh by a mask; bit 1: ask for the blurred weights;
 //              bit 2: the AVX2 loops (where the processor has them) instead
 //              of the baseline ones; bit 3: three threads instead of one
@@ -23,12 +23,16 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
   FuzzInput in{data, size};
-  const int width = 1 + in.byte() % 64;
-  const int height = 1 + in.byte() % 64;
+  const uint8_t width_byte = in.byte(), height_byte = in.byte();
   const uint8_t flags = in.byte();
   const float xsigma = fuzz_sigma(in);
   const float ysigma = fuzz_sigma(in);
   if (!blur_sigma_is_valid(xsigma) || !blur_sigma_is_valid(ysigma)) return 0;
+  // Wide kernels cost all their taps per pixel; on planes up to 24 across
+  // they already reach past both borders, and the fuzzer stays fast.
+  const int sides = std::max(blur_radius(xsigma), blur_radius(ysigma)) > 48 ? 24 : 64;
+  const int width = 1 + width_byte % sides;
+  const int height = 1 + height_byte % sides;
   // What validity promises the blur: a radius that fits its kernel buffer.
   FUZZ_CHECK(blur_radius(xsigma) >= 0 && blur_radius(xsigma) <= MAX_BLUR_RADIUS);
   FUZZ_CHECK(blur_radius(ysigma) >= 0 && blur_radius(ysigma) <= MAX_BLUR_RADIUS);
