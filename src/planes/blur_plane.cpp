@@ -26,6 +26,16 @@ constexpr int ROW_CHUNK = 2048;
 constexpr int STRIP = 4 * BLUR_GROUP;
 constexpr int STRIP_ROWS = 2048;
 
+// All workers' buffers of one pass together stay below this, whatever the
+// thread count, so that the blur's memory is its planes and little more.
+constexpr size_t BUFFER_BUDGET = size_t(32) << 20;
+
+// Workers for `tasks` tasks when each worker needs `doubles` doubles.
+int workers_within_budget(int tasks, size_t doubles) {
+  const size_t affordable = std::max<size_t>(1, BUFFER_BUDGET / (doubles * sizeof(double)));
+  return static_cast<int>(std::min<size_t>(static_cast<size_t>(worker_count_for(tasks)), affordable));
+}
+
 int window_low(int p, int r) { return std::max(0, p - r); }
 int window_high(int p, int r, int size) { return std::min(size - 1, p + r); }
 
@@ -108,12 +118,11 @@ void blur_rows(const BlurSums &sums, const float *src, const float *weights, flo
 
   // Allocated here, so that a shortage is met on the calling thread.
   const int groups = (height + BLUR_GROUP - 1) / BLUR_GROUP;
-  const int workers = worker_count_for(groups);
+  const size_t values_size = static_cast<size_t>(chunk + 2 * rx) * BLUR_GROUP;
+  const size_t sums_size = static_cast<size_t>(chunk) * BLUR_GROUP;
+  const int workers = workers_within_budget(groups, 2 * values_size + 2 * sums_size);
   std::vector<PassBuffers> buffers(static_cast<size_t>(workers));
-  for (PassBuffers &b : buffers) {
-    b.allocate(static_cast<size_t>(chunk + 2 * rx) * BLUR_GROUP, weights != nullptr,
-               static_cast<size_t>(chunk) * BLUR_GROUP);
-  }
+  for (PassBuffers &b : buffers) b.allocate(values_size, weights != nullptr, sums_size);
 
   TaskQueue tasks(groups);
   run_workers(workers, [&](int worker) {
@@ -182,11 +191,11 @@ void blur_columns(const BlurSums &sums, const float *h_values, const float *h_we
   const int strip_rows = std::min(STRIP_ROWS, height);
   const int blocks = (height + strip_rows - 1) / strip_rows;
   const size_t group_size = static_cast<size_t>(strip_rows + 2 * ry) * BLUR_GROUP;
-  const int workers = worker_count_for(strips * blocks);
+  const size_t values_size = group_size * (STRIP / BLUR_GROUP);
+  const size_t sums_size = static_cast<size_t>(strip_rows) * STRIP;
+  const int workers = workers_within_budget(strips * blocks, 2 * values_size + 2 * sums_size);
   std::vector<PassBuffers> buffers(static_cast<size_t>(workers));
-  for (PassBuffers &b : buffers) {
-    b.allocate(group_size * (STRIP / BLUR_GROUP), true, static_cast<size_t>(strip_rows) * STRIP);
-  }
+  for (PassBuffers &b : buffers) b.allocate(values_size, true, sums_size);
 
   TaskQueue tasks(strips * blocks);
   run_workers(workers, [&](int worker) {
