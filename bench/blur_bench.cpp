@@ -26,12 +26,14 @@ void BM_blur(benchmark::State &state) {
                sigma, sigma, 0.0f, 1.0f, ProgressFn{});
     benchmark::DoNotOptimize(dest.data());
   }
-  state.counters["Mpx/s"] = benchmark::Counter(static_cast<double>(src.size()) * state.iterations() / 1e6,
-                                               benchmark::Counter::kIsRate);
+  state.counters["Mpx/s"] = benchmark::Counter(
+      static_cast<double>(src.size()) * state.iterations() / 1e6, benchmark::Counter::kIsRate);
 }
 
 void blur_cases(benchmark::internal::Benchmark *b, BenchPath path) {
-  b->ArgNames({"sigma", "weighted", "fast", "threads"})->Unit(benchmark::kMillisecond)->UseRealTime();
+  b->ArgNames({"sigma", "weighted", "fast", "threads"})
+      ->Unit(benchmark::kMillisecond)
+      ->UseRealTime();
   for (int sigma : {2, 16, 64, 128})
     for (int weighted : {0, 1}) {
       if (path == BENCH_FAST) {
@@ -45,6 +47,10 @@ void blur_cases(benchmark::internal::Benchmark *b, BenchPath path) {
 
 }  // namespace
 
-BENCHMARK(BM_blur)->Apply([](benchmark::internal::Benchmark *b) { blur_cases(b, BENCH_FAST); })->MinTime(0.3);
+BENCHMARK(BM_blur)
+    ->Apply([](benchmark::internal::Benchmark *b) { blur_cases(b, BENCH_FAST); })
+    ->MinTime(0.3);
 // The reference takes seconds per call at the larger sigmas: one call each.
-BENCHMARK(BM_blur)->Apply([](benchmark::internal::Benchmark *b) { blur_cases(b, BENCH_REFERENCE); })->Iterations(1);
+BENCHMARK(BM_blur)
+    ->Apply([](benchmark::internal::Benchmark *b) { blur_cases(b, BENCH_REFERENCE); })
+    ->Iterations(1);

@@ -30,9 +30,9 @@ void BM_color(benchmark::State &state) {
     state.PauseTiming();
     pixels = layer;
     state.ResumeTiming();
-    const CoreStatus status =
-        match_pixels_to_template(pixels.data(), BENCH_WIDTH, BENCH_HEIGHT, nullptr, template_pixels.data(),
-                                 BENCH_WIDTH, BENCH_HEIGHT, nullptr, 3, settings, ProgressFn{});
+    const CoreStatus status = match_pixels_to_template(
+        pixels.data(), BENCH_WIDTH, BENCH_HEIGHT, nullptr, template_pixels.data(), BENCH_WIDTH,
+        BENCH_HEIGHT, nullptr, 3, settings, ProgressFn{});
     if (!status.ok) state.SkipWithError(status.message.c_str());
     benchmark::DoNotOptimize(pixels.data());
   }

@@ -31,16 +31,18 @@ void BM_highpass(benchmark::State &state) {
     pixels = layer;
     SamplingGenerator generator;
     state.ResumeTiming();
-    const CoreStatus status = highpass_pixels(pixels.data(), BENCH_WIDTH, BENCH_HEIGHT, 3,
-                                              weighted ? mask.data() : nullptr, settings, &generator,
-                                              ProgressFn{});
+    const CoreStatus status =
+        highpass_pixels(pixels.data(), BENCH_WIDTH, BENCH_HEIGHT, 3,
+                        weighted ? mask.data() : nullptr, settings, &generator, ProgressFn{});
     if (!status.ok) state.SkipWithError(status.message.c_str());
     benchmark::DoNotOptimize(pixels.data());
   }
 }
 
 void highpass_cases(benchmark::internal::Benchmark *b, BenchPath path) {
-  b->ArgNames({"method", "weighted", "fast", "threads"})->Unit(benchmark::kMillisecond)->UseRealTime();
+  b->ArgNames({"method", "weighted", "fast", "threads"})
+      ->Unit(benchmark::kMillisecond)
+      ->UseRealTime();
   for (int method : {METHOD_GAUSS, METHOD_POLYNOME}) {
     if (path == BENCH_FAST) {
       for (int weighted : {0, 1}) {
@@ -56,8 +58,12 @@ void highpass_cases(benchmark::internal::Benchmark *b, BenchPath path) {
 
 }  // namespace
 
-BENCHMARK(BM_highpass)->Apply([](benchmark::internal::Benchmark *b) { highpass_cases(b, BENCH_FAST); })->MinTime(0.5);
-BENCHMARK(BM_highpass)->Apply([](benchmark::internal::Benchmark *b) { highpass_cases(b, BENCH_REFERENCE); })->Iterations(1);
+BENCHMARK(BM_highpass)
+    ->Apply([](benchmark::internal::Benchmark *b) { highpass_cases(b, BENCH_FAST); })
+    ->MinTime(0.5);
+BENCHMARK(BM_highpass)
+    ->Apply([](benchmark::internal::Benchmark *b) { highpass_cases(b, BENCH_REFERENCE); })
+    ->Iterations(1);
 
 namespace {
 
@@ -69,8 +75,9 @@ void BM_polynome_fit(benchmark::State &state) {
     const std::vector<float> src = bench_plane(BENCH_WIDTH, BENCH_HEIGHT);
     std::vector<float> blurred(src.size()), weights(src.size()), scratch_values(src.size()),
         scratch_weights(src.size());
-    blur_plane(blurred.data(), weights.data(), src.data(), scratch_values.data(), scratch_weights.data(),
-               BENCH_WIDTH, BENCH_HEIGHT, nullptr, 64.0f, 64.0f, 0.0f, 1.0f, ProgressFn{});
+    blur_plane(blurred.data(), weights.data(), src.data(), scratch_values.data(),
+               scratch_weights.data(), BENCH_WIDTH, BENCH_HEIGHT, nullptr, 64.0f, 64.0f, 0.0f, 1.0f,
+               ProgressFn{});
     std::vector<PolynomeSample> samples(100000);
     SamplingGenerator generator;
     draw_polynome_samples(blurred.data(), weights.data(), BENCH_WIDTH, BENCH_HEIGHT, &generator,
@@ -87,4 +94,9 @@ void BM_polynome_fit(benchmark::State &state) {
 
 }  // namespace
 
-BENCHMARK(BM_polynome_fit)->ArgName("samples")->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_polynome_fit)
+    ->ArgName("samples")
+    ->Arg(10000)
+    ->Arg(100000)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();

@@ -3,7 +3,6 @@
 // reads a whole layer and writes it back unchanged through the plug-in's own
 // pixel-region code: the floor below which no whole-layer filter can go.
 #include <libgimp/gimp.h>
-
 #include <time.h>
 
 #include <cstdio>
@@ -39,17 +38,20 @@ void copy_layer(gint32 id) {
 }
 
 void query() {
-  static const GimpParamDef stamp_args[] = {{GIMP_PDB_INT32, (gchar *)"run-mode", (gchar *)"Run mode"},
-                                            {GIMP_PDB_STRING, (gchar *)"label", (gchar *)"Label"},
-                                            {GIMP_PDB_STRING, (gchar *)"file", (gchar *)"File to append to"}};
-  static const GimpParamDef copy_args[] = {{GIMP_PDB_INT32, (gchar *)"run-mode", (gchar *)"Run mode"},
-                                           {GIMP_PDB_IMAGE, (gchar *)"image", (gchar *)"Image"},
-                                           {GIMP_PDB_DRAWABLE, (gchar *)"drawable", (gchar *)"Layer"}};
-  gimp_install_procedure("pellisand-bench-stamp", "Append a label and the time to a file", "Benchmark probe",
-                         "bench", "bench", "2026", nullptr, nullptr, GIMP_PLUGIN, 3, 0, stamp_args, nullptr);
+  static const GimpParamDef stamp_args[] = {
+      {GIMP_PDB_INT32, (gchar *)"run-mode", (gchar *)"Run mode"},
+      {GIMP_PDB_STRING, (gchar *)"label", (gchar *)"Label"},
+      {GIMP_PDB_STRING, (gchar *)"file", (gchar *)"File to append to"}};
+  static const GimpParamDef copy_args[] = {
+      {GIMP_PDB_INT32, (gchar *)"run-mode", (gchar *)"Run mode"},
+      {GIMP_PDB_IMAGE, (gchar *)"image", (gchar *)"Image"},
+      {GIMP_PDB_DRAWABLE, (gchar *)"drawable", (gchar *)"Layer"}};
+  gimp_install_procedure("pellisand-bench-stamp", "Append a label and the time to a file",
+                         "Benchmark probe", "bench", "bench", "2026", nullptr, nullptr, GIMP_PLUGIN,
+                         3, 0, stamp_args, nullptr);
   gimp_install_procedure("pellisand-bench-copy", "Read a layer and write it back unchanged",
-                         "Benchmark probe", "bench", "bench", "2026", nullptr, "RGB*, GRAY*", GIMP_PLUGIN, 3,
-                         0, copy_args, nullptr);
+                         "Benchmark probe", "bench", "bench", "2026", nullptr, "RGB*, GRAY*",
+                         GIMP_PLUGIN, 3, 0, copy_args, nullptr);
 }
 
 void run(const gchar *name, gint /*nparams*/, const GimpParam *param, gint *nreturn_vals,

@@ -33,7 +33,8 @@ constexpr size_t BUFFER_BUDGET = size_t(32) << 20;
 // Workers for `tasks` tasks when each worker needs `doubles` doubles.
 int workers_within_budget(int tasks, size_t doubles) {
   const size_t affordable = std::max<size_t>(1, BUFFER_BUDGET / (doubles * sizeof(double)));
-  return static_cast<int>(std::min<size_t>(static_cast<size_t>(worker_count_for(tasks)), affordable));
+  return static_cast<int>(
+      std::min<size_t>(static_cast<size_t>(worker_count_for(tasks)), affordable));
 }
 
 int window_low(int p, int r) { return std::max(0, p - r); }
@@ -64,7 +65,10 @@ std::vector<double> window_sums(const double *kernel, int size, int r) {
     double sum = 0.0;
     for (int i = lo; i <= hi; ++i) sum += kernel[i - p + r];
     sums[p] = sum;
-    if (full) have_interior = true, interior = sum;
+    if (full) {
+      have_interior = true;
+      interior = sum;
+    }
   }
   return sums;
 }
@@ -114,7 +118,8 @@ void blur_rows(const BlurSums &sums, const float *src, const float *weights, flo
   const int chunk = std::min(ROW_CHUNK, width);
   const std::vector<double> f = border_factors(width, rx);
   // Without weights the weight sums do not depend on the row.
-  const std::vector<double> kernel_sums = weights ? std::vector<double>() : window_sums(kernel, width, rx);
+  const std::vector<double> kernel_sums =
+      weights ? std::vector<double>() : window_sums(kernel, width, rx);
 
   // Allocated here, so that a shortage is met on the calling thread.
   const int groups = (height + BLUR_GROUP - 1) / BLUR_GROUP;
@@ -135,8 +140,7 @@ void blur_rows(const BlurSums &sums, const float *src, const float *weights, flo
         fill_row_group(b.values(), src, width, y0, lines, x0 - rx, n + 2 * rx);
         if (weights) {
           fill_row_group(b.weights(), weights, width, y0, lines, x0 - rx, n + 2 * rx);
-          sums.weighted(kernel, taps, b.values(), b.weights(), n, b.sum_w(),
-                        b.sum_v());
+          sums.weighted(kernel, taps, b.values(), b.weights(), n, b.sum_w(), b.sum_v());
         } else {
           sums.unweighted(kernel, taps, b.values(), n, b.sum_v());
         }
@@ -145,8 +149,8 @@ void blur_rows(const BlurSums &sums, const float *src, const float *weights, flo
           for (int o = 0; o < n; ++o) {
             const int x = x0 + o;
             const size_t i = static_cast<size_t>(o) * BLUR_GROUP + l;
-            store_average(weights ? b.sum_w()[i] : kernel_sums[x], b.sum_v()[i], f[x], &h_values[row + x],
-                          &h_weights[row + x]);
+            store_average(weights ? b.sum_w()[i] : kernel_sums[x], b.sum_v()[i], f[x],
+                          &h_values[row + x], &h_weights[row + x]);
           }
         }
       }
@@ -211,15 +215,16 @@ void blur_columns(const BlurSums &sums, const float *h_values, const float *h_we
       fill_column_groups(b.values(), group_size, h_values, width, height, x0, columns, y0 - ry,
                          rows + 2 * ry);
       if (!scaled_strip)
-        fill_column_groups(b.weights(), group_size, h_weights, width, height, x0, columns,
-                           y0 - ry, rows + 2 * ry);
+        fill_column_groups(b.weights(), group_size, h_weights, width, height, x0, columns, y0 - ry,
+                           rows + 2 * ry);
       // The sums of every group first, then the averages row by row, so that
       // the planes are read and written a cache line at a time.
       const size_t sums_size = static_cast<size_t>(rows) * BLUR_GROUP;
       for (int g = 0; g * BLUR_GROUP < columns; ++g) {
         const size_t offset = g * group_size;
         if (scaled_strip)
-          sums.unweighted(scaled.data(), taps, b.values() + offset, rows, b.sum_v() + g * sums_size);
+          sums.unweighted(scaled.data(), taps, b.values() + offset, rows,
+                          b.sum_v() + g * sums_size);
         else
           sums.weighted(kernel, taps, b.values() + offset, b.weights() + offset, rows,
                         b.sum_w() + g * sums_size, b.sum_v() + g * sums_size);
@@ -236,7 +241,8 @@ void blur_columns(const BlurSums &sums, const float *h_values, const float *h_we
             if (dest_weights) dest_weights[at] = 0.0f;
             continue;
           }
-          const size_t i = (c / BLUR_GROUP) * sums_size + static_cast<size_t>(j) * BLUR_GROUP + c % BLUR_GROUP;
+          const size_t i =
+              (c / BLUR_GROUP) * sums_size + static_cast<size_t>(j) * BLUR_GROUP + c % BLUR_GROUP;
           store_average(scaled_strip ? scaled_sums[y] : b.sum_w()[i], b.sum_v()[i], f[y], &dest[at],
                         dest_weights ? &dest_weights[at] : nullptr);
         }

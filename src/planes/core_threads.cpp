@@ -9,18 +9,24 @@ namespace {
 
 std::atomic<int> configured_threads{0};
 
-int hardware_threads() { return std::max(1, static_cast<int>(std::thread::hardware_concurrency())); }
+int hardware_threads() {
+  return std::max(1, static_cast<int>(std::thread::hardware_concurrency()));
+}
 
 }  // namespace
 
-void set_core_thread_count(int count) { configured_threads.store(count, std::memory_order_relaxed); }
+void set_core_thread_count(int count) {
+  configured_threads.store(count, std::memory_order_relaxed);
+}
 
 int core_thread_count() {
   const int count = configured_threads.load(std::memory_order_relaxed);
   return count >= 1 ? count : hardware_threads();
 }
 
-int worker_count_for(int task_count) { return std::max(1, std::min(core_thread_count(), task_count)); }
+int worker_count_for(int task_count) {
+  return std::max(1, std::min(core_thread_count(), task_count));
+}
 
 void run_workers(int workers, const std::function<void(int worker)> &worker) {
   std::vector<std::thread> threads;

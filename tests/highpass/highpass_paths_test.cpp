@@ -31,7 +31,8 @@ std::vector<float> mask_weights() {
   std::vector<float> w(static_cast<size_t>(WIDTH) * HEIGHT);
   for (int y = 0; y < HEIGHT; ++y)
     for (int x = 0; x < WIDTH; ++x)
-      w[static_cast<size_t>(y) * WIDTH + x] = (x > 200 && x < 320) ? 0.0f : ((x + 2 * y) % 256) / 255.0f;
+      w[static_cast<size_t>(y) * WIDTH + x] =
+          (x > 200 && x < 320) ? 0.0f : ((x + 2 * y) % 256) / 255.0f;
   return w;
 }
 
@@ -45,7 +46,9 @@ std::vector<uint8_t> run(SimdPath path, int threads, int32_t method, const float
   settings.nsamples = 2000;
   std::vector<uint8_t> pixels = layer_bytes();
   SamplingGenerator generator;
-  EXPECT_TRUE(highpass_pixels(pixels.data(), WIDTH, HEIGHT, BPP, weights, settings, &generator, ProgressFn{}).ok);
+  EXPECT_TRUE(highpass_pixels(pixels.data(), WIDTH, HEIGHT, BPP, weights, settings, &generator,
+                              ProgressFn{})
+                  .ok);
   force_simd_path(SimdPath::automatic);
   set_core_thread_count(0);
   return pixels;
@@ -55,15 +58,17 @@ TEST(HighpassPaths, FastPathGivesTheReferenceBytes) {
   const std::vector<float> mask = mask_weights();
   for (int32_t method : {METHOD_GAUSS, METHOD_POLYNOME})
     for (const float *weights : {static_cast<const float *>(nullptr), mask.data()}) {
-      SCOPED_TRACE(testing::Message() << "method " << method << (weights ? " with mask" : " without mask"));
+      SCOPED_TRACE(testing::Message()
+                   << "method " << method << (weights ? " with mask" : " without mask"));
       const std::vector<uint8_t> expected = run(SimdPath::scalar, 1, method, weights);
       const std::vector<uint8_t> actual = run(SimdPath::automatic, 7, method, weights);
       ASSERT_EQ(expected.size(), actual.size());
       for (size_t i = 0; i < expected.size(); ++i)
         if (expected[i] != actual[i]) {
           const size_t pixel = i / BPP;
-          FAIL() << "first difference at x " << pixel % WIDTH << ", y " << pixel / WIDTH << ", channel "
-                 << i % BPP << ": reference " << int(expected[i]) << ", fast " << int(actual[i]);
+          FAIL() << "first difference at x " << pixel % WIDTH << ", y " << pixel / WIDTH
+                 << ", channel " << i % BPP << ": reference " << int(expected[i]) << ", fast "
+                 << int(actual[i]);
         }
       // The layer must have changed, or the comparison proves nothing.
       EXPECT_NE(expected, layer_bytes());

@@ -28,15 +28,17 @@ struct BlurCase {
 // than the plane, and planes large enough to be split into several buffers
 // and strips per pass.
 const BlurCase CASES[] = {
-    {1, 1, 2.0f, 2.0f},     {1, 1, 0.1f, 0.1f},    {1, 29, 2.0f, 3.0f},    {29, 1, 3.0f, 2.0f},
-    {2, 3, 0.1f, 16.0f},    {17, 16, 2.9f, 2.9f},  {37, 23, 2.0f, 2.0f},   {37, 23, 64.0f, 16.0f},
-    {37, 23, 128.0f, 128.0f}, {130, 70, 2.0f, 16.0f}, {130, 70, 16.0f, 2.0f}, {130, 70, 64.0f, 64.0f},
+    {1, 1, 2.0f, 2.0f},     {1, 1, 0.1f, 0.1f},     {1, 29, 2.0f, 3.0f},
+    {29, 1, 3.0f, 2.0f},    {2, 3, 0.1f, 16.0f},    {17, 16, 2.9f, 2.9f},
+    {37, 23, 2.0f, 2.0f},   {37, 23, 64.0f, 16.0f}, {37, 23, 128.0f, 128.0f},
+    {130, 70, 2.0f, 16.0f}, {130, 70, 16.0f, 2.0f}, {130, 70, 64.0f, 64.0f},
     {33, 600, 1.0f, 40.0f}, {2100, 3, 30.0f, 1.0f}, {2070, 530, 2.0f, 2.0f},
 };
 
 // Deterministic levels with fine detail in every bit of the mantissa.
 float level(int x, int y) {
-  const uint32_t h = (static_cast<uint32_t>(x) * 73856093u) ^ (static_cast<uint32_t>(y) * 19349663u);
+  const uint32_t h =
+      (static_cast<uint32_t>(x) * 73856093u) ^ (static_cast<uint32_t>(y) * 19349663u);
   return static_cast<float>((h * 2654435761u) >> 8) / 16777216.0f;
 }
 
@@ -58,8 +60,9 @@ Output run_blur(bool fast, const BlurCase &c, const std::vector<float> &src, con
   Output out{std::vector<float>(n, -1.0f), std::vector<float>(want_weights ? n : 0, -1.0f)};
   std::vector<float> scratch_values(n, -1.0f), scratch_weights(n, -1.0f);
   auto blur = fast ? blur_plane : blur_plane_reference;
-  blur(out.values.data(), want_weights ? out.weights.data() : nullptr, src.data(), scratch_values.data(),
-       scratch_weights.data(), c.width, c.height, weights, c.xsigma, c.ysigma, 0.0f, 1.0f, ProgressFn{});
+  blur(out.values.data(), want_weights ? out.weights.data() : nullptr, src.data(),
+       scratch_values.data(), scratch_weights.data(), c.width, c.height, weights, c.xsigma,
+       c.ysigma, 0.0f, 1.0f, ProgressFn{});
   return out;
 }
 
@@ -69,8 +72,9 @@ std::string first_difference(const char *what, const std::vector<float> &expecte
   for (size_t i = 0; i < expected.size(); ++i) {
     if (std::memcmp(&expected[i], &actual[i], sizeof(float)) == 0) continue;
     char text[160];
-    std::snprintf(text, sizeof text, "%s differ first at x %d, y %d: reference %a (%.9g), fast %a (%.9g)",
-                  what, static_cast<int>(i % width), static_cast<int>(i / width), expected[i],
+    std::snprintf(text, sizeof text,
+                  "%s differ first at x %d, y %d: reference %a (%.9g), fast %a (%.9g)", what,
+                  static_cast<int>(i % width), static_cast<int>(i / width), expected[i],
                   expected[i], actual[i], actual[i]);
     return text;
   }
@@ -87,8 +91,10 @@ class BlurExactness : public ::testing::Test {
 
 TEST_F(BlurExactness, FastPathEqualsReferenceBitForBit) {
   std::vector<SimdPath> paths = {SimdPath::baseline};
-  if (simd_path_supported(SimdPath::avx2)) paths.push_back(SimdPath::avx2);
-  else std::printf("this processor has no AVX2; only the baseline path is compared\n");
+  if (simd_path_supported(SimdPath::avx2))
+    paths.push_back(SimdPath::avx2);
+  else
+    std::printf("this processor has no AVX2; only the baseline path is compared\n");
 
   for (const BlurCase &c : CASES) {
     std::vector<float> src(static_cast<size_t>(c.width) * c.height);
@@ -101,7 +107,8 @@ TEST_F(BlurExactness, FastPathEqualsReferenceBitForBit) {
         weights.resize(src.size());
         for (int y = 0; y < c.height; ++y)
           for (int x = 0; x < c.width; ++x)
-            weights[static_cast<size_t>(y) * c.width + x] = mask_weight(mask, x, y, c.width, c.height);
+            weights[static_cast<size_t>(y) * c.width + x] =
+                mask_weight(mask, x, y, c.width, c.height);
       }
       const float *w = weights.empty() ? nullptr : weights.data();
       const Output expected = run_blur(false, c, src, w, true);
@@ -119,8 +126,8 @@ TEST_F(BlurExactness, FastPathEqualsReferenceBitForBit) {
           ASSERT_EQ("", first_difference("weights", expected.weights, actual.weights, c.width));
           // Without a weight destination the values must not change either.
           const Output values_only = run_blur(true, c, src, w, false);
-          ASSERT_EQ("", first_difference("values without weights", expected.values, values_only.values,
-                                         c.width));
+          ASSERT_EQ("", first_difference("values without weights", expected.values,
+                                         values_only.values, c.width));
         }
       }
     }
@@ -149,8 +156,8 @@ TEST_F(BlurExactness, ProgressComesTwiceFromTheCallingThread) {
   std::vector<double> positions;
   const std::thread::id caller = std::this_thread::get_id();
   bool foreign_thread = false;
-  blur_plane(dest.data(), nullptr, src.data(), scratch_values.data(), scratch_weights.data(), c.width,
-             c.height, nullptr, c.xsigma, c.ysigma, 0.25f, 0.75f, [&](double p) {
+  blur_plane(dest.data(), nullptr, src.data(), scratch_values.data(), scratch_weights.data(),
+             c.width, c.height, nullptr, c.xsigma, c.ysigma, 0.25f, 0.75f, [&](double p) {
                positions.push_back(p);
                foreign_thread |= std::this_thread::get_id() != caller;
              });

@@ -1,5 +1,7 @@
 // The work splits that the fast paths rely on: every row range and every
 // task handed out exactly once, whatever the thread count.
+#include "planes/core_threads.h"
+
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -7,7 +9,6 @@
 #include <vector>
 
 #include "planes/channel_conversion.h"
-#include "planes/core_threads.h"
 
 namespace {
 
@@ -34,8 +35,8 @@ TEST_F(CoreThreads, ParallelRowsCoversEveryRowOnce) {
         for (int y = first; y < end; ++y) seen[y].fetch_add(1);
       });
       for (int y = 0; y < s.rows; ++y)
-        ASSERT_EQ(1, seen[y].load()) << "row " << y << " of " << s.rows << " x " << s.width << ", "
-                                     << threads << " threads";
+        ASSERT_EQ(1, seen[y].load())
+            << "row " << y << " of " << s.rows << " x " << s.width << ", " << threads << " threads";
     }
 }
 
@@ -61,13 +62,16 @@ TEST_F(CoreThreads, SplitConversionsTouchEveryPixelOfTheirChannel) {
   const std::vector<uint8_t> original = pixels;
   std::vector<float> plane(static_cast<size_t>(WIDTH) * HEIGHT, -1.0f);
   set_core_thread_count(3);
-  read_channel(HEIGHT, plane.data(), WIDTH, pixels.data(), static_cast<size_t>(WIDTH) * STEP, STEP, 2);
+  read_channel(HEIGHT, plane.data(), WIDTH, pixels.data(), static_cast<size_t>(WIDTH) * STEP, STEP,
+               2);
   for (size_t p = 0; p < plane.size(); ++p)
     ASSERT_EQ(static_cast<float>(original[p * STEP + 2] / 255.0), plane[p]) << "pixel " << p;
   for (float &v : plane) v = 1.0f - v;
-  write_channel(HEIGHT, pixels.data(), 2, WIDTH, static_cast<size_t>(WIDTH) * STEP, STEP, plane.data());
+  write_channel(HEIGHT, pixels.data(), 2, WIDTH, static_cast<size_t>(WIDTH) * STEP, STEP,
+                plane.data());
   for (size_t i = 0; i < pixels.size(); ++i) {
-    const uint8_t expected = i % STEP == 2 ? static_cast<uint8_t>(plane[i / STEP] * 255.9999) : original[i];
+    const uint8_t expected =
+        i % STEP == 2 ? static_cast<uint8_t>(plane[i / STEP] * 255.9999) : original[i];
     ASSERT_EQ(expected, pixels[i]) << "byte " << i;
   }
 }
