@@ -33,6 +33,7 @@ const BlurCase CASES[] = {
     {37, 23, 2.0f, 2.0f},   {37, 23, 64.0f, 16.0f}, {37, 23, 128.0f, 128.0f},
     {130, 70, 2.0f, 16.0f}, {130, 70, 16.0f, 2.0f}, {130, 70, 64.0f, 64.0f},
     {33, 600, 1.0f, 40.0f}, {2100, 3, 30.0f, 1.0f}, {2070, 530, 2.0f, 2.0f},
+    {5, 2100, 1.0f, 30.0f},
 };
 
 // Deterministic levels with fine detail in every bit of the mantissa.
