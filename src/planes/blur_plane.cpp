@@ -102,12 +102,20 @@ class PassBuffers {
 // plane and in the lanes of absent rows.
 void fill_row_group(double *dest, const float *plane, int width, int y0, int lines, int first,
                     int count) {
-  for (int l = 0; l < BLUR_GROUP; ++l) {
-    const float *line = plane + static_cast<size_t>(y0 + (l < lines ? l : 0)) * width;
-    for (int j = 0; j < count; ++j) {
-      const int x = first + j;
-      dest[static_cast<size_t>(j) * BLUR_GROUP + l] =
-          (l < lines && x >= 0 && x < width) ? static_cast<double>(line[x]) : 0.0;
+  const float *line[BLUR_GROUP];
+  for (int l = 0; l < BLUR_GROUP; ++l)
+    line[l] = plane + static_cast<size_t>(y0 + (l < lines ? l : 0)) * width;
+  // The stretch inside the plane, where every lane of a full group is a copy.
+  const int inside_begin = std::min(count, std::max(0, -first));
+  const int inside_end = std::max(inside_begin, std::min(count, width - first));
+  for (int j = 0; j < count; ++j) {
+    double *lanes = dest + static_cast<size_t>(j) * BLUR_GROUP;
+    const int x = first + j;
+    if (lines == BLUR_GROUP && j >= inside_begin && j < inside_end) {
+      for (int l = 0; l < BLUR_GROUP; ++l) lanes[l] = line[l][x];
+    } else {
+      for (int l = 0; l < BLUR_GROUP; ++l)
+        lanes[l] = (l < lines && x >= 0 && x < width) ? static_cast<double>(line[l][x]) : 0.0;
     }
   }
 }
@@ -165,11 +173,19 @@ void fill_column_groups(double *dest, size_t group_size, const float *plane, int
                         int x0, int columns, int first, int count) {
   for (int j = 0; j < count; ++j) {
     const int y = first + j;
-    const bool inside = y >= 0 && y < height;
-    const float *line = plane + static_cast<size_t>(inside ? y : 0) * width + x0;
-    for (int c = 0; c < STRIP; ++c)
-      dest[(c / BLUR_GROUP) * group_size + static_cast<size_t>(j) * BLUR_GROUP + c % BLUR_GROUP] =
-          (inside && c < columns) ? static_cast<double>(line[c]) : 0.0;
+    double *row = dest + static_cast<size_t>(j) * BLUR_GROUP;
+    const float *line = plane + static_cast<size_t>(y >= 0 && y < height ? y : 0) * width + x0;
+    for (int g = 0; g < STRIP / BLUR_GROUP; ++g) {
+      double *lanes = row + g * group_size;
+      if (y >= 0 && y < height && (g + 1) * BLUR_GROUP <= columns) {
+        for (int l = 0; l < BLUR_GROUP; ++l) lanes[l] = line[g * BLUR_GROUP + l];
+      } else {
+        for (int l = 0; l < BLUR_GROUP; ++l) {
+          const int c = g * BLUR_GROUP + l;
+          lanes[l] = (y >= 0 && y < height && c < columns) ? static_cast<double>(line[c]) : 0.0;
+        }
+      }
+    }
   }
 }
 
