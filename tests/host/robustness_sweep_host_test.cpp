@@ -44,7 +44,7 @@ struct SweepCase {
 SweepCase random_case(Tuples &t) {
   const int methods[] = {0, 0, 1, 1, 2, 2, -1, 3, 7, 99};
   const double sigmas[] = {0.0, -1.0, 1e-30, 0.1, 0.7, 2.0, 5.5, 16.0, 64.0, 128.0, 128.33332824707031,
-                           128.33334350585938, 300.0, 1e30};
+                           128.33334350585938, 300.0, 1e30, 1e300};
   const int degrees[] = {-1, 0, 1, 2, 3, 4, 5, 1000};
   const int counts[] = {0, 1, 14, 15, 16, 50, 200, 1000, 4000, -1, 2147483647};
   SweepCase c;
