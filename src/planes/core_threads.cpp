@@ -1,6 +1,9 @@
 #include "planes/core_threads.h"
 
 #include <algorithm>
+#include <condition_variable>
+#include <cstdint>
+#include <mutex>
 #include <system_error>
 #include <thread>
 #include <vector>
@@ -28,18 +31,104 @@ int worker_count_for(int task_count) {
   return std::max(1, std::min(core_thread_count(), task_count));
 }
 
-void run_workers(int workers, const std::function<void(int worker)> &worker) {
-  std::vector<std::thread> threads;
-  threads.reserve(static_cast<size_t>(std::max(0, workers - 1)));
-  for (int i = 1; i < workers; ++i) {
+namespace {
+
+// Threads kept from one job to the next: starting fifteen threads costs
+// about a millisecond, as much as a whole pass over a channel's bytes.
+// One job at a time; a job's workers must not start jobs of their own.
+class WorkerPool {
+ public:
+  ~WorkerPool() {
+    {
+      std::lock_guard<std::mutex> lock(mutex_);
+      stopping_ = true;
+    }
+    wake_.notify_all();
+    for (std::thread &t : threads_) t.join();
+  }
+
+  void run(int workers, const std::function<void(int worker)> &job) {
+    std::lock_guard<std::mutex> one_job(job_mutex_);
+    const int helpers = grow(workers - 1);
+    {
+      std::lock_guard<std::mutex> lock(mutex_);
+      job_ = &job;
+      helpers_ = helpers;
+      pending_ = helpers;
+      ++generation_;
+    }
+    wake_.notify_all();
+    // The helpers use the job until they are done, even if the caller's
+    // share ends in an exception.
     try {
-      threads.emplace_back(worker, i);
-    } catch (const std::system_error &) {
-      break;  // fewer threads; the queue gives their tasks to the rest
+      job(0);
+    } catch (...) {
+      wait_for_helpers();
+      throw;
+    }
+    wait_for_helpers();
+  }
+
+ private:
+  // Up to `wanted` helpers; fewer if the system will not start more.
+  int grow(int wanted) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    while (static_cast<int>(threads_.size()) < wanted) {
+      const int index = static_cast<int>(threads_.size()) + 1;
+      try {
+        threads_.emplace_back([this, index, seen = generation_] { serve(index, seen); });
+      } catch (const std::system_error &) {
+        break;  // the job's queue gives the missing helpers' tasks to the rest
+      }
+    }
+    return std::min(wanted, static_cast<int>(threads_.size()));
+  }
+
+  void wait_for_helpers() {
+    std::unique_lock<std::mutex> lock(mutex_);
+    done_.wait(lock, [&] { return pending_ == 0; });
+    job_ = nullptr;
+  }
+
+  void serve(int index, uint64_t seen) {
+    std::unique_lock<std::mutex> lock(mutex_);
+    for (;;) {
+      wake_.wait(lock, [&] { return stopping_ || generation_ != seen; });
+      if (stopping_) return;
+      seen = generation_;
+      if (index > helpers_) continue;
+      const std::function<void(int)> &job = *job_;
+      lock.unlock();
+      job(index);
+      lock.lock();
+      if (--pending_ == 0) done_.notify_one();
     }
   }
-  worker(0);
-  for (std::thread &t : threads) t.join();
+
+  std::mutex job_mutex_;
+  std::mutex mutex_;
+  std::condition_variable wake_, done_;
+  std::vector<std::thread> threads_;
+  const std::function<void(int)> *job_ = nullptr;
+  int helpers_ = 0;
+  int pending_ = 0;
+  uint64_t generation_ = 0;
+  bool stopping_ = false;
+};
+
+WorkerPool &worker_pool() {
+  static WorkerPool pool;
+  return pool;
+}
+
+}  // namespace
+
+void run_workers(int workers, const std::function<void(int worker)> &worker) {
+  if (workers <= 1) {
+    worker(0);
+    return;
+  }
+  worker_pool().run(workers, worker);
 }
 
 void parallel_rows(int rows, int width, const std::function<void(int first, int end)> &body) {

@@ -29,9 +29,11 @@ class TaskQueue {
 int worker_count_for(int task_count);
 
 // Runs worker(0) on the calling thread and worker(1 .. workers-1) on threads
-// of their own, and returns when all have finished. If a thread cannot be
-// started the others (the caller's among them) take over its tasks, so a
-// worker must loop on a shared TaskQueue rather than own a fixed share.
+// kept for the purpose, and returns when all have finished. If a thread
+// cannot be started the others (the caller's among them) take over its
+// tasks, so a worker must loop on a shared TaskQueue rather than own a fixed
+// share. Calls from several threads run one after the other; a worker must
+// not call run_workers itself.
 void run_workers(int workers, const std::function<void(int worker)> &worker);
 
 // Calls body(first, end) for consecutive ranges of rows that together cover
