@@ -8,18 +8,8 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-# libFuzzer ships with Debian's clang runtime; nothing else is installed.
-missing=()
-for p in clang libclang-rt-14-dev; do
-  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
-done
-if [[ ${#missing[@]} -gt 0 ]]; then
-  echo "run-fuzzers: installing ${missing[*]}"
-  sudo_cmd=()
-  [[ $(id -u) -eq 0 ]] || sudo_cmd=(sudo)
-  "${sudo_cmd[@]}" apt-get update -qq
-  DEBIAN_FRONTEND=noninteractive "${sudo_cmd[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
-fi
+# libFuzzer ships with Debian's clang runtime, which the project's dependencies include.
+bash tools/install-deps.sh
 
 seconds=${PELLISAND_FUZZ_SECONDS:-20}
 build=${PELLISAND_FUZZ_BUILD_DIR:-build-fuzz}

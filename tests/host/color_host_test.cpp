@@ -13,11 +13,7 @@
 namespace {
 
 HostLayer make_layer(int width, int height, int type, bool with_mask, uint32_t seed) {
-  HostLayer l;
-  l.width = width;
-  l.height = height;
-  l.type = type;
-  l.pixels = pattern_bytes(static_cast<size_t>(width) * height * bytes_per_pixel(type), seed);
+  HostLayer l = layer_of(width, height, type, seed);
   if (with_mask) {
     // Black over the left third, so part of the layer takes no part in the
     // histogram but is still remapped; grey levels elsewhere.

@@ -7,9 +7,7 @@
 #include <memory>
 #include <sstream>
 
-#include "highpass/highpass_pixels.h"
 #include "host_case.h"
-#include "planes/channel_conversion.h"
 
 namespace {
 
@@ -17,11 +15,7 @@ constexpr int WIDTH = 29;
 constexpr int HEIGHT = 19;
 
 HostLayer make_layer(int type, bool with_mask, uint32_t seed) {
-  HostLayer l;
-  l.width = WIDTH;
-  l.height = HEIGHT;
-  l.type = type;
-  l.pixels = pattern_bytes(static_cast<size_t>(WIDTH) * HEIGHT * bytes_per_pixel(type), seed);
+  HostLayer l = layer_of(WIDTH, HEIGHT, type, seed);
   if (with_mask) {
     // A mask with a black band and grey levels, so weights and validity both matter.
     l.mask.resize(static_cast<size_t>(WIDTH) * HEIGHT);
@@ -33,16 +27,8 @@ HostLayer make_layer(int type, bool with_mask, uint32_t seed) {
 
 std::vector<uint8_t> core_highpass(const HostLayer &layer, const std::string &mask_after,
                                    const FilterSettings &settings) {
-  std::vector<uint8_t> pixels = layer.pixels;
-  std::vector<float> weights;
-  if (!mask_after.empty()) {
-    const std::vector<uint8_t> mask = GimpSession::read_bytes(mask_after);
-    weights.resize(mask.size());
-    read_channel(layer.height, weights.data(), layer.width, mask.data(), layer.width, 1, 0);
-  }
-  SamplingGenerator generator;  // every call is a fresh plug-in process
-  const CoreStatus status = highpass_pixels(pixels.data(), layer.width, layer.height, bytes_per_pixel(layer.type),
-                                            weights.empty() ? nullptr : weights.data(), settings, &generator, {});
+  std::vector<uint8_t> pixels;
+  const CoreStatus status = core_result(layer, mask_after, settings, &pixels);
   EXPECT_TRUE(status.ok) << status.message;
   return pixels;
 }

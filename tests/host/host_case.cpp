@@ -2,6 +2,10 @@
 
 #include <sstream>
 
+#include "color/color_pixels.h"
+#include "highpass/highpass_pixels.h"
+#include "planes/channel_conversion.h"
+
 int bytes_per_pixel(int layer_type) {
   switch (layer_type) {
     case 0: return 3;
@@ -21,6 +25,33 @@ std::vector<uint8_t> pattern_bytes(size_t count, uint32_t seed) {
     bytes[i] = static_cast<uint8_t>(state >> 24);
   }
   return bytes;
+}
+
+HostLayer layer_of(int width, int height, int type, uint32_t seed) {
+  HostLayer l;
+  l.width = width;
+  l.height = height;
+  l.type = type;
+  l.pixels = pattern_bytes(static_cast<size_t>(width) * height * bytes_per_pixel(type), seed);
+  return l;
+}
+
+CoreStatus core_result(const HostLayer &layer, const std::string &mask_after, const FilterSettings &settings,
+                       std::vector<uint8_t> *pixels) {
+  *pixels = layer.pixels;
+  std::vector<float> weights;
+  if (!mask_after.empty()) {
+    const std::vector<uint8_t> mask = GimpSession::read_bytes(mask_after);
+    weights.resize(mask.size());
+    read_channel(layer.height, weights.data(), layer.width, mask.data(), layer.width, 1, 0);
+  }
+  const float *w = weights.empty() ? nullptr : weights.data();
+  const int bpp = bytes_per_pixel(layer.type);
+  if (settings.method == METHOD_COLOR)
+    return match_pixels_to_template(pixels->data(), layer.width, layer.height, w, layer.pixels.data(), layer.width,
+                                    layer.height, w, bpp, settings, {});
+  SamplingGenerator generator;
+  return highpass_pixels(pixels->data(), layer.width, layer.height, bpp, w, settings, &generator, {});
 }
 
 std::string call_expression(const std::string &result_file, const std::string &image,

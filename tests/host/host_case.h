@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "gimp_session.h"
+#include "planes/core_status.h"
 #include "plugin/filter_settings.h"
 
 // GIMP layer types: 0 RGB, 1 RGBA, 2 GRAY, 3 GRAYA.
@@ -46,6 +47,9 @@ struct LayerCase {
 // Deterministic pseudo-random bytes, so failures reproduce.
 std::vector<uint8_t> pattern_bytes(size_t count, uint32_t seed);
 
+// A layer of pattern bytes, without a mask.
+HostLayer layer_of(int width, int height, int type, uint32_t seed);
+
 // Adds the case's command: `before` is Scheme run after the layer exists
 // (with `img`, `layer` and `mask` bound) and before the call.
 LayerCase add_layer_case(GimpSession &session, const std::string &name, const HostLayer &layer,
@@ -57,6 +61,13 @@ std::string call_expression(const std::string &result_file, const std::string &i
 
 // Settings a non-interactive call with `call` produces, for the core's side.
 FilterSettings settings_of(const CallSpec &call);
+
+// What the core makes of `layer` (with the mask bytes the plug-in read back,
+// `mask_after`, or none when empty): the high-pass, or for method 0 the
+// colour adjustment with the layer as its own template. A fresh generator,
+// as each call is a new plug-in process. `pixels` receives the result.
+CoreStatus core_result(const HostLayer &layer, const std::string &mask_after, const FilterSettings &settings,
+                       std::vector<uint8_t> *pixels);
 
 // Index and values of the first differing byte, or "" when equal.
 std::string first_difference(const std::vector<uint8_t> &expected, const std::vector<uint8_t> &actual,

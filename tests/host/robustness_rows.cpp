@@ -5,45 +5,19 @@
 #include <algorithm>
 #include <sstream>
 
-#include "color/color_pixels.h"
-#include "highpass/highpass_pixels.h"
-#include "planes/channel_conversion.h"
 
 namespace {
 
 // What the plug-in gives for this layer: the colour adjustment with the
 // layer as its own template, or the high-pass.
-std::vector<uint8_t> core_result(const Row &row) {
-  const HostLayer &l = row.layer;
-  std::vector<uint8_t> pixels = l.pixels;
-  std::vector<float> weights;
-  if (!row.files.mask_after.empty()) {
-    const std::vector<uint8_t> mask = GimpSession::read_bytes(row.files.mask_after);
-    weights.resize(mask.size());
-    read_channel(l.height, weights.data(), l.width, mask.data(), l.width, 1, 0);
-  }
-  const float *w = weights.empty() ? nullptr : weights.data();
-  const int bpp = bytes_per_pixel(l.type);
-  SamplingGenerator generator;  // every call is a fresh plug-in process
-  const CoreStatus status =
-      row.core_settings.method == METHOD_COLOR
-          ? match_pixels_to_template(pixels.data(), l.width, l.height, w, l.pixels.data(), l.width,
-                                     l.height, w, bpp, row.core_settings, {})
-          : highpass_pixels(pixels.data(), l.width, l.height, bpp, w, row.core_settings, &generator, {});
+std::vector<uint8_t> expected_result(const Row &row) {
+  std::vector<uint8_t> pixels;
+  const CoreStatus status = core_result(row.layer, row.files.mask_after, row.core_settings, &pixels);
   EXPECT_TRUE(status.ok) << status.message;
   return pixels;
 }
 
 }  // namespace
-
-HostLayer layer_of(int width, int height, int type, uint32_t seed) {
-  HostLayer l;
-  l.width = width;
-  l.height = height;
-  l.type = type;
-  l.pixels = pattern_bytes(static_cast<size_t>(width) * height * bytes_per_pixel(type), seed);
-  return l;
-}
 
 HostLayer photo(uint32_t seed) { return layer_of(9, 7, RGB, seed); }
 
@@ -134,6 +108,6 @@ void expect_row(const GimpSession &session, const Row &row) {
     EXPECT_NE(result.message.find(row.message), std::string::npos) << result.message;
   }
   const std::vector<uint8_t> after = GimpSession::read_bytes(row.files.layer_after);
-  const std::vector<uint8_t> expected = row.after == After::Unchanged ? row.layer.pixels : core_result(row);
+  const std::vector<uint8_t> expected = row.after == After::Unchanged ? row.layer.pixels : expected_result(row);
   EXPECT_EQ(first_difference(expected, after, row.layer.width, bytes_per_pixel(row.layer.type)), "");
 }

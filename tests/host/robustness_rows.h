@@ -25,7 +25,6 @@ struct Row {
   LayerCase files;
 };
 
-HostLayer layer_of(int width, int height, int type, uint32_t seed);
 // A small RGB layer.
 HostLayer photo(uint32_t seed);
 

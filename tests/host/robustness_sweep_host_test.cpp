@@ -8,9 +8,6 @@
 #include <string>
 #include <vector>
 
-#include "color/color_pixels.h"
-#include "highpass/highpass_pixels.h"
-#include "planes/channel_conversion.h"
 #include "plugin/settings_validation.h"
 #include "robustness_rows.h"
 
@@ -88,20 +85,7 @@ Expected core_expectation(const SweepCase &c) {
   if (settings.method == METHOD_COLOR && c.call.template_expr == "-1")
     return {PDB_EXECUTION_ERROR, "Pellisand: no template layer was chosen for the colour adjustment", e.pixels};
 
-  std::vector<float> weights;
-  if (!c.files.mask_after.empty()) {
-    const std::vector<uint8_t> mask = GimpSession::read_bytes(c.files.mask_after);
-    weights.resize(mask.size());
-    read_channel(c.layer.height, weights.data(), c.layer.width, mask.data(), c.layer.width, 1, 0);
-  }
-  const float *w = weights.empty() ? nullptr : weights.data();
-  const int bpp = bytes_per_pixel(c.layer.type);
-  SamplingGenerator generator;
-  const CoreStatus status =
-      settings.method == METHOD_COLOR
-          ? match_pixels_to_template(e.pixels.data(), c.layer.width, c.layer.height, w, c.layer.pixels.data(),
-                                     c.layer.width, c.layer.height, w, bpp, settings, {})
-          : highpass_pixels(e.pixels.data(), c.layer.width, c.layer.height, bpp, w, settings, &generator, {});
+  const CoreStatus status = core_result(c.layer, c.files.mask_after, settings, &e.pixels);
   if (!status.ok) return {PDB_EXECUTION_ERROR, without_line_end(status.message), c.layer.pixels};
   return e;
 }
