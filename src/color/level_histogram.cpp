@@ -1,6 +1,10 @@
 #include "color/level_histogram.h"
 
+#include <atomic>
 #include <cstddef>
+#include <cstdint>
+
+#include "planes/core_threads.h"
 
 int level_bin(float level) {
   const double scaled = static_cast<double>(level) * 255.9999;
@@ -10,15 +14,37 @@ int level_bin(float level) {
   return static_cast<int>(scaled);
 }
 
+namespace {
+
+// Without weights every pixel adds 1.0: whole numbers, which add up exactly
+// in any order, so the rows are counted apart on the core's threads and the
+// bins come out as the pixel-by-pixel sums would.
+void count_levels(int rows, double *histogram, const float *src, int width) {
+  std::atomic<uint64_t> counts[LEVEL_BINS];
+  for (std::atomic<uint64_t> &c : counts) c.store(0, std::memory_order_relaxed);
+  parallel_rows(rows, width, [&](int first, int end) {
+    uint64_t local[LEVEL_BINS] = {};
+    const size_t stop = static_cast<size_t>(end) * width;
+    for (size_t i = static_cast<size_t>(first) * width; i < stop; ++i) ++local[level_bin(src[i])];
+    for (int k = 0; k < LEVEL_BINS; ++k) counts[k].fetch_add(local[k], std::memory_order_relaxed);
+  });
+  for (int k = 0; k < LEVEL_BINS; ++k) histogram[k] = static_cast<double>(counts[k].load());
+}
+
+}  // namespace
+
 double level_histogram(int rows, double *histogram, const float *src, int width,
                        const float *weights) {
-  for (int k = 0; k < LEVEL_BINS; ++k) histogram[k] = 0.0;
-  for (int y = 0; y < rows; ++y) {
-    const size_t row = static_cast<size_t>(y) * width;
-    for (int x = 0; x < width; ++x) {
-      const double weight = weights ? static_cast<double>(weights[row + x]) : 1.0;
-      histogram[level_bin(src[row + x])] += weight;
+  if (weights) {
+    // Weighted sums depend on their order: one pass, pixel by pixel.
+    for (int k = 0; k < LEVEL_BINS; ++k) histogram[k] = 0.0;
+    for (int y = 0; y < rows; ++y) {
+      const size_t row = static_cast<size_t>(y) * width;
+      for (int x = 0; x < width; ++x)
+        histogram[level_bin(src[row + x])] += static_cast<double>(weights[row + x]);
     }
+  } else {
+    count_levels(rows, histogram, src, width);
   }
   double total = 0.0;
   for (int k = 0; k < LEVEL_BINS; ++k) total += histogram[k];

@@ -1,6 +1,9 @@
 #include "color/level_table.h"
 
+#include <algorithm>
+
 #include "color/level_histogram.h"
+#include "planes/core_threads.h"
 
 namespace {
 
@@ -53,5 +56,12 @@ void build_level_table(const double *template_sums, const double *layer_sums, do
 }
 
 void remap_levels(const float *src, float *dest, size_t count, const double *table) {
-  for (size_t i = 0; i < count; ++i) dest[i] = static_cast<float>(table[level_bin(src[i])]);
+  // Pixel by pixel, so spread over the core's threads in stretches.
+  constexpr size_t STRETCH = 4096;
+  const int stretches = static_cast<int>((count + STRETCH - 1) / STRETCH);
+  parallel_rows(stretches, static_cast<int>(STRETCH), [&](int first, int end) {
+    const size_t stop = std::min(count, static_cast<size_t>(end) * STRETCH);
+    for (size_t i = static_cast<size_t>(first) * STRETCH; i < stop; ++i)
+      dest[i] = static_cast<float>(table[level_bin(src[i])]);
+  });
 }
