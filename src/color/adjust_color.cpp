@@ -33,21 +33,6 @@ std::string template_problem(gint32 id) {
 
 std::string channel_count(int bpp) { return std::to_string(bpp) + (bpp == 1 ? " channel" : " channels"); }
 
-// Masks come from the layer, or for the template from stored settings whose
-// id may have gone stale; one that does not cover its layer pixel for pixel
-// is not used.
-bool fits(gint32 mask_id, int width, int height) {
-  return gimp_item_is_valid(mask_id) && gimp_item_is_drawable(mask_id) &&
-         gimp_drawable_width(mask_id) == width && gimp_drawable_height(mask_id) == height &&
-         gimp_drawable_bpp(mask_id) == 1;
-}
-
-std::vector<float> read_weights(GimpDrawable *mask, int width, int height) {
-  std::vector<float> weights(static_cast<size_t>(width) * height);
-  read_mask_plane(weights.data(), mask);
-  return weights;
-}
-
 const float *or_null(const std::vector<float> &weights) {
   return weights.empty() ? nullptr : weights.data();
 }
@@ -74,18 +59,16 @@ CoreStatus adjust_color(GimpDrawable *layer, GimpDrawable *mask, const FilterSet
       return refuse("the template has " + channel_count(bpp) + " per pixel but the layer has " +
                     channel_count(layer_bpp) + "; they must have as many");
     template_pixels = read_drawable_pixels(templ.get());
-    if (settings.template_mask >= 0 &&
-        fits(settings.template_mask, template_pixels.width, template_pixels.height)) {
-      const DrawableHandle template_mask(gimp_drawable_get(settings.template_mask));
-      template_weights =
-          read_weights(template_mask.get(), template_pixels.width, template_pixels.height);
+    // The template's mask id may come from stored settings and have gone stale.
+    const gint32 mask_id = settings.template_mask;
+    if (mask_id >= 0 && gimp_item_is_valid(mask_id) && gimp_item_is_drawable(mask_id)) {
+      const DrawableHandle template_mask(gimp_drawable_get(mask_id));
+      template_weights = read_fitting_mask(template_mask.get(), template_pixels.width, template_pixels.height);
     }
   }
 
   LayerPixels pixels = read_drawable_pixels(layer);
-  std::vector<float> weights;
-  if (mask && fits(mask->drawable_id, pixels.width, pixels.height))
-    weights = read_weights(mask, pixels.width, pixels.height);
+  const std::vector<float> weights = read_fitting_mask(mask, pixels.width, pixels.height);
   const CoreStatus status = match_pixels_to_template(
       pixels.bytes.data(), pixels.width, pixels.height, or_null(weights),
       template_pixels.bytes.data(), template_pixels.width, template_pixels.height,

@@ -32,7 +32,3 @@ inline std::unique_ptr<float[]> make_unfilled_plane(int width, int height) {
   advise_large_pages(values.get(), count * sizeof(float));
   return values;
 }
-
-// A plane read from a layer mask: one weight in 0..1 per pixel, 0 meaning the
-// pixel does not count. Absent weights are passed as a null pointer.
-using WeightPlane = Plane;

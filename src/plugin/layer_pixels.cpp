@@ -28,3 +28,13 @@ void read_mask_plane(float *dest, GimpDrawable *mask) {
   read_channel(bytes.height, dest, bytes.width, bytes.bytes.data(),
                static_cast<size_t>(bytes.width) * bytes.bpp, bytes.bpp, 0);
 }
+
+std::vector<float> read_fitting_mask(GimpDrawable *mask, int width, int height) {
+  std::vector<float> weights;
+  if (!mask || static_cast<int>(mask->width) != width || static_cast<int>(mask->height) != height ||
+      mask->bpp != 1)
+    return weights;
+  weights.resize(static_cast<size_t>(width) * height);
+  read_mask_plane(weights.data(), mask);
+  return weights;
+}

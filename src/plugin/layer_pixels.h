@@ -24,3 +24,8 @@ void write_layer_pixels(GimpDrawable *layer, const LayerPixels &pixels);
 // Channel 0 of `mask` as weights (byte / 255) into `dest`, which the caller
 // sized from the layer that owns the mask.
 void read_mask_plane(float *dest, GimpDrawable *mask);
+
+// The weights of `mask` when it covers a width x height layer pixel for pixel
+// with one byte per pixel; empty when there is no mask or it does not fit
+// (a stale id can name another layer's mask), so that it is never overrun.
+std::vector<float> read_fitting_mask(GimpDrawable *mask, int width, int height);
