@@ -70,8 +70,8 @@ CoreStatus adjust_color(GimpDrawable *layer, GimpDrawable *mask, const FilterSet
   LayerPixels pixels = read_drawable_pixels(layer);
   const std::vector<float> weights = read_fitting_mask(mask, pixels.width, pixels.height);
   const CoreStatus status = match_pixels_to_template(
-      pixels.bytes.data(), pixels.width, pixels.height, or_null(weights),
-      template_pixels.bytes.data(), template_pixels.width, template_pixels.height,
+      pixels.bytes.get(), pixels.width, pixels.height, or_null(weights),
+      template_pixels.bytes.get(), template_pixels.width, template_pixels.height,
       or_null(template_weights), pixels.bpp, settings, host_progress());
   if (status.ok) write_layer_pixels(layer, pixels);
   return status;

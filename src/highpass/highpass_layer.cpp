@@ -16,7 +16,7 @@ SamplingGenerator process_generator;
 CoreStatus highpass_layer(GimpDrawable *layer, GimpDrawable *mask, const FilterSettings &settings) {
   LayerPixels pixels = read_drawable_pixels(layer);
   const std::vector<float> weights = read_fitting_mask(mask, pixels.width, pixels.height);
-  CoreStatus status = highpass_pixels(pixels.bytes.data(), pixels.width, pixels.height, pixels.bpp,
+  CoreStatus status = highpass_pixels(pixels.bytes.get(), pixels.width, pixels.height, pixels.bpp,
                                       weights.empty() ? nullptr : weights.data(), settings,
                                       &process_generator, host_progress());
   if (status.ok) write_layer_pixels(layer, pixels);

@@ -1,23 +1,38 @@
 #include "plugin/layer_pixels.h"
 
+#include <cstring>
+
 #include "planes/channel_conversion.h"
+#include "planes/large_pages.h"
 
 LayerPixels read_drawable_pixels(GimpDrawable *drawable) {
   LayerPixels pixels;
   pixels.width = static_cast<int>(drawable->width);
   pixels.height = static_cast<int>(drawable->height);
   pixels.bpp = static_cast<int>(drawable->bpp);
-  pixels.bytes.resize(static_cast<size_t>(pixels.width) * pixels.height * pixels.bpp);
+  const size_t size = static_cast<size_t>(pixels.width) * pixels.height * pixels.bpp;
+  pixels.bytes.reset(new uint8_t[size]);
+  advise_large_pages(pixels.bytes.get(), size);
   GimpPixelRgn region;
   gimp_pixel_rgn_init(&region, drawable, 0, 0, pixels.width, pixels.height, FALSE, FALSE);
-  gimp_pixel_rgn_get_rect(&region, pixels.bytes.data(), 0, 0, pixels.width, pixels.height);
+  gimp_pixel_rgn_get_rect(&region, pixels.bytes.get(), 0, 0, pixels.width, pixels.height);
   return pixels;
 }
 
 void write_layer_pixels(GimpDrawable *layer, const LayerPixels &pixels) {
-  GimpPixelRgn region;
-  gimp_pixel_rgn_init(&region, layer, 0, 0, pixels.width, pixels.height, TRUE, TRUE);
-  gimp_pixel_rgn_set_rect(&region, pixels.bytes.data(), 0, 0, pixels.width, pixels.height);
+  const size_t stride = static_cast<size_t>(pixels.width) * pixels.bpp;
+  const int tile_width = static_cast<int>(gimp_tile_width());
+  const int tile_height = static_cast<int>(gimp_tile_height());
+  for (int row = 0; row * tile_height < pixels.height; ++row)
+    for (int col = 0; col * tile_width < pixels.width; ++col) {
+      GimpTile *tile = gimp_drawable_get_tile(layer, TRUE, row, col);
+      gimp_tile_ref_zero(tile);
+      const size_t line = static_cast<size_t>(tile->ewidth) * pixels.bpp;
+      const uint8_t *from = pixels.bytes.get() + static_cast<size_t>(row) * tile_height * stride +
+                            static_cast<size_t>(col) * tile_width * pixels.bpp;
+      for (guint y = 0; y < tile->eheight; ++y) std::memcpy(tile->data + y * line, from + y * stride, line);
+      gimp_tile_unref(tile, TRUE);
+    }
   gimp_drawable_flush(layer);
   gimp_drawable_merge_shadow(layer->drawable_id, TRUE);
   gimp_drawable_update(layer->drawable_id, 0, 0, pixels.width, pixels.height);
@@ -25,7 +40,7 @@ void write_layer_pixels(GimpDrawable *layer, const LayerPixels &pixels) {
 
 void read_mask_plane(float *dest, GimpDrawable *mask) {
   const LayerPixels bytes = read_drawable_pixels(mask);
-  read_channel(bytes.height, dest, bytes.width, bytes.bytes.data(),
+  read_channel(bytes.height, dest, bytes.width, bytes.bytes.get(),
                static_cast<size_t>(bytes.width) * bytes.bpp, bytes.bpp, 0);
 }
 

@@ -5,20 +5,24 @@
 #include <libgimp/gimp.h>
 
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 struct LayerPixels {
   int width = 0;
   int height = 0;
   int bpp = 0;
-  std::vector<uint8_t> bytes;  // rows of width * bpp bytes, no gaps
+  // Rows of width * bpp bytes, no gaps; left unfilled until read into, as
+  // zeroing a photo's worth of bytes first costs as much as the read.
+  std::unique_ptr<uint8_t[]> bytes;
 };
 
 // The whole drawable in one rectangle request.
 LayerPixels read_drawable_pixels(GimpDrawable *drawable);
 
 // Writes the whole layer through the shadow tiles, merges them with undo and
-// updates the layer.
+// updates the layer. Every shadow tile is overwritten whole, so none is
+// fetched from the host first.
 void write_layer_pixels(GimpDrawable *layer, const LayerPixels &pixels);
 
 // Channel 0 of `mask` as weights (byte / 255) into `dest`, which the caller

@@ -81,6 +81,18 @@ class HighpassHost : public ::testing::Test {
       methods.push_back(c);
     }
 
+    // Larger than a tile, with partial tiles on the right and at the bottom.
+    for (int type : {0, 3}) {
+      MethodCase c;
+      c.name = std::string("tiles-") + types[type];
+      c.layer = layer_of(150, 70, type, static_cast<uint32_t>(60 + type));
+      c.call.method = type == 0 ? METHOD_GAUSS : METHOD_POLYNOME;
+      c.call.xsigma = 9.0;
+      c.call.ysigma = 4.0;
+      c.files = add_layer_case(*session, c.name, c.layer, c.call);
+      methods.push_back(c);
+    }
+
     last_layer = make_layer(0, false, 7);
     CallSpec last;
     last.run_mode = 2;
