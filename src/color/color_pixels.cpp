@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <vector>
 
+#include "color/byte_levels.h"
 #include "color/level_histogram.h"
 #include "color/level_table.h"
 #include "planes/blur_kernel.h"
@@ -17,22 +18,20 @@ namespace {
 struct ColorBlur {
   float xsigma;
   float ysigma;
-  float *scratch[3];  // the blur's scratch pair, then the unblurred channel
+  float *planes[4];  // the blur's scratch pair, the unblurred channel, the blurred one
 };
 
-// Channel `channel` as the levels its histogram is taken of: read straight
-// into `dest`, or read into scratch[2] and blurred into `dest`.
-void histogram_levels(const uint8_t *pixels, int width, int height, int bpp, int channel,
-                      const float *weights, const ColorBlur *blur, float *dest,
-                      const ProgressFn &progress) {
+// The histogram of channel `channel`: of its levels as they are, or of the
+// levels blurred. Returns the total weight.
+double channel_histogram(const uint8_t *pixels, int width, int height, int bpp, int channel,
+                         const float *weights, const ColorBlur *blur, double *histogram,
+                         const ProgressFn &progress) {
+  if (!blur) return byte_level_histogram(pixels, width, height, bpp, channel, weights, histogram);
   const size_t row_stride = static_cast<size_t>(width) * bpp;
-  if (!blur) {
-    read_channel(height, dest, width, pixels, row_stride, bpp, channel);
-    return;
-  }
-  read_channel(height, blur->scratch[2], width, pixels, row_stride, bpp, channel);
-  blur_plane(dest, nullptr, blur->scratch[2], blur->scratch[0], blur->scratch[1], width, height,
-             weights, blur->xsigma, blur->ysigma, 0.0f, 1.0f, progress);
+  read_channel(height, blur->planes[2], width, pixels, row_stride, bpp, channel);
+  blur_plane(blur->planes[3], nullptr, blur->planes[2], blur->planes[0], blur->planes[1], width,
+             height, weights, blur->xsigma, blur->ysigma, 0.0f, 1.0f, progress);
+  return level_histogram(height, histogram, blur->planes[3], width, weights);
 }
 
 CoreStatus refuse_sigmas(const FilterSettings &settings) {
@@ -55,32 +54,22 @@ CoreStatus match_pixels_to_template(uint8_t *pixels, int width, int height, cons
                    blur_sigma_is_valid(settings.color_ysigma)))
     return refuse_sigmas(settings);
 
-  Plane template_plane = make_plane(template_width, template_height);
-  Plane layer_plane = make_plane(width, height);
-  // One scratch set serves both sizes: a blur only uses its first w x h values.
-  std::vector<Plane> scratch;
+  // One set of planes serves both sizes: a blur only uses its first w x h values.
+  std::vector<Plane> planes;
   if (blurred)
-    scratch.assign(3, make_plane(std::max(width, template_width), std::max(height, template_height)));
+    planes.assign(4, make_plane(std::max(width, template_width), std::max(height, template_height)));
   ColorBlur blur{settings.color_xsigma, settings.color_ysigma, {}};
-  for (size_t i = 0; i < scratch.size(); ++i) blur.scratch[i] = scratch[i].values.data();
+  for (size_t i = 0; i < planes.size(); ++i) blur.planes[i] = planes[i].values.data();
   const ColorBlur *blur_or_none = blurred ? &blur : nullptr;
-  // The table is applied to the unblurred levels, so the layer keeps its detail.
-  const float *source = blurred ? blur.scratch[2] : layer_plane.values.data();
-  const size_t row_stride = static_cast<size_t>(width) * bpp;
 
   for (int c = 0; c < bpp; ++c) {
     double template_histogram[LEVEL_BINS], layer_histogram[LEVEL_BINS];
     double template_sums[LEVEL_BINS], layer_sums[LEVEL_BINS], table[LEVEL_BINS];
-
-    histogram_levels(template_pixels, template_width, template_height, bpp, c, template_weights,
-                     blur_or_none, template_plane.values.data(), progress);
-    const double template_total = level_histogram(template_height, template_histogram,
-                                                  template_plane.values.data(), template_width,
-                                                  template_weights);
-    histogram_levels(pixels, width, height, bpp, c, weights, blur_or_none,
-                     layer_plane.values.data(), progress);
-    const double layer_total =
-        level_histogram(height, layer_histogram, layer_plane.values.data(), width, weights);
+    const double template_total =
+        channel_histogram(template_pixels, template_width, template_height, bpp, c,
+                          template_weights, blur_or_none, template_histogram, progress);
+    const double layer_total = channel_histogram(pixels, width, height, bpp, c, weights,
+                                                 blur_or_none, layer_histogram, progress);
     // A black mask leaves a histogram without information; matching it would
     // turn the whole channel to 0.
     if (!(template_total > 0.0) || !(layer_total > 0.0)) continue;
@@ -88,8 +77,10 @@ CoreStatus match_pixels_to_template(uint8_t *pixels, int width, int height, cons
     cumulative_sums(template_histogram, template_sums);
     cumulative_sums(layer_histogram, layer_sums);
     build_level_table(template_sums, layer_sums, table);
-    remap_levels(source, layer_plane.values.data(), layer_plane.values.size(), table);
-    write_channel(height, pixels, c, width, row_stride, bpp, layer_plane.values.data());
+    // The table is applied to the unblurred levels, so the layer keeps its detail.
+    uint8_t table_bytes[256];
+    level_table_bytes(table, table_bytes);
+    remap_channel_bytes(pixels, width, height, bpp, c, table_bytes);
   }
   return CoreStatus{};
 }

@@ -46,6 +46,10 @@ double level_histogram(int rows, double *histogram, const float *src, int width,
   } else {
     count_levels(rows, histogram, src, width);
   }
+  return normalise_histogram(histogram);
+}
+
+double normalise_histogram(double *histogram) {
   double total = 0.0;
   for (int k = 0; k < LEVEL_BINS; ++k) total += histogram[k];
   for (int k = 0; k < LEVEL_BINS; ++k) histogram[k] /= total;

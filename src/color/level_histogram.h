@@ -16,6 +16,9 @@ int level_bin(float level);
 double level_histogram(int rows, double *histogram, const float *src, int width,
                        const float *weights);
 
+// Divides the bins by their total, added in bin order, and returns the total.
+double normalise_histogram(double *histogram);
+
 // sums[k] = histogram[0] + ... + histogram[k], added in bin order. Matching
 // compares these sums for exact equality, so the order is part of the result.
 void cumulative_sums(const double *histogram, double *sums);
