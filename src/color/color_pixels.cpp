@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstdio>
-#include <vector>
+#include <memory>
 
 #include "color/byte_levels.h"
 #include "color/level_histogram.h"
@@ -54,12 +54,15 @@ CoreStatus match_pixels_to_template(uint8_t *pixels, int width, int height, cons
                    blur_sigma_is_valid(settings.color_ysigma)))
     return refuse_sigmas(settings);
 
-  // One set of planes serves both sizes: a blur only uses its first w x h values.
-  std::vector<Plane> planes;
-  if (blurred)
-    planes.assign(4, make_plane(std::max(width, template_width), std::max(height, template_height)));
+  // One set of planes serves both sizes: a blur only uses its first w x h
+  // values, and writes each of them whole before reading it.
+  std::unique_ptr<float[]> planes[4];
   ColorBlur blur{settings.color_xsigma, settings.color_ysigma, {}};
-  for (size_t i = 0; i < planes.size(); ++i) blur.planes[i] = planes[i].values.data();
+  if (blurred)
+    for (int i = 0; i < 4; ++i) {
+      planes[i] = make_unfilled_plane(std::max(width, template_width), std::max(height, template_height));
+      blur.planes[i] = planes[i].get();
+    }
   const ColorBlur *blur_or_none = blurred ? &blur : nullptr;
 
   for (int c = 0; c < bpp; ++c) {
