@@ -7,9 +7,12 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <functional>
 #include <limits>
 #include <memory>
 #include <vector>
+
+#include "planes/core_threads.h"
 
 // Levenberg-Marquardt with a forward-difference Jacobian, set up as follows:
 //   method     GSL trust region, gsl_multifit_nlinear_trs_lm
@@ -41,7 +44,7 @@ struct FitData {
   size_t n;
   std::vector<double> monomials;  // term k of sample i at k * n + i
   std::vector<double> weights;
-  std::vector<double> hx, base;   // scratch for the model
+  std::vector<double> hx;         // scratch for the model
 };
 
 void prepare_fit_data(const PolynomeSample *samples, size_t n, FitData *data) {
@@ -49,7 +52,6 @@ void prepare_fit_data(const PolynomeSample *samples, size_t n, FitData *data) {
   data->monomials.resize(n * POLYNOME_TERM_COUNT);
   data->weights.resize(n);
   data->hx.resize(n);
-  data->base.resize(n);
   for (size_t i = 0; i < n; ++i) {
     double monomials[POLYNOME_TERM_COUNT];
     polynome_monomials(samples[i].x, samples[i].y, monomials);
@@ -58,25 +60,39 @@ void prepare_fit_data(const PolynomeSample *samples, size_t n, FitData *data) {
   }
 }
 
-// hx[i] = P(x_i, y_i) * weight_i for the parameters `params`.
-void model_of(const double *params, FitData *data, double *hx) {
-  double coefficients[POLYNOME_TERM_COUNT];
-  polynome_coefficients(params, data->model.factors, coefficients);
-  const size_t n = data->n;
-  const double *monomials = data->monomials.data();
+// Each sample's model value depends on that sample alone, so ranges of
+// samples go to the core's threads without changing a bit.
+constexpr size_t SAMPLES_PER_TASK = 1024;
+
+void for_sample_ranges(size_t n, const std::function<void(size_t first, size_t end)> &body) {
+  const int tasks = static_cast<int>((n + SAMPLES_PER_TASK - 1) / SAMPLES_PER_TASK);
+  TaskQueue queue(tasks);
+  run_workers(worker_count_for(tasks), [&](int) {
+    for (int task; (task = queue.take()) >= 0;) {
+      const size_t first = static_cast<size_t>(task) * SAMPLES_PER_TASK;
+      body(first, std::min(n, first + SAMPLES_PER_TASK));
+    }
+  });
+}
+
+// out[i - first] = P(x_i, y_i) * weight_i for samples first .. end - 1.
+void model_range(const double *coefficients, const FitData &data, size_t first, size_t end,
+                 double *out) {
+  const size_t n = data.n;
+  const double *monomials = data.monomials.data();
   // Blocks of samples, whose sums stay in registers across the terms.
   constexpr size_t BLOCK = 8;
-  size_t i = 0;
-  for (; i + BLOCK <= n; i += BLOCK) {
+  size_t i = first;
+  for (; i + BLOCK <= end; i += BLOCK) {
     double sum[BLOCK] = {};
     for (int k = 0; k < POLYNOME_TERM_COUNT; ++k)
       for (size_t j = 0; j < BLOCK; ++j) sum[j] += coefficients[k] * monomials[k * n + i + j];
-    for (size_t j = 0; j < BLOCK; ++j) hx[i + j] = sum[j] * data->weights[i + j];
+    for (size_t j = 0; j < BLOCK; ++j) out[i + j - first] = sum[j] * data.weights[i + j];
   }
-  for (; i < n; ++i) {
+  for (; i < end; ++i) {
     double sum = 0.0;
     for (int k = 0; k < POLYNOME_TERM_COUNT; ++k) sum += coefficients[k] * monomials[k * n + i];
-    hx[i] = sum * data->weights[i];
+    out[i - first] = sum * data.weights[i];
   }
 }
 
@@ -86,28 +102,40 @@ void parameters_of(const gsl_vector *p, double params[POLYNOME_TERM_COUNT]) {
 
 int residuals(const gsl_vector *p, void *params, gsl_vector *f) {
   auto *data = static_cast<FitData *>(params);
-  double parameters[POLYNOME_TERM_COUNT];
+  double parameters[POLYNOME_TERM_COUNT], coefficients[POLYNOME_TERM_COUNT];
   parameters_of(p, parameters);
-  model_of(parameters, data, data->hx.data());
-  for (size_t i = 0; i < data->n; ++i) f->data[i * f->stride] = data->hx[i] - data->measurements[i];
+  polynome_coefficients(parameters, data->model.factors, coefficients);
+  double *hx = data->hx.data();
+  for_sample_ranges(data->n, [&](size_t first, size_t end) {
+    model_range(coefficients, *data, first, end, hx + first);
+    for (size_t i = first; i < end; ++i) f->data[i * f->stride] = hx[i] - data->measurements[i];
+  });
   return GSL_SUCCESS;
 }
 
 int forward_difference_jacobian(const gsl_vector *p, void *params, gsl_matrix *jacobian) {
   auto *data = static_cast<FitData *>(params);
-  double shifted[POLYNOME_TERM_COUNT];
+  double shifted[POLYNOME_TERM_COUNT], base[POLYNOME_TERM_COUNT];
+  double coefficients[POLYNOME_TERM_COUNT][POLYNOME_TERM_COUNT], steps[POLYNOME_TERM_COUNT];
   parameters_of(p, shifted);
-  model_of(shifted, data, data->base.data());
+  polynome_coefficients(shifted, data->model.factors, base);
   for (int j = 0; j < POLYNOME_TERM_COUNT; ++j) {
     const double pj = shifted[j];
-    const double step = std::max(std::fabs(1e-4 * pj), DIFF_DELTA);
-    shifted[j] = pj + step;
-    model_of(shifted, data, data->hx.data());
-    double *column = jacobian->data + j;
-    for (size_t i = 0; i < data->n; ++i)
-      column[i * jacobian->tda] = (data->hx[i] - data->base[i]) / step;
+    steps[j] = std::max(std::fabs(1e-4 * pj), DIFF_DELTA);
+    shifted[j] = pj + steps[j];
+    polynome_coefficients(shifted, data->model.factors, coefficients[j]);
     shifted[j] = pj;
   }
+  for_sample_ranges(data->n, [&](size_t first, size_t end) {
+    double base_values[SAMPLES_PER_TASK], values[SAMPLES_PER_TASK];
+    model_range(base, *data, first, end, base_values);
+    for (int j = 0; j < POLYNOME_TERM_COUNT; ++j) {
+      model_range(coefficients[j], *data, first, end, values);
+      double *column = jacobian->data + j;
+      for (size_t i = first; i < end; ++i)
+        column[i * jacobian->tda] = (values[i - first] - base_values[i - first]) / steps[j];
+    }
+  });
   return GSL_SUCCESS;
 }
 
@@ -143,8 +171,8 @@ CoreStatus report_fit_failure(const char *message) {
 
 uint64_t polynome_fit_bytes(uint64_t n) {
   // Samples and measurements, the Jacobian and the solver's vectors of n,
-  // the samples' monomials and weights and the model's two scratch vectors.
-  return n * (sizeof(PolynomeSample) + sizeof(double) * (2 * POLYNOME_TERM_COUNT + 13));
+  // the samples' monomials and weights and the model's scratch vector.
+  return n * (sizeof(PolynomeSample) + sizeof(double) * (2 * POLYNOME_TERM_COUNT + 12));
 }
 
 CoreStatus fit_polynome(const PolynomeSample *samples, uint32_t n, double mean, uint32_t degree_x,

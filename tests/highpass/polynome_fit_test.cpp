@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "planes/core_threads.h"
+
 namespace {
 
 double surface_value(const PolynomeFit &fit, double x, double y) {
@@ -34,6 +36,25 @@ TEST(PolynomeFit, RecoversAKnownSurface) {
     EXPECT_NEAR(fit.factors[k] * fit.p[k], expected[k], 1e-7) << "term " << k;
   for (double y : {0.0, 0.37, 1.0})
     for (double x : {0.0, 0.61, 1.0}) EXPECT_NEAR(surface_value(fit, x, y), truth(x, y), 1e-9);
+}
+
+TEST(PolynomeFit, TheSameParametersOnAnyNumberOfThreads) {
+  // Enough samples for several ranges, and a partial last one; noisy, so the
+  // fit takes several iterations and any difference would grow.
+  std::vector<PolynomeSample> samples;
+  for (int i = 0; i < 5003; ++i) {
+    const double x = (i * 37 % 1009) / 1008.0, y = (i * 53 % 997) / 996.0, w = 0.2 + (i % 13) / 15.0;
+    const double v = 0.3 + 0.2 * x - 0.1 * y * y + 0.05 * x * x * x + ((i * 31) % 17) / 170.0;
+    samples.push_back({x, y, v * w, w});
+  }
+  PolynomeFit one, seven;
+  set_core_thread_count(1);
+  ASSERT_TRUE(fit_polynome(samples.data(), static_cast<uint32_t>(samples.size()), 0.4, 3, 2, &one).ok);
+  set_core_thread_count(7);
+  ASSERT_TRUE(fit_polynome(samples.data(), static_cast<uint32_t>(samples.size()), 0.4, 3, 2, &seven).ok);
+  set_core_thread_count(0);
+  for (int k = 0; k < POLYNOME_TERM_COUNT; ++k) EXPECT_EQ(one.p[k], seven.p[k]) << "term " << k;
+  EXPECT_NE(one.p[POLYNOME_TERM_COUNT - 1], 0.4);  // the fit moved from its start
 }
 
 TEST(PolynomeFit, ConstantOnlyIsTheSquaredWeightMean) {
