@@ -248,7 +248,24 @@ void blur_columns(const BlurSums &sums, const float *h_values, const float *h_we
       for (int j = 0; j < rows; ++j) {
         const int y = y0 + j;
         const size_t row = static_cast<size_t>(y) * width + x0;
-        for (int c = 0; c < columns; ++c) {
+        // Whole groups four outputs at a time, a partial last group as below.
+        const int whole = scaled_strip && common == 0.0f ? 0 : columns / BLUR_GROUP * BLUR_GROUP;
+        double scaled_w[BLUR_GROUP];
+        if (scaled_strip)
+          for (double &w : scaled_w) w = scaled_sums[y];
+        for (int c = 0; c < whole; c += BLUR_GROUP) {
+          const size_t at = row + c;
+          const size_t i = (c / BLUR_GROUP) * sums_size + static_cast<size_t>(j) * BLUR_GROUP;
+          store_four_averages(scaled_strip ? scaled_w : b.sum_w() + i, b.sum_v() + i, f[y],
+                              &dest[at], dest_weights ? &dest_weights[at] : nullptr);
+          if (scaled_strip) continue;
+          for (int l = 0; l < BLUR_GROUP; ++l)
+            if (h_weights[at + l] == 0.0f) {
+              dest[at + l] = 0.0f;
+              if (dest_weights) dest_weights[at + l] = 0.0f;
+            }
+        }
+        for (int c = whole; c < columns; ++c) {
           const size_t at = row + c;
           // A scaled strip's horizontal weights are all `common`.
           if (scaled_strip ? common == 0.0f : h_weights[at] == 0.0f) {
