@@ -55,20 +55,26 @@ CoreStatus remove_low_frequencies(const FilterSettings &settings, float *plane, 
                                   float progress_start, float progress_end,
                                   SamplingGenerator *generator, const ProgressFn &progress) {
   const float mid = static_cast<float>((progress_start + progress_end) * 0.5);
-  blur_plane(work[2], work[3], plane, work[0], work[1], width, height, weights,
-             settings.hp_xsigma, settings.hp_ysigma, progress_start, mid, progress);
   const float *blurred = work[2];
   const float *blurred_weights = work[3];
   const size_t count = static_cast<size_t>(width) * static_cast<size_t>(height);
 
+  // The mean of the valid blurred values is one sum in pixel order, as the
+  // result is defined; it is added up row by row while the blur finishes
+  // the rows below.
   int64_t valid = 0;
   double sum = 0.0;
-  for (size_t i = 0; i < count; ++i) {
-    if (blurred_weights[i] >= VALID_BLUR_WEIGHT) {
-      ++valid;
-      sum += blurred[i];
+  const RowsDone add_rows = [&](int first, int end) {
+    const size_t stop = static_cast<size_t>(end) * width;
+    for (size_t i = static_cast<size_t>(first) * width; i < stop; ++i) {
+      if (blurred_weights[i] >= VALID_BLUR_WEIGHT) {
+        ++valid;
+        sum += blurred[i];
+      }
     }
-  }
+  };
+  blur_plane(work[2], work[3], plane, work[0], work[1], width, height, weights,
+             settings.hp_xsigma, settings.hp_ysigma, progress_start, mid, progress, add_rows);
   // With no valid pixel at all there is no mean to restore.
   if (valid == 0 || valid < static_cast<int64_t>(count) / 10) return CoreStatus{};
   const double mean = sum / static_cast<double>(valid);

@@ -7,8 +7,11 @@
 #include "planes/blur_plane.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
+#include <memory>
+#include <mutex>
 #include <vector>
 
 #include "planes/blur_average.h"
@@ -20,11 +23,12 @@ namespace {
 
 // Outputs per horizontal buffer, and columns and output rows per vertical
 // task. The windows that the loops sweep stay within the L2 cache; the
-// buffers are long, so that the 2r rows or columns of padding around each
-// are read again seldom.
+// horizontal buffers are long, so that the 2r columns of padding around each
+// are read again seldom. Vertical tasks are shorter, so that finished rows
+// can be handed on while the pass goes on.
 constexpr int ROW_CHUNK = 2048;
 constexpr int STRIP = 4 * BLUR_GROUP;
-constexpr int STRIP_ROWS = 2048;
+constexpr int STRIP_ROWS = 512;
 
 // All workers' buffers of one pass together stay below this, whatever the
 // thread count, so that the blur's memory is its planes and little more.
@@ -189,13 +193,67 @@ void fill_column_groups(double *dest, size_t group_size, const float *plane, int
   }
 }
 
+// Hands the vertical pass's rows on to RowsDone in order: a block of rows
+// once all its strips are done and every block above it has been handed on.
+// Whichever worker finishes a block hands on what is ready; the others go
+// on with their tasks meanwhile.
+class RowHandover {
+ public:
+  RowHandover(const RowsDone &rows_done, int blocks, int strips, int block_rows, int height)
+      : rows_done_(rows_done), blocks_(blocks), block_rows_(block_rows), height_(height),
+        remaining_(new std::atomic<int>[static_cast<size_t>(blocks)]) {
+    for (int b = 0; b < blocks; ++b) remaining_[b].store(strips, std::memory_order_relaxed);
+  }
+
+  void strip_done(int block) {
+    if (!rows_done_) return;
+    if (remaining_[block].fetch_sub(1, std::memory_order_acq_rel) == 1) hand_on_ready_blocks();
+  }
+
+  // After the pass, on the calling thread: whatever is left, every block now done.
+  void finish() {
+    if (!rows_done_) return;
+    std::lock_guard<std::mutex> lock(handing_);
+    hand_on_locked();
+  }
+
+ private:
+  bool next_ready() const {
+    const int next = next_.load(std::memory_order_acquire);
+    return next < blocks_ && remaining_[next].load(std::memory_order_acquire) == 0;
+  }
+
+  void hand_on_locked() {
+    for (; next_ready(); next_.fetch_add(1, std::memory_order_release)) {
+      const int first = next_.load(std::memory_order_relaxed) * block_rows_;
+      rows_done_(first, std::min(height_, first + block_rows_));
+    }
+  }
+
+  void hand_on_ready_blocks() {
+    // A block finished while another worker held the lock is seen by that
+    // worker's loop or by the look once more after it let go.
+    while (next_ready()) {
+      std::unique_lock<std::mutex> lock(handing_, std::try_to_lock);
+      if (!lock.owns_lock()) return;
+      hand_on_locked();
+    }
+  }
+
+  const RowsDone &rows_done_;
+  const int blocks_, block_rows_, height_;
+  std::unique_ptr<std::atomic<int>[]> remaining_;
+  std::atomic<int> next_{0};
+  std::mutex handing_;
+};
+
 // `uniform_rows`: every row of h_weights is the same (there were no
 // weights). Groups of columns whose horizontal weight equals the common
 // interior value then take the kernel scaled by it once, and their weight
 // sums from a table.
 void blur_columns(const BlurSums &sums, const float *h_values, const float *h_weights, float *dest,
                   float *dest_weights, int width, int height, const double *kernel, int ry,
-                  bool uniform_rows) {
+                  bool uniform_rows, const RowsDone &rows_done) {
   const int taps = 2 * ry + 1;
   const std::vector<double> f = border_factors(height, ry);
 
@@ -217,6 +275,9 @@ void blur_columns(const BlurSums &sums, const float *h_values, const float *h_we
   std::vector<PassBuffers> buffers(static_cast<size_t>(workers));
   for (PassBuffers &b : buffers) b.allocate(values_size, true, sums_size);
 
+  // Task numbers run through the strips of one block before the next block,
+  // so the blocks finish roughly from the top down.
+  RowHandover handover(rows_done, blocks, strips, strip_rows, height);
   TaskQueue tasks(strips * blocks);
   run_workers(workers, [&](int worker) {
     PassBuffers &b = buffers[worker];
@@ -280,8 +341,10 @@ void blur_columns(const BlurSums &sums, const float *h_values, const float *h_we
                         dest_weights ? &dest_weights[at] : nullptr);
         }
       }
+      handover.strip_done(task / strips);
     }
   });
+  handover.finish();
 }
 
 }  // namespace
@@ -289,11 +352,11 @@ void blur_columns(const BlurSums &sums, const float *h_values, const float *h_we
 void blur_plane(float *dest, float *dest_weights, const float *src, float *scratch_values,
                 float *scratch_weights, int width, int height, const float *weights, float xsigma,
                 float ysigma, float progress_start, float progress_end,
-                const ProgressFn &progress) {
+                const ProgressFn &progress, const RowsDone &rows_done) {
   const SimdPath path = active_simd_path();
   if (path == SimdPath::scalar) {
     blur_plane_reference(dest, dest_weights, src, scratch_values, scratch_weights, width, height,
-                         weights, xsigma, ysigma, progress_start, progress_end, progress);
+                         weights, xsigma, ysigma, progress_start, progress_end, progress, rows_done);
     return;
   }
   const BlurSums &sums = blur_sums_for(path);
@@ -307,6 +370,6 @@ void blur_plane(float *dest, float *dest_weights, const float *src, float *scrat
   const int ry = blur_radius(ysigma);
   make_blur_kernel(ry, kernel, ysigma);
   blur_columns(sums, scratch_values, scratch_weights, dest, dest_weights, width, height, kernel, ry,
-               weights == nullptr);
+               weights == nullptr, rows_done);
   report_progress(progress, progress_end);
 }

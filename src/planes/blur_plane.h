@@ -2,7 +2,16 @@
 // weight 0 neither pull their neighbours nor count towards the weights.
 #pragma once
 
+#include <functional>
+
 #include "planes/progress.h"
+
+// Called with consecutive ranges of output rows first .. end - 1, in order
+// and together covering the plane, each as soon as its rows are final, so
+// that a caller can work through the result while the blur goes on. It runs
+// on any of the core's threads, one call at a time, and must not call
+// run_workers. May be empty.
+using RowsDone = std::function<void(int first, int end)>;
 
 // All planes are width x height and distinct. `dest_weights` and `weights`
 // may be null (no weights wanted / every pixel has weight 1). Both sigmas
@@ -12,7 +21,7 @@
 void blur_plane(float *dest, float *dest_weights, const float *src, float *scratch_values,
                 float *scratch_weights, int width, int height, const float *weights, float xsigma,
                 float ysigma, float progress_start, float progress_end,
-                const ProgressFn &progress);
+                const ProgressFn &progress, const RowsDone &rows_done = RowsDone());
 
 // The same blur as straightforward scalar loops on the calling thread. Its
 // rounding and order of additions define the results; blur_plane gives the
@@ -20,4 +29,5 @@ void blur_plane(float *dest, float *dest_weights, const float *src, float *scrat
 void blur_plane_reference(float *dest, float *dest_weights, const float *src,
                           float *scratch_values, float *scratch_weights, int width, int height,
                           const float *weights, float xsigma, float ysigma, float progress_start,
-                          float progress_end, const ProgressFn &progress);
+                          float progress_end, const ProgressFn &progress,
+                          const RowsDone &rows_done = RowsDone());

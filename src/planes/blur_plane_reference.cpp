@@ -61,7 +61,7 @@ void blur_columns(const float *h_values, const float *h_weights, float *dest, fl
 void blur_plane_reference(float *dest, float *dest_weights, const float *src, float *scratch_values,
                 float *scratch_weights, int width, int height, const float *weights, float xsigma,
                 float ysigma, float progress_start, float progress_end,
-                const ProgressFn &progress) {
+                const ProgressFn &progress, const RowsDone &rows_done) {
   double kernel[MAX_KERNEL_TAPS];
 
   const int rx = blur_radius(xsigma);
@@ -72,5 +72,7 @@ void blur_plane_reference(float *dest, float *dest_weights, const float *src, fl
   const int ry = blur_radius(ysigma);
   make_blur_kernel(ry, kernel, ysigma);
   blur_columns(scratch_values, scratch_weights, dest, dest_weights, width, height, kernel, ry);
+  // Column by column, no row is final before the last column is done.
+  if (rows_done) rows_done(0, height);
   report_progress(progress, progress_end);
 }

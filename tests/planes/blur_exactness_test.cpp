@@ -3,6 +3,7 @@
 // for windows wider than the plane.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
@@ -53,17 +54,32 @@ float mask_weight(Mask mask, int x, int y, int width, int height) {
 
 struct Output {
   std::vector<float> values, weights;
+  // The planes as they stood when their rows were handed on, and whether
+  // the hand-overs came in order and covered every row once.
+  std::vector<float> handed_values, handed_weights;
+  bool handed_in_order = true;
 };
 
 Output run_blur(bool fast, const BlurCase &c, const std::vector<float> &src, const float *weights,
                 bool want_weights) {
   const size_t n = src.size();
-  Output out{std::vector<float>(n, -1.0f), std::vector<float>(want_weights ? n : 0, -1.0f)};
+  Output out{std::vector<float>(n, -1.0f), std::vector<float>(want_weights ? n : 0, -1.0f),
+             std::vector<float>(n, -1.0f), std::vector<float>(want_weights ? n : 0, -1.0f)};
   std::vector<float> scratch_values(n, -1.0f), scratch_weights(n, -1.0f);
+  int next_row = 0;
+  const RowsDone hand_over = [&](int first, int end) {
+    out.handed_in_order &= first == next_row && end > first && end <= c.height;
+    next_row = end;
+    const size_t from = static_cast<size_t>(first) * c.width, to = static_cast<size_t>(end) * c.width;
+    std::copy(out.values.begin() + from, out.values.begin() + to, out.handed_values.begin() + from);
+    if (want_weights)
+      std::copy(out.weights.begin() + from, out.weights.begin() + to, out.handed_weights.begin() + from);
+  };
   auto blur = fast ? blur_plane : blur_plane_reference;
   blur(out.values.data(), want_weights ? out.weights.data() : nullptr, src.data(),
        scratch_values.data(), scratch_weights.data(), c.width, c.height, weights, c.xsigma,
-       c.ysigma, 0.0f, 1.0f, ProgressFn{});
+       c.ysigma, 0.0f, 1.0f, ProgressFn{}, hand_over);
+  out.handed_in_order &= next_row == c.height;
   return out;
 }
 
@@ -125,6 +141,10 @@ TEST_F(BlurExactness, FastPathEqualsReferenceBitForBit) {
           const Output actual = run_blur(true, c, src, w, true);
           ASSERT_EQ("", first_difference("values", expected.values, actual.values, c.width));
           ASSERT_EQ("", first_difference("weights", expected.weights, actual.weights, c.width));
+          // Rows handed on early must already have been final.
+          ASSERT_TRUE(actual.handed_in_order);
+          ASSERT_EQ("", first_difference("values handed on", expected.values, actual.handed_values, c.width));
+          ASSERT_EQ("", first_difference("weights handed on", expected.weights, actual.handed_weights, c.width));
           // Without a weight destination the values must not change either.
           const Output values_only = run_blur(true, c, src, w, false);
           ASSERT_EQ("", first_difference("values without weights", expected.values,
