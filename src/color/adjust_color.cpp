@@ -1,7 +1,9 @@
 #include "color/adjust_color.h"
 
+#include <future>
 #include <memory>
 #include <string>
+#include <system_error>
 #include <vector>
 
 #include "color/color_pixels.h"
@@ -67,12 +69,27 @@ CoreStatus adjust_color(GimpDrawable *layer, GimpDrawable *mask, const FilterSet
     }
   }
 
+  // The template's histograms are taken while the layer is read: the host
+  // is only ever spoken to from this thread, and the core's other threads
+  // would wait for the transfer anyway.
+  ChannelHistograms histograms;
+  const auto take_template_histograms = [&] {
+    return template_histograms(template_pixels.bytes.get(), template_pixels.width,
+                               template_pixels.height, or_null(template_weights), template_pixels.bpp,
+                               settings, &histograms, ProgressFn());
+  };
+  std::future<CoreStatus> template_status;
+  try {
+    template_status = std::async(std::launch::async, take_template_histograms);
+  } catch (const std::system_error &) {
+    template_status = std::async(std::launch::deferred, take_template_histograms);
+  }
   LayerPixels pixels = read_drawable_pixels(layer);
   const std::vector<float> weights = read_fitting_mask(mask, pixels.width, pixels.height);
-  const CoreStatus status = match_pixels_to_template(
-      pixels.bytes.get(), pixels.width, pixels.height, or_null(weights),
-      template_pixels.bytes.get(), template_pixels.width, template_pixels.height,
-      or_null(template_weights), pixels.bpp, settings, host_progress());
+  CoreStatus status = template_status.get();
+  if (!status.ok) return status;
+  status = match_pixels_to_histograms(pixels.bytes.get(), pixels.width, pixels.height, or_null(weights),
+                                      histograms, pixels.bpp, settings, host_progress());
   if (status.ok) write_layer_pixels(layer, pixels);
   return status;
 }

@@ -2,8 +2,8 @@
 
 #include <atomic>
 #include <cstddef>
+#include <memory>
 
-#include "color/level_histogram.h"
 #include "color/level_table.h"
 #include "planes/channel_conversion.h"
 #include "planes/core_threads.h"
@@ -19,66 +19,75 @@ void byte_value_levels(float *levels) {
   read_channel(1, levels, BYTE_VALUES, bytes, BYTE_VALUES, 1, 0);
 }
 
-// How often each byte value occurs in the channel. Counts add up exactly in
-// any order, so the rows are counted apart on the core's threads.
-void count_byte_values(const uint8_t *pixels, int width, int height, int bpp, int channel,
-                       uint64_t *counts) {
-  std::atomic<uint64_t> totals[BYTE_VALUES];
-  for (std::atomic<uint64_t> &t : totals) t.store(0, std::memory_order_relaxed);
-  const size_t row_stride = static_cast<size_t>(width) * bpp;
+// counts[c * 256 + b]: how often channel c holds byte b. Counts add up
+// exactly in any order, so the rows are counted apart on the core's threads.
+std::vector<uint64_t> count_byte_values(const uint8_t *pixels, int width, int height, int bpp) {
+  const size_t size = static_cast<size_t>(bpp) * BYTE_VALUES;
+  std::unique_ptr<std::atomic<uint64_t>[]> totals(new std::atomic<uint64_t>[size]);
+  for (size_t i = 0; i < size; ++i) totals[i].store(0, std::memory_order_relaxed);
+  const size_t row_bytes = static_cast<size_t>(width) * bpp;
   parallel_rows(height, width, [&](int first, int end) {
-    uint64_t local[BYTE_VALUES] = {};
+    std::vector<uint64_t> local(size, 0);
     for (int y = first; y < end; ++y) {
-      const uint8_t *row = pixels + static_cast<size_t>(y) * row_stride + channel;
-      for (int x = 0; x < width; ++x) ++local[row[static_cast<size_t>(x) * bpp]];
+      const uint8_t *row = pixels + static_cast<size_t>(y) * row_bytes;
+      for (size_t i = 0; i < row_bytes; i += bpp)
+        for (int c = 0; c < bpp; ++c) ++local[c * BYTE_VALUES + row[i + c]];
     }
-    for (int b = 0; b < BYTE_VALUES; ++b) totals[b].fetch_add(local[b], std::memory_order_relaxed);
+    for (size_t i = 0; i < size; ++i) totals[i].fetch_add(local[i], std::memory_order_relaxed);
   });
-  for (int b = 0; b < BYTE_VALUES; ++b) counts[b] = totals[b].load();
+  std::vector<uint64_t> counts(size);
+  for (size_t i = 0; i < size; ++i) counts[i] = totals[i].load();
+  return counts;
 }
 
 }  // namespace
 
-double byte_level_histogram(const uint8_t *pixels, int width, int height, int bpp, int channel,
-                            const float *weights, double *histogram) {
+void byte_level_histograms(const uint8_t *pixels, int width, int height, int bpp,
+                           const float *weights, std::vector<LevelBins> *histograms,
+                           std::vector<double> *totals) {
   float levels[BYTE_VALUES];
   byte_value_levels(levels);
   int bin_of[BYTE_VALUES];
   for (int b = 0; b < BYTE_VALUES; ++b) bin_of[b] = level_bin(levels[b]);
 
-  for (int k = 0; k < LEVEL_BINS; ++k) histogram[k] = 0.0;
+  histograms->assign(static_cast<size_t>(bpp), LevelBins{});
+  totals->assign(static_cast<size_t>(bpp), 0.0);
   if (weights) {
-    // Weighted sums depend on their order: one pass, pixel by pixel.
+    // Weighted sums depend on their order: one pass, pixel by pixel, each
+    // channel's bins in pixel order.
     const size_t count = static_cast<size_t>(width) * height;
-    const uint8_t *byte = pixels + channel;
-    for (size_t i = 0; i < count; ++i, byte += bpp)
-      histogram[bin_of[*byte]] += static_cast<double>(weights[i]);
+    const uint8_t *pixel = pixels;
+    for (size_t i = 0; i < count; ++i, pixel += bpp) {
+      const double w = static_cast<double>(weights[i]);
+      for (int c = 0; c < bpp; ++c) (*histograms)[c][bin_of[pixel[c]]] += w;
+    }
   } else {
-    uint64_t counts[BYTE_VALUES], bins[LEVEL_BINS] = {};
-    count_byte_values(pixels, width, height, bpp, channel, counts);
-    for (int b = 0; b < BYTE_VALUES; ++b) bins[bin_of[b]] += counts[b];
-    for (int k = 0; k < LEVEL_BINS; ++k) histogram[k] = static_cast<double>(bins[k]);
+    const std::vector<uint64_t> counts = count_byte_values(pixels, width, height, bpp);
+    for (int c = 0; c < bpp; ++c) {
+      uint64_t bins[LEVEL_BINS] = {};
+      for (int b = 0; b < BYTE_VALUES; ++b) bins[bin_of[b]] += counts[c * BYTE_VALUES + b];
+      for (int k = 0; k < LEVEL_BINS; ++k) (*histograms)[c][k] = static_cast<double>(bins[k]);
+    }
   }
-  return normalise_histogram(histogram);
+  for (int c = 0; c < bpp; ++c) (*totals)[c] = normalise_histogram((*histograms)[c].data());
 }
 
-void level_table_bytes(const double *table, uint8_t *table_bytes) {
+ByteTable level_table_bytes(const double *table) {
   float levels[BYTE_VALUES];
   byte_value_levels(levels);
   remap_levels(levels, levels, BYTE_VALUES, table);
-  write_channel(1, table_bytes, 0, BYTE_VALUES, BYTE_VALUES, 1, levels);
+  ByteTable bytes;
+  write_channel(1, bytes.data(), 0, BYTE_VALUES, BYTE_VALUES, 1, levels);
+  return bytes;
 }
 
-void remap_channel_bytes(uint8_t *pixels, int width, int height, int bpp, int channel,
-                         const uint8_t *table_bytes) {
-  const size_t row_stride = static_cast<size_t>(width) * bpp;
+void remap_bytes(uint8_t *pixels, int width, int height, int bpp, const std::vector<ByteTable> &tables) {
+  const size_t row_bytes = static_cast<size_t>(width) * bpp;
   parallel_rows(height, width, [&](int first, int end) {
     for (int y = first; y < end; ++y) {
-      uint8_t *row = pixels + static_cast<size_t>(y) * row_stride + channel;
-      for (int x = 0; x < width; ++x) {
-        uint8_t &byte = row[static_cast<size_t>(x) * bpp];
-        byte = table_bytes[byte];
-      }
+      uint8_t *row = pixels + static_cast<size_t>(y) * row_bytes;
+      for (size_t i = 0; i < row_bytes; i += bpp)
+        for (int c = 0; c < bpp; ++c) row[i + c] = tables[c][row[i + c]];
     }
   });
 }

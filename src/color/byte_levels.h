@@ -1,21 +1,30 @@
 // The colour adjustment's per-pixel steps for channels taken straight from
 // their bytes. A byte always becomes the same level, falls into the same
 // bin and is remapped to the same byte, so these work per byte value: the
-// same results as converting the channel to a plane of levels, without the
-// plane.
+// same results as converting each channel to a plane of levels, without the
+// planes, and every channel in one pass over the pixels.
 #pragma once
 
+#include <array>
 #include <cstdint>
+#include <vector>
 
-// level_histogram of channel `channel` of `bpp` interleaved bytes per pixel,
-// each level read as read_channel reads it; returns the total weight.
-double byte_level_histogram(const uint8_t *pixels, int width, int height, int bpp, int channel,
-                            const float *weights, double *histogram);
+#include "color/level_histogram.h"
 
-// table_bytes[b]: the byte that a level read from byte b becomes through
-// remap_levels with `table` and then write_channel.
-void level_table_bytes(const double *table, uint8_t *table_bytes);
+using LevelBins = std::array<double, LEVEL_BINS>;
+using ByteTable = std::array<uint8_t, 256>;
 
-// Replaces every byte of channel `channel` by its entry in table_bytes.
-void remap_channel_bytes(uint8_t *pixels, int width, int height, int bpp, int channel,
-                         const uint8_t *table_bytes);
+// level_histogram of every channel of `bpp` interleaved bytes per pixel,
+// each level read as read_channel reads it, into histograms[c]; totals[c]
+// is the total weight of channel c. Both are resized to bpp.
+void byte_level_histograms(const uint8_t *pixels, int width, int height, int bpp,
+                           const float *weights, std::vector<LevelBins> *histograms,
+                           std::vector<double> *totals);
+
+// The byte that a level read from each byte becomes through remap_levels
+// with `table` and then write_channel.
+ByteTable level_table_bytes(const double *table);
+
+// Replaces every byte of channel c by its entry in tables[c], for the bpp
+// channels of each pixel.
+void remap_bytes(uint8_t *pixels, int width, int height, int bpp, const std::vector<ByteTable> &tables);

@@ -34,23 +34,26 @@ std::vector<float> uneven_weights() {
   return weights;
 }
 
-TEST(ByteLevelHistogram, EqualsTheHistogramOfTheChannelsLevels) {
+TEST(ByteLevelHistograms, EqualTheHistogramsOfTheChannelsLevels) {
   const std::vector<uint8_t> bytes = photo_bytes();
   const std::vector<float> weights = uneven_weights();
   std::vector<float> levels(static_cast<size_t>(WIDTH) * HEIGHT);
   for (int threads : {1, 7}) {
     set_core_thread_count(threads);
-    for (const float *w : {static_cast<const float *>(nullptr), weights.data()})
+    for (const float *w : {static_cast<const float *>(nullptr), weights.data()}) {
+      std::vector<LevelBins> histograms;
+      std::vector<double> totals;
+      byte_level_histograms(bytes.data(), WIDTH, HEIGHT, BPP, w, &histograms, &totals);
+      ASSERT_EQ(histograms.size(), static_cast<size_t>(BPP));
       for (int channel = 0; channel < BPP; ++channel) {
         read_channel(HEIGHT, levels.data(), WIDTH, bytes.data(), static_cast<size_t>(WIDTH) * BPP, BPP, channel);
-        double expected[LEVEL_BINS], histogram[LEVEL_BINS];
-        const double expected_total = level_histogram(HEIGHT, expected, levels.data(), WIDTH, w);
-        EXPECT_EQ(expected_total,
-                  byte_level_histogram(bytes.data(), WIDTH, HEIGHT, BPP, channel, w, histogram));
+        double expected[LEVEL_BINS];
+        EXPECT_EQ(level_histogram(HEIGHT, expected, levels.data(), WIDTH, w), totals[channel]);
         for (int k = 0; k < LEVEL_BINS; ++k)
-          ASSERT_EQ(expected[k], histogram[k]) << "bin " << k << ", channel " << channel
-                                                << (w ? ", weighted" : "") << ", " << threads << " threads";
+          ASSERT_EQ(expected[k], histograms[channel][k]) << "bin " << k << ", channel " << channel
+                                                         << (w ? ", weighted" : "") << ", " << threads << " threads";
       }
+    }
   }
   set_core_thread_count(0);
 }
@@ -59,8 +62,7 @@ TEST(LevelTableBytes, EachByteBecomesWhatItsLevelIsRemappedAndWrittenTo) {
   // Entries below 0, above 1 and between bytes, as a table can hold.
   double table[LEVEL_BINS];
   for (int k = 0; k < LEVEL_BINS; ++k) table[k] = (k * 1.37 - 20.0) / 250.0;
-  uint8_t table_bytes[256];
-  level_table_bytes(table, table_bytes);
+  const ByteTable table_bytes = level_table_bytes(table);
   for (int b = 0; b < 256; ++b) {
     const uint8_t byte = static_cast<uint8_t>(b);
     float level;
@@ -74,16 +76,20 @@ TEST(LevelTableBytes, EachByteBecomesWhatItsLevelIsRemappedAndWrittenTo) {
   EXPECT_EQ(255, table_bytes[255]);
 }
 
-TEST(RemapChannelBytes, ChangesOnlyItsChannel) {
+TEST(RemapBytes, EachChannelThroughItsOwnTable) {
   std::vector<uint8_t> bytes = photo_bytes();
   const std::vector<uint8_t> before = bytes;
-  uint8_t inverse[256];
-  for (int b = 0; b < 256; ++b) inverse[b] = static_cast<uint8_t>(255 - b);
+  std::vector<ByteTable> tables(BPP);
+  for (int b = 0; b < 256; ++b) {
+    tables[0][b] = static_cast<uint8_t>(b);
+    tables[1][b] = static_cast<uint8_t>(255 - b);
+    tables[2][b] = static_cast<uint8_t>(b / 2);
+  }
   set_core_thread_count(7);
-  remap_channel_bytes(bytes.data(), WIDTH, HEIGHT, BPP, 1, inverse);
+  remap_bytes(bytes.data(), WIDTH, HEIGHT, BPP, tables);
   set_core_thread_count(0);
   for (size_t i = 0; i < bytes.size(); ++i)
-    ASSERT_EQ(i % BPP == 1 ? 255 - before[i] : before[i], bytes[i]) << "byte " << i;
+    ASSERT_EQ(tables[i % BPP][before[i]], bytes[i]) << "byte " << i;
 }
 
 }  // namespace
