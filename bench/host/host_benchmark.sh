@@ -6,6 +6,7 @@
 # with -DCMAKE_BUILD_TYPE=Release). Every case runs on a fresh duplicate of
 # the layer; the best of the repetitions counts, less the cost of two stamps
 # with nothing between them. GIMP's start-up is not timed.
+# PELLISAND_BENCH_ROUNDS (default 5) sets the rounds on the 4000 x 3000 layer.
 set -euo pipefail
 
 build=$(cd "${1:-build}" && pwd)
@@ -20,6 +21,8 @@ export GIMP2_DIRECTORY="$work/profile"
 mkdir -p "$GIMP2_DIRECTORY"/{plug-ins,gradients,patterns,brushes,palettes,fonts}
 cp "$build/src/pellisand" "$build/bench/pellisand_bench_probe" "$GIMP2_DIRECTORY/plug-ins/"
 stamps="$work/stamps.txt"
+rounds=${PELLISAND_BENCH_ROUNDS:-5}
+[[ $rounds =~ ^[1-9][0-9]*$ ]] || { echo "PELLISAND_BENCH_ROUNDS must be a positive whole number" >&2; exit 1; }
 
 # plug-in-gauss takes a radius; its standard deviation is radius / sqrt(2 ln 255).
 # Ours is sigma / sqrt(2), so the same blur has radius sigma * sqrt(ln 255).
@@ -49,17 +52,21 @@ script=$(cat <<SCM
   (define main (photo 4000 3000 7))
   (define tmpl (layer-of (photo 4000 3000 11)))
   (timed "empty" main 5 (lambda (img l) #t))
-  (timed "io-floor" main 3 (lambda (img l) (pellisand-bench-copy 1 img l)))
-  (timed "color-noblur" main 3 (lambda (img l) (plug-in-pellisand 1 img l 0 tmpl 0 2.0 2.0 2.0 3 3 10000 0)))
-  (timed "color-blur2" main 3 (lambda (img l) (plug-in-pellisand 1 img l 0 tmpl 1 2.0 2.0 2.0 3 3 10000 0)))
-  (timed "polynome" main 3 (lambda (img l) (plug-in-pellisand 1 img l 2 -1 0 64.0 64.0 2.0 3 3 10000 0)))
-  (for-each
-    (lambda (s)
-      (timed (sigma-label "gauss-highpass" s) main 3
-             (lambda (img l) (plug-in-pellisand 1 img l 1 -1 0 s s 2.0 3 3 10000 0)))
-      (timed (sigma-label "gimp-gauss" s) main 3
-             (lambda (img l) (plug-in-gauss 1 img l (gauss-radius s) (gauss-radius s) 0))))
-    '(2.0 16.0 64.0 128.0))
+  ; Rounds of every case in turn, so that a slow spell of a shared machine
+  ; falls on all of them alike; the best round of each counts.
+  (repeat $rounds
+    (lambda ()
+      (timed "io-floor" main 1 (lambda (img l) (pellisand-bench-copy 1 img l)))
+      (timed "color-noblur" main 1 (lambda (img l) (plug-in-pellisand 1 img l 0 tmpl 0 2.0 2.0 2.0 3 3 10000 0)))
+      (timed "color-blur2" main 1 (lambda (img l) (plug-in-pellisand 1 img l 0 tmpl 1 2.0 2.0 2.0 3 3 10000 0)))
+      (timed "polynome" main 1 (lambda (img l) (plug-in-pellisand 1 img l 2 -1 0 64.0 64.0 2.0 3 3 10000 0)))
+      (for-each
+        (lambda (s)
+          (timed (sigma-label "gauss-highpass" s) main 1
+                 (lambda (img l) (plug-in-pellisand 1 img l 1 -1 0 s s 2.0 3 3 10000 0)))
+          (timed (sigma-label "gimp-gauss" s) main 1
+                 (lambda (img l) (plug-in-gauss 1 img l (gauss-radius s) (gauss-radius s) 0))))
+        '(2.0 16.0 64.0 128.0))))
   (for-each
     (lambda (size)
       (let* ((w (car size)) (h (cadr size)) (src (photo w h 7)))
