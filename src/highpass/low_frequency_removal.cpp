@@ -65,13 +65,20 @@ CoreStatus remove_low_frequencies(const FilterSettings &settings, float *plane, 
   int64_t valid = 0;
   double sum = 0.0;
   const RowsDone add_rows = [&](int first, int end) {
+    // The totals are captured by reference; adding into locals lets the loop
+    // keep them in registers rather than store every addition.
+    const float *values = blurred, *value_weights = blurred_weights;
+    int64_t rows_valid = valid;
+    double rows_sum = sum;
     const size_t stop = static_cast<size_t>(end) * width;
     for (size_t i = static_cast<size_t>(first) * width; i < stop; ++i) {
-      if (blurred_weights[i] >= VALID_BLUR_WEIGHT) {
-        ++valid;
-        sum += blurred[i];
+      if (value_weights[i] >= VALID_BLUR_WEIGHT) {
+        ++rows_valid;
+        rows_sum += values[i];
       }
     }
+    valid = rows_valid;
+    sum = rows_sum;
   };
   blur_plane(work[2], work[3], plane, work[0], work[1], width, height, weights,
              settings.hp_xsigma, settings.hp_ysigma, progress_start, mid, progress, add_rows);
