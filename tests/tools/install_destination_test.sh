@@ -1,0 +1,28 @@
+#!/usr/bin/env bash
+# `cmake --install` puts the plug-in into the user's GIMP folder when no
+# prefix was given, also after the build folder has been configured again
+# (as the sample command does after the tests), and below a prefix given.
+set -u
+source_dir=$1
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+
+failures=0
+check() {  # description, then a command that must succeed
+  local what=$1; shift
+  if "$@"; then echo "ok: $what"; else echo "FAILED: $what"; failures=$((failures + 1)); fi
+}
+configure() { cmake -S "$source_dir" -B "$1" -DPELLISAND_TESTS=OFF -DPELLISAND_BENCHMARKS=OFF "${@:2}" >/dev/null; }
+
+configure "$work/build"
+configure "$work/build"
+cmake --build "$work/build" -j"$(nproc)" --target pellisand >/dev/null
+GIMP2_DIRECTORY="$work/profile" cmake --install "$work/build" >/dev/null
+check "without a prefix, configured twice: the user's plug-in folder" test -x "$work/profile/plug-ins/pellisand"
+
+configure "$work/build" -DCMAKE_INSTALL_PREFIX="$work/prefix"
+GIMP2_DIRECTORY="$work/profile2" cmake --install "$work/build" >/dev/null
+check "with a prefix: below it" test -x "$work/prefix/lib/gimp/2.0/plug-ins/pellisand"
+check "with a prefix: not the user's folder" test ! -e "$work/profile2/plug-ins/pellisand"
+
+exit $((failures > 0))
