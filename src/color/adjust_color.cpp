@@ -74,9 +74,9 @@ CoreStatus adjust_color(GimpDrawable *layer, GimpDrawable *mask, const FilterSet
   // would wait for the transfer anyway.
   ChannelHistograms histograms;
   const auto take_template_histograms = [&] {
-    return template_histograms(template_pixels.bytes.get(), template_pixels.width,
-                               template_pixels.height, or_null(template_weights), template_pixels.bpp,
-                               settings, &histograms, ProgressFn());
+    return channel_histograms(template_pixels.bytes.get(), template_pixels.width,
+                              template_pixels.height, or_null(template_weights), template_pixels.bpp,
+                              settings, &histograms, ProgressFn());
   };
   std::future<CoreStatus> template_status;
   try {

@@ -43,15 +43,15 @@ std::vector<uint64_t> count_byte_values(const uint8_t *pixels, int width, int he
 }  // namespace
 
 void byte_level_histograms(const uint8_t *pixels, int width, int height, int bpp,
-                           const float *weights, std::vector<LevelBins> *histograms,
-                           std::vector<double> *totals) {
+                           const float *weights, ChannelHistograms *histograms) {
   float levels[BYTE_VALUES];
   byte_value_levels(levels);
   int bin_of[BYTE_VALUES];
   for (int b = 0; b < BYTE_VALUES; ++b) bin_of[b] = level_bin(levels[b]);
 
-  histograms->assign(static_cast<size_t>(bpp), LevelBins{});
-  totals->assign(static_cast<size_t>(bpp), 0.0);
+  std::vector<LevelBins> &bins = histograms->bins;
+  bins.assign(static_cast<size_t>(bpp), LevelBins{});
+  histograms->totals.assign(static_cast<size_t>(bpp), 0.0);
   if (weights) {
     // Weighted sums depend on their order: one pass, pixel by pixel, each
     // channel's bins in pixel order.
@@ -59,17 +59,17 @@ void byte_level_histograms(const uint8_t *pixels, int width, int height, int bpp
     const uint8_t *pixel = pixels;
     for (size_t i = 0; i < count; ++i, pixel += bpp) {
       const double w = static_cast<double>(weights[i]);
-      for (int c = 0; c < bpp; ++c) (*histograms)[c][bin_of[pixel[c]]] += w;
+      for (int c = 0; c < bpp; ++c) bins[c][bin_of[pixel[c]]] += w;
     }
   } else {
     const std::vector<uint64_t> counts = count_byte_values(pixels, width, height, bpp);
     for (int c = 0; c < bpp; ++c) {
-      uint64_t bins[LEVEL_BINS] = {};
-      for (int b = 0; b < BYTE_VALUES; ++b) bins[bin_of[b]] += counts[c * BYTE_VALUES + b];
-      for (int k = 0; k < LEVEL_BINS; ++k) (*histograms)[c][k] = static_cast<double>(bins[k]);
+      uint64_t bin_counts[LEVEL_BINS] = {};
+      for (int b = 0; b < BYTE_VALUES; ++b) bin_counts[bin_of[b]] += counts[c * BYTE_VALUES + b];
+      for (int k = 0; k < LEVEL_BINS; ++k) bins[c][k] = static_cast<double>(bin_counts[k]);
     }
   }
-  for (int c = 0; c < bpp; ++c) (*totals)[c] = normalise_histogram((*histograms)[c].data());
+  for (int c = 0; c < bpp; ++c) histograms->totals[c] = normalise_histogram(bins[c].data());
 }
 
 ByteTable level_table_bytes(const double *table) {

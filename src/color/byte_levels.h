@@ -11,15 +11,12 @@
 
 #include "color/level_histogram.h"
 
-using LevelBins = std::array<double, LEVEL_BINS>;
 using ByteTable = std::array<uint8_t, 256>;
 
 // level_histogram of every channel of `bpp` interleaved bytes per pixel,
-// each level read as read_channel reads it, into histograms[c]; totals[c]
-// is the total weight of channel c. Both are resized to bpp.
+// each level read as read_channel reads it, into one entry per channel.
 void byte_level_histograms(const uint8_t *pixels, int width, int height, int bpp,
-                           const float *weights, std::vector<LevelBins> *histograms,
-                           std::vector<double> *totals);
+                           const float *weights, ChannelHistograms *histograms);
 
 // The byte that a level read from each byte becomes through remap_levels
 // with `table` and then write_channel.

@@ -23,13 +23,13 @@ CoreStatus refuse_sigmas(const FilterSettings &settings) {
   return core_failure(message);
 }
 
-// The histograms of every channel: of the levels as they are, straight from
-// the bytes, or of the levels blurred.
-CoreStatus image_histograms(const uint8_t *pixels, int width, int height, const float *weights,
-                            int bpp, const FilterSettings &settings, ChannelHistograms *histograms,
-                            const ProgressFn &progress) {
+}  // namespace
+
+CoreStatus channel_histograms(const uint8_t *pixels, int width, int height, const float *weights,
+                              int bpp, const FilterSettings &settings, ChannelHistograms *histograms,
+                              const ProgressFn &progress) {
   if (!settings.color_blur) {
-    byte_level_histograms(pixels, width, height, bpp, weights, &histograms->bins, &histograms->totals);
+    byte_level_histograms(pixels, width, height, bpp, weights, histograms);
     return CoreStatus{};
   }
   if (!(blur_sigma_is_valid(settings.color_xsigma) && blur_sigma_is_valid(settings.color_ysigma)))
@@ -50,21 +50,11 @@ CoreStatus image_histograms(const uint8_t *pixels, int width, int height, const 
   return CoreStatus{};
 }
 
-}  // namespace
-
-CoreStatus template_histograms(const uint8_t *template_pixels, int template_width,
-                               int template_height, const float *template_weights, int bpp,
-                               const FilterSettings &settings, ChannelHistograms *histograms,
-                               const ProgressFn &progress) {
-  return image_histograms(template_pixels, template_width, template_height, template_weights, bpp,
-                          settings, histograms, progress);
-}
-
 CoreStatus match_pixels_to_histograms(uint8_t *pixels, int width, int height, const float *weights,
                                       const ChannelHistograms &template_histograms, int bpp,
                                       const FilterSettings &settings, const ProgressFn &progress) {
   ChannelHistograms layer;
-  const CoreStatus status = image_histograms(pixels, width, height, weights, bpp, settings, &layer, progress);
+  const CoreStatus status = channel_histograms(pixels, width, height, weights, bpp, settings, &layer, progress);
   if (!status.ok) return status;
 
   std::vector<ByteTable> tables(static_cast<size_t>(bpp));
@@ -91,8 +81,8 @@ CoreStatus match_pixels_to_template(uint8_t *pixels, int width, int height, cons
                                     int template_height, const float *template_weights, int bpp,
                                     const FilterSettings &settings, const ProgressFn &progress) {
   ChannelHistograms histograms;
-  const CoreStatus status = template_histograms(template_pixels, template_width, template_height,
-                                                template_weights, bpp, settings, &histograms, progress);
+  const CoreStatus status = channel_histograms(template_pixels, template_width, template_height,
+                                               template_weights, bpp, settings, &histograms, progress);
   if (!status.ok) return status;
   return match_pixels_to_histograms(pixels, width, height, weights, histograms, bpp, settings, progress);
 }

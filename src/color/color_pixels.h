@@ -2,9 +2,7 @@
 // matched to a template held in memory.
 #pragma once
 
-#include <array>
 #include <cstdint>
-#include <vector>
 
 #include "color/level_histogram.h"
 
@@ -26,21 +24,16 @@ CoreStatus match_pixels_to_template(uint8_t *pixels, int width, int height, cons
                                     int template_height, const float *template_weights, int bpp,
                                     const FilterSettings &settings, const ProgressFn &progress);
 
-// The histogram of each channel of an image as the colour adjustment takes
-// it, with the total weight it was divided by.
-struct ChannelHistograms {
-  std::vector<std::array<double, LEVEL_BINS>> bins;
-  std::vector<double> totals;
-};
-
 // match_pixels_to_template in two steps, so that a host can take the
-// template's histograms while it still reads the layer: first the
-// template's, then the layer matched to them. The settings must be the same
-// for both steps; the first step fails for sigmas the blur cannot take.
-CoreStatus template_histograms(const uint8_t *template_pixels, int template_width,
-                               int template_height, const float *template_weights, int bpp,
-                               const FilterSettings &settings, ChannelHistograms *histograms,
-                               const ProgressFn &progress);
+// template's histograms while it still reads the layer. First the histogram
+// of every channel as the colour adjustment takes it: of the levels as they
+// are, or blurred when settings.color_blur is set (refused for sigmas the
+// blur cannot take).
+CoreStatus channel_histograms(const uint8_t *pixels, int width, int height, const float *weights,
+                              int bpp, const FilterSettings &settings, ChannelHistograms *histograms,
+                              const ProgressFn &progress);
+
+// Then the layer matched to the template's histograms, with the same settings.
 CoreStatus match_pixels_to_histograms(uint8_t *pixels, int width, int height, const float *weights,
                                       const ChannelHistograms &template_histograms, int bpp,
                                       const FilterSettings &settings, const ProgressFn &progress);

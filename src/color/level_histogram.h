@@ -2,7 +2,19 @@
 // counting with its mask weight, scaled so that the bins add up to 1.
 #pragma once
 
+#include <array>
+#include <vector>
+
 constexpr int LEVEL_BINS = 256;
+
+using LevelBins = std::array<double, LEVEL_BINS>;
+
+// The histogram of each channel of an image, with the total weight each was
+// divided by.
+struct ChannelHistograms {
+  std::vector<LevelBins> bins;
+  std::vector<double> totals;
+};
 
 // trunc(level * 255.9999): the factor write_channel quantises with, so the
 // level read from byte b falls into bin b. Levels outside 0..1 (and NaN) are

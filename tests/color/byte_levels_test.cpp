@@ -41,16 +41,15 @@ TEST(ByteLevelHistograms, EqualTheHistogramsOfTheChannelsLevels) {
   for (int threads : {1, 7}) {
     set_core_thread_count(threads);
     for (const float *w : {static_cast<const float *>(nullptr), weights.data()}) {
-      std::vector<LevelBins> histograms;
-      std::vector<double> totals;
-      byte_level_histograms(bytes.data(), WIDTH, HEIGHT, BPP, w, &histograms, &totals);
-      ASSERT_EQ(histograms.size(), static_cast<size_t>(BPP));
+      ChannelHistograms histograms;
+      byte_level_histograms(bytes.data(), WIDTH, HEIGHT, BPP, w, &histograms);
+      ASSERT_EQ(histograms.bins.size(), static_cast<size_t>(BPP));
       for (int channel = 0; channel < BPP; ++channel) {
         read_channel(HEIGHT, levels.data(), WIDTH, bytes.data(), static_cast<size_t>(WIDTH) * BPP, BPP, channel);
         double expected[LEVEL_BINS];
-        EXPECT_EQ(level_histogram(HEIGHT, expected, levels.data(), WIDTH, w), totals[channel]);
+        EXPECT_EQ(level_histogram(HEIGHT, expected, levels.data(), WIDTH, w), histograms.totals[channel]);
         for (int k = 0; k < LEVEL_BINS; ++k)
-          ASSERT_EQ(expected[k], histograms[channel][k]) << "bin " << k << ", channel " << channel
+          ASSERT_EQ(expected[k], histograms.bins[channel][k]) << "bin " << k << ", channel " << channel
                                                          << (w ? ", weighted" : "") << ", " << threads << " threads";
       }
     }
