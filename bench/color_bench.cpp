@@ -8,13 +8,13 @@
 #include "bench_layer.h"
 #include "bench_path.h"
 #include "color/color_pixels.h"
-#include "plugin/filter_settings.h"
+#include "settings/operation_settings.h"
 
 namespace {
 
 // Arguments: blur (0/1), path, threads (0 = all).
 void BM_color(benchmark::State &state) {
-  FilterSettings settings = default_filter_settings();
+  OperationSettings settings = default_operation_settings();
   settings.method = METHOD_COLOR;
   settings.color_blur = static_cast<int32_t>(state.range(0));
   ScopedBenchPath path(state, state.range(1), state.range(2));

@@ -12,13 +12,13 @@
 #include "highpass/polynome_fit.h"
 #include "highpass/polynome_sampling.h"
 #include "planes/blur_plane.h"
-#include "plugin/filter_settings.h"
+#include "settings/operation_settings.h"
 
 namespace {
 
 // Arguments: method (1 Gauss, 2 Polynome), weighted (0/1), path, threads.
 void BM_highpass(benchmark::State &state) {
-  FilterSettings settings = default_filter_settings();
+  OperationSettings settings = default_operation_settings();
   settings.method = static_cast<int32_t>(state.range(0));
   const bool weighted = state.range(1) != 0;
   ScopedBenchPath path(state, state.range(2), state.range(3));
@@ -32,7 +32,7 @@ void BM_highpass(benchmark::State &state) {
     SamplingGenerator generator;
     state.ResumeTiming();
     const CoreStatus status =
-        highpass_pixels(pixels.data(), BENCH_WIDTH, BENCH_HEIGHT, 3,
+        highpass_pixels(pixels.data(), BENCH_WIDTH, BENCH_HEIGHT, 3, 3,
                         weighted ? mask.data() : nullptr, settings, &generator, ProgressFn{});
     if (!status.ok) state.SkipWithError(status.message.c_str());
     benchmark::DoNotOptimize(pixels.data());

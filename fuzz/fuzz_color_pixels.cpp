@@ -15,8 +15,8 @@
 #include "fuzz_input.h"
 #include "fuzz_sigma.h"
 #include "planes/core_threads.h"
-#include "plugin/filter_settings.h"
-#include "plugin/settings_validation.h"
+#include "settings/operation_settings.h"
+#include "settings/settings_validation.h"
 
 namespace {
 
@@ -44,7 +44,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
   const int template_width = 1 + in.byte() % 12, template_height = 1 + in.byte() % 12;
   const int bpp = 1 + in.byte() % 4;
   const uint8_t flags = in.byte();
-  FilterSettings settings = default_filter_settings();
+  OperationSettings settings = default_operation_settings();
   settings.method = METHOD_COLOR;
   settings.color_blur = (flags >> 4) & 1;
   settings.color_xsigma = fuzz_sigma(in);

@@ -16,8 +16,8 @@
 #include "fuzz_input.h"
 #include "fuzz_sigma.h"
 #include "highpass/low_frequency_removal.h"
-#include "plugin/filter_settings.h"
-#include "plugin/settings_validation.h"
+#include "settings/operation_settings.h"
+#include "settings/settings_validation.h"
 
 namespace {
 
@@ -31,7 +31,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
   FuzzInput in{data, size};
   const int width = 1 + in.byte() % 12;
   const int height = 1 + in.byte() % 12;
-  FilterSettings settings = default_filter_settings();
+  OperationSettings settings = default_operation_settings();
   settings.method = METHODS[in.byte() % 4];
   const int mask_kind = in.byte() % 4;
   settings.nsamples = in.byte() % 48;

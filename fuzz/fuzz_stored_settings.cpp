@@ -7,7 +7,7 @@
 #include "fuzz_input.h"
 #include "planes/blur_kernel.h"
 #include "plugin/filter_settings.h"
-#include "plugin/settings_validation.h"
+#include "settings/settings_validation.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
   const FilterSettings defaults = default_filter_settings();
@@ -17,7 +17,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
   FUZZ_CHECK(std::memcmp(&settings, taken ? static_cast<const void *>(data) : &defaults,
                          sizeof settings) == 0);
 
-  const CoreStatus status = validate_settings(settings);
+  const CoreStatus status = validate_settings(operation_settings_of(settings));
   if (!status.ok) {
     FUZZ_CHECK(std::strncmp(status.message.c_str(), "Pellisand: ", 11) == 0);
     return 0;

@@ -32,7 +32,7 @@ bool stamp(const char *label, const char *path) {
 
 void copy_layer(gint32 id) {
   GimpDrawable *layer = gimp_drawable_get(id);
-  const LayerPixels pixels = read_drawable_pixels(layer);
+  const LayerImage pixels = read_drawable_pixels(layer);
   write_layer_pixels(layer, pixels);
   gimp_drawable_detach(layer);
 }

@@ -1,14 +1,12 @@
-// The colour adjustment on a host layer: read the template and the layer
-// whole, match the layer's levels to the template's, write the layer back.
+// The colour adjustment of a host's layer: read the template and the layer
+// whole, match the layer's levels to the template's, hand the layer back.
 #pragma once
 
-#include <libgimp/gimp.h>
-
+#include "operations/layer_host.h"
 #include "planes/core_status.h"
-#include "plugin/filter_settings.h"
+#include "settings/operation_settings.h"
 
-// `mask` may be null; a mask of another size or depth than its layer is
-// ignored. Without a usable template (none, gone, not a layer, or another
-// number of channels than the layer) it fails with a message saying which,
-// and the layer is left untouched.
-CoreStatus adjust_color(GimpDrawable *layer, GimpDrawable *mask, const FilterSettings &settings);
+// A mask that does not cover its layer is ignored. Without a usable
+// template (the host says why), or with a template of another number of
+// channels than the layer, it fails and writes nothing.
+CoreStatus adjust_color(LayerHost &host, const OperationSettings &settings);

@@ -14,7 +14,7 @@
 
 namespace {
 
-CoreStatus refuse_sigmas(const FilterSettings &settings) {
+CoreStatus refuse_sigmas(const OperationSettings &settings) {
   char message[160];
   std::snprintf(message, sizeof message,
                 "Pellisand: the colour blur sigmas %g and %g do not fit the blur kernel",
@@ -26,10 +26,11 @@ CoreStatus refuse_sigmas(const FilterSettings &settings) {
 }  // namespace
 
 CoreStatus channel_histograms(const uint8_t *pixels, int width, int height, const float *weights,
-                              int bpp, const FilterSettings &settings, ChannelHistograms *histograms,
-                              const ProgressFn &progress) {
+                              int bpp, int matched, const OperationSettings &settings,
+                              ChannelHistograms *histograms, const ProgressFn &progress) {
   if (!settings.color_blur) {
     byte_level_histograms(pixels, width, height, bpp, weights, histograms);
+    for (int c = matched; c < bpp; ++c) histograms->totals[c] = 0.0;
     return CoreStatus{};
   }
   if (!(blur_sigma_is_valid(settings.color_xsigma) && blur_sigma_is_valid(settings.color_ysigma)))
@@ -40,7 +41,7 @@ CoreStatus channel_histograms(const uint8_t *pixels, int width, int height, cons
   const size_t row_stride = static_cast<size_t>(width) * bpp;
   histograms->bins.assign(static_cast<size_t>(bpp), LevelBins{});
   histograms->totals.assign(static_cast<size_t>(bpp), 0.0);
-  for (int c = 0; c < bpp; ++c) {
+  for (int c = 0; c < matched; ++c) {
     read_channel(height, planes[2].get(), width, pixels, row_stride, bpp, c);
     blur_plane(planes[3].get(), nullptr, planes[2].get(), planes[0].get(), planes[1].get(), width,
                height, weights, settings.color_xsigma, settings.color_ysigma, 0.0f, 1.0f, progress);
@@ -51,10 +52,11 @@ CoreStatus channel_histograms(const uint8_t *pixels, int width, int height, cons
 }
 
 CoreStatus match_pixels_to_histograms(uint8_t *pixels, int width, int height, const float *weights,
-                                      const ChannelHistograms &template_histograms, int bpp,
-                                      const FilterSettings &settings, const ProgressFn &progress) {
+                                      const ChannelHistograms &template_histograms, int bpp, int matched,
+                                      const OperationSettings &settings, const ProgressFn &progress) {
   ChannelHistograms layer;
-  const CoreStatus status = channel_histograms(pixels, width, height, weights, bpp, settings, &layer, progress);
+  const CoreStatus status =
+      channel_histograms(pixels, width, height, weights, bpp, matched, settings, &layer, progress);
   if (!status.ok) return status;
 
   std::vector<ByteTable> tables(static_cast<size_t>(bpp));
@@ -79,10 +81,11 @@ CoreStatus match_pixels_to_histograms(uint8_t *pixels, int width, int height, co
 CoreStatus match_pixels_to_template(uint8_t *pixels, int width, int height, const float *weights,
                                     const uint8_t *template_pixels, int template_width,
                                     int template_height, const float *template_weights, int bpp,
-                                    const FilterSettings &settings, const ProgressFn &progress) {
+                                    const OperationSettings &settings, const ProgressFn &progress) {
   ChannelHistograms histograms;
   const CoreStatus status = channel_histograms(template_pixels, template_width, template_height,
-                                               template_weights, bpp, settings, &histograms, progress);
+                                               template_weights, bpp, bpp, settings, &histograms, progress);
   if (!status.ok) return status;
-  return match_pixels_to_histograms(pixels, width, height, weights, histograms, bpp, settings, progress);
+  return match_pixels_to_histograms(pixels, width, height, weights, histograms, bpp, bpp, settings,
+                                    progress);
 }

@@ -8,7 +8,7 @@
 
 #include "planes/core_status.h"
 #include "planes/progress.h"
-#include "plugin/filter_settings.h"
+#include "settings/operation_settings.h"
 
 // `pixels` (width x height) and `template_pixels` (template_width x
 // template_height) both hold `bpp` interleaved bytes per pixel, alpha
@@ -22,18 +22,21 @@
 CoreStatus match_pixels_to_template(uint8_t *pixels, int width, int height, const float *weights,
                                     const uint8_t *template_pixels, int template_width,
                                     int template_height, const float *template_weights, int bpp,
-                                    const FilterSettings &settings, const ProgressFn &progress);
+                                    const OperationSettings &settings, const ProgressFn &progress);
 
 // match_pixels_to_template in two steps, so that a host can take the
 // template's histograms while it still reads the layer. First the histogram
 // of every channel as the colour adjustment takes it: of the levels as they
 // are, or blurred when settings.color_blur is set (refused for sigmas the
 // blur cannot take).
+// Only the first `matched` channels are taken; the others get no weight, so
+// matching leaves them as they are.
 CoreStatus channel_histograms(const uint8_t *pixels, int width, int height, const float *weights,
-                              int bpp, const FilterSettings &settings, ChannelHistograms *histograms,
-                              const ProgressFn &progress);
+                              int bpp, int matched, const OperationSettings &settings,
+                              ChannelHistograms *histograms, const ProgressFn &progress);
 
-// Then the layer matched to the template's histograms, with the same settings.
+// Then the layer matched to the template's histograms, with the same
+// settings; channels from `matched` on keep their bytes.
 CoreStatus match_pixels_to_histograms(uint8_t *pixels, int width, int height, const float *weights,
-                                      const ChannelHistograms &template_histograms, int bpp,
-                                      const FilterSettings &settings, const ProgressFn &progress);
+                                      const ChannelHistograms &template_histograms, int bpp, int matched,
+                                      const OperationSettings &settings, const ProgressFn &progress);

@@ -23,7 +23,8 @@ void add_color_blur_frame(GtkWidget *page_box, ColorPageData *page) {
   gtk_toggle_button_set_active(GTK_TOGGLE_BUTTON(page->blur_check), settings->color_blur != 0);
   g_signal_connect(page->blur_check, "toggled", G_CALLBACK(blur_toggled), page);
 
-  page->sigma_group = create_sigma_group(&settings->color_xsigma, &settings->color_ysigma, 0.1f, 16.0f, 0.1f);
+  page->sigma_group = create_sigma_group(&settings->color_xsigma, &settings->color_ysigma,
+                                         record_setting(SETTING_COLOR_XSIGMA));
   gtk_widget_show(page->sigma_group);
   gtk_widget_set_sensitive(page->sigma_group, settings->color_blur != 0);
   gtk_box_pack_start(GTK_BOX(blur_box), page->sigma_group, FALSE, TRUE, 0);

@@ -14,7 +14,6 @@ constexpr const char *LOG_DOMAIN = "Pellisand";
 
 GtkWidget *create_color_page(FilterSettings *settings) {
   ColorPageData *page = g_new0(ColorPageData, 1);
-  page->updating = 1;
   page->settings = settings;
 
   GtkWidget *vbox = gtk_vbox_new(FALSE, 4);
@@ -31,7 +30,6 @@ GtkWidget *create_color_page(FilterSettings *settings) {
 
   add_color_blur_frame(vbox, page);
 
-  page->updating = 0;
   return vbox;
 }
 

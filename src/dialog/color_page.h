@@ -8,7 +8,6 @@
 
 // Kept under "wdata" on the page's top widget.
 struct ColorPageData {
-  int updating;  // set while building; this page's callbacks do not need it
   FilterSettings *settings;
   GtkWidget *blur_check;
   GtkWidget *sigma_group;

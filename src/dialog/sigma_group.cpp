@@ -37,7 +37,10 @@ void sigma_changed(SigmaGroupData *group, GtkSpinButton *spin, float *own, float
 
 }  // namespace
 
-GtkWidget *create_sigma_group(float *xsigma, float *ysigma, float min, float max, float step) {
+GtkWidget *create_sigma_group(float *xsigma, float *ysigma, const ParameterSpec &sigma) {
+  // Narrowed as the sigmas they edit are: the spins start from float bounds.
+  const float min = static_cast<float>(sigma.dialog_range.min), max = static_cast<float>(sigma.dialog_range.max),
+              step = static_cast<float>(sigma.dialog_step);
   SigmaGroupData *group = g_new0(SigmaGroupData, 1);
   group->updating = 1;
   group->xsigma = xsigma;
@@ -74,9 +77,10 @@ GtkWidget *create_sigma_group(float *xsigma, float *ysigma, float min, float max
   // The kernel has no power; the row is built but kept out of every show-all.
   GtkWidget *power_label = attach_label(table, "Power:", 3);
   gtk_widget_set_no_show_all(power_label, TRUE);
-  group->power_spin = gtk_spin_button_new_with_range(0.01, 100.0, 0.01);
+  const ParameterSpec &power = procedure_parameter(PARAM_KPOWER);
+  group->power_spin = gtk_spin_button_new_with_range(power.dialog_range.min, power.dialog_range.max, power.dialog_step);
   gtk_widget_set_no_show_all(group->power_spin, TRUE);
-  gtk_spin_button_set_value(GTK_SPIN_BUTTON(group->power_spin), 2.0);
+  gtk_spin_button_set_value(GTK_SPIN_BUTTON(group->power_spin), power.default_value);
   attach_cell(table, group->power_spin, 1, 2, 3, 4);
   g_signal_connect(group->power_spin, "value-changed", G_CALLBACK(power_changed), group);
 

@@ -3,6 +3,8 @@
 
 #include <gtk/gtk.h>
 
+#include "settings/parameter_table.h"
+
 // Kept under "wdata" on the group's top widget.
 struct SigmaGroupData {
   int updating;  // set while building and inside a callback; callbacks return at once
@@ -16,9 +18,9 @@ struct SigmaGroupData {
 };
 
 // Builds the group over the caller's two floats, which must outlive its
-// widgets. Everything in it is shown except the "Power:" row, which stays
+// widgets; both spins offer the dialog range of `sigma`. Everything in it is shown except the "Power:" row, which stays
 // hidden even when an enclosing widget is shown with all its children.
-GtkWidget *create_sigma_group(float *xsigma, float *ysigma, float min, float max, float step);
+GtkWidget *create_sigma_group(float *xsigma, float *ysigma, const ParameterSpec &sigma);
 
 void xsigma_changed(GtkSpinButton *spin, gpointer data);
 void ysigma_changed(GtkSpinButton *spin, gpointer data);

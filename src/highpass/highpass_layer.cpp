@@ -3,22 +3,18 @@
 #include <vector>
 
 #include "highpass/highpass_pixels.h"
-#include "plugin/host_progress.h"
-#include "plugin/layer_pixels.h"
 
-namespace {
-
-// One process, one sequence: the samples continue from channel to channel.
-SamplingGenerator process_generator;
-
-}  // namespace
-
-CoreStatus highpass_layer(GimpDrawable *layer, GimpDrawable *mask, const FilterSettings &settings) {
-  LayerPixels pixels = read_drawable_pixels(layer);
-  const std::vector<float> weights = read_fitting_mask(mask, pixels.width, pixels.height);
-  CoreStatus status = highpass_pixels(pixels.bytes.get(), pixels.width, pixels.height, pixels.bpp,
-                                      weights.empty() ? nullptr : weights.data(), settings,
-                                      &process_generator, host_progress());
-  if (status.ok) write_layer_pixels(layer, pixels);
-  return status;
+CoreStatus highpass_layer(LayerHost &host, const OperationSettings &settings) {
+  LayerImage layer;
+  CoreStatus status = host.read_layer(LayerRole::LAYER, &layer);
+  if (!status.ok) return status;
+  const std::vector<float> weights = host.read_mask(LayerRole::LAYER, layer.width, layer.height);
+  SamplingGenerator generator;
+  const ProgressFn progress = [&host](double position) { host.report_progress(position); };
+  status = highpass_pixels(layer.bytes.get(), layer.width, layer.height, layer.channels,
+                           channels_to_process(layer), weights.empty() ? nullptr : weights.data(), settings,
+                           &generator, progress);
+  if (!status.ok) return status;
+  if (!host.still_wanted()) return cancelled();
+  return host.write_result(layer);
 }

@@ -1,11 +1,12 @@
-// The high-pass on a host layer: read it whole, process it, write it back.
+// The high-pass of a host's layer: read it whole, process every channel,
+// hand it back.
 #pragma once
 
-#include <libgimp/gimp.h>
-
+#include "operations/layer_host.h"
 #include "planes/core_status.h"
-#include "plugin/filter_settings.h"
+#include "settings/operation_settings.h"
 
-// `mask` may be null; a mask of another size or depth is ignored. The layer
-// is written only when every channel succeeded.
-CoreStatus highpass_layer(GimpDrawable *layer, GimpDrawable *mask, const FilterSettings &settings);
+// A mask that does not cover the layer is ignored. Each call draws its
+// Polynome samples from a freshly seeded generator, so a layer gives the same
+// result in every run. The layer is written only when every channel succeeded.
+CoreStatus highpass_layer(LayerHost &host, const OperationSettings &settings);

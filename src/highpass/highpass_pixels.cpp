@@ -7,8 +7,8 @@
 #include "planes/channel_conversion.h"
 #include "planes/plane.h"
 
-CoreStatus highpass_pixels(uint8_t *pixels, int width, int height, int bpp, const float *weights,
-                           const FilterSettings &settings, SamplingGenerator *generator,
+CoreStatus highpass_pixels(uint8_t *pixels, int width, int height, int bpp, int processed,
+                           const float *weights, const OperationSettings &settings, SamplingGenerator *generator,
                            const ProgressFn &progress) {
   // Each channel and each work plane is written whole before it is read.
   const std::unique_ptr<float[]> channel = make_unfilled_plane(width, height);
@@ -21,7 +21,7 @@ CoreStatus highpass_pixels(uint8_t *pixels, int width, int height, int bpp, cons
   const size_t row_stride = static_cast<size_t>(bpp) * width;
   const double step = 1.0 / bpp;
   float start = 0.0f;
-  for (int i = 0; i < bpp; ++i) {
+  for (int i = 0; i < processed; ++i) {
     read_channel(height, channel.get(), width, pixels, row_stride, bpp, i);
     const float end = static_cast<float>(start + step);
     CoreStatus status = remove_low_frequencies(settings, channel.get(), width, height,

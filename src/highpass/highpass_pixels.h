@@ -6,12 +6,13 @@
 #include "highpass/sampling_generator.h"
 #include "planes/core_status.h"
 #include "planes/progress.h"
-#include "plugin/filter_settings.h"
+#include "settings/operation_settings.h"
 
 // `pixels` holds width x height pixels of `bpp` interleaved bytes, alpha
 // included as a channel; `weights` (width x height, or null) weights the
-// blur. Channel i owns the progress range i/bpp .. (i+1)/bpp. On failure the
-// pixels may be partly processed and must not be written back.
-CoreStatus highpass_pixels(uint8_t *pixels, int width, int height, int bpp, const float *weights,
-                           const FilterSettings &settings, SamplingGenerator *generator,
+// blur. Only the first `processed` channels are computed; the others keep
+// their bytes. Channel i owns the progress range i/bpp .. (i+1)/bpp. On
+// failure the pixels may be partly processed and must not be written back.
+CoreStatus highpass_pixels(uint8_t *pixels, int width, int height, int bpp, int processed,
+                           const float *weights, const OperationSettings &settings, SamplingGenerator *generator,
                            const ProgressFn &progress);

@@ -50,7 +50,7 @@ CoreStatus refuse_sample_count(uint32_t nsamples) {
 
 }  // namespace
 
-CoreStatus remove_low_frequencies(const FilterSettings &settings, float *plane, int width,
+CoreStatus remove_low_frequencies(const OperationSettings &settings, float *plane, int width,
                                   int height, const float *weights, float *const work[4],
                                   float progress_start, float progress_end,
                                   SamplingGenerator *generator, const ProgressFn &progress) {

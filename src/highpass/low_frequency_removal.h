@@ -5,7 +5,7 @@
 #include "highpass/sampling_generator.h"
 #include "planes/core_status.h"
 #include "planes/progress.h"
-#include "plugin/filter_settings.h"
+#include "settings/operation_settings.h"
 
 // A pixel counts as valid where the blur saw at least this much mask weight.
 constexpr float VALID_BLUR_WEIGHT = 0.0625f;
@@ -14,7 +14,7 @@ constexpr float VALID_BLUR_WEIGHT = 0.0625f;
 // blurred values and the blurred weights. `weights` may be null. The channel
 // is left as it was when too few pixels are valid; a failed fit is returned
 // with its message and also leaves the channel as it was.
-CoreStatus remove_low_frequencies(const FilterSettings &settings, float *plane, int width,
+CoreStatus remove_low_frequencies(const OperationSettings &settings, float *plane, int width,
                                   int height, const float *weights, float *const work[4],
                                   float progress_start, float progress_end,
                                   SamplingGenerator *generator, const ProgressFn &progress);

@@ -11,3 +11,6 @@ struct CoreStatus {
 };
 
 inline CoreStatus core_failure(std::string message) { return CoreStatus{false, std::move(message)}; }
+
+// The failure of an operation whose result the host no longer wants.
+inline CoreStatus cancelled() { return core_failure("Pellisand: cancelled; the layer is unchanged"); }

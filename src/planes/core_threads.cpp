@@ -22,6 +22,8 @@ void set_core_thread_count(int count) {
   configured_threads.store(count, std::memory_order_relaxed);
 }
 
+int configured_core_thread_count() { return configured_threads.load(std::memory_order_relaxed); }
+
 int core_thread_count() {
   const int count = configured_threads.load(std::memory_order_relaxed);
   return count >= 1 ? count : hardware_threads();

@@ -8,6 +8,23 @@
 // Below 1 means "as many as the processor has".
 void set_core_thread_count(int count);
 int core_thread_count();
+// The count as set, before "below 1" is resolved.
+int configured_core_thread_count();
+
+// Sets the count for its own lifetime and then restores the one before, so
+// that a failed test or an early return cannot leak it to later work.
+class ScopedCoreThreadCount {
+ public:
+  explicit ScopedCoreThreadCount(int count) : previous_(configured_core_thread_count()) {
+    set_core_thread_count(count);
+  }
+  ~ScopedCoreThreadCount() { set_core_thread_count(previous_); }
+  ScopedCoreThreadCount(const ScopedCoreThreadCount &) = delete;
+  ScopedCoreThreadCount &operator=(const ScopedCoreThreadCount &) = delete;
+
+ private:
+  const int previous_;
+};
 
 // Hands out task indices 0 .. count-1, each exactly once, to whichever
 // worker asks first.

@@ -22,6 +22,8 @@ bool force_simd_path(SimdPath path) {
   return true;
 }
 
+SimdPath forced_simd_path() { return forced_path.load(std::memory_order_relaxed); }
+
 SimdPath active_simd_path() {
   const SimdPath path = forced_path.load(std::memory_order_relaxed);
   if (path != SimdPath::automatic) return path;

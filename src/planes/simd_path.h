@@ -16,3 +16,21 @@ bool force_simd_path(SimdPath path);
 
 // The path in use, never automatic.
 SimdPath active_simd_path();
+
+// The forced path as set (automatic when none is).
+SimdPath forced_simd_path();
+
+// Forces a path for its own lifetime and then restores the one before.
+class ScopedSimdPath {
+ public:
+  explicit ScopedSimdPath(SimdPath path) : previous_(forced_simd_path()), taken_(force_simd_path(path)) {}
+  ~ScopedSimdPath() { force_simd_path(previous_); }
+  ScopedSimdPath(const ScopedSimdPath &) = delete;
+  ScopedSimdPath &operator=(const ScopedSimdPath &) = delete;
+  // Whether the processor has the path, so that it was taken.
+  bool taken() const { return taken_; }
+
+ private:
+  const SimdPath previous_;
+  const bool taken_;
+};

@@ -1,15 +1,13 @@
-// The settings record of one run. Its 72 bytes are also the format the host
-// keeps as last values, so field order, widths and offsets are fixed.
+// GIMP 2.10's settings record of one run. Its 72 bytes are also the format
+// the host keeps as last values, so field order, widths and offsets are
+// fixed. It carries drawable ids and fields no operation reads; the core
+// sees only the OperationSettings taken from it.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
 
-enum : int32_t {
-  METHOD_COLOR = 0,
-  METHOD_GAUSS = 1,
-  METHOD_POLYNOME = 2,
-};
+#include "settings/operation_settings.h"
 
 struct FilterSettings {
   int32_t method;
@@ -52,9 +50,11 @@ static_assert(offsetof(FilterSettings, degree_y) == 60, "stored layout");
 static_assert(offsetof(FilterSettings, nsamples) == 64, "stored layout");
 static_assert(offsetof(FilterSettings, copylf) == 68, "stored layout");
 
-constexpr const char *PROCEDURE_NAME = "plug-in-pellisand";
-
+// The parameter table's defaults, and no drawables.
 FilterSettings default_filter_settings();
+
+// What the operations read of the record.
+OperationSettings operation_settings_of(const FilterSettings &settings);
 
 // Copies a stored record over `settings` only when it is exactly one record
 // long; anything else (a record of an older or foreign layout) leaves the

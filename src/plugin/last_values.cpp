@@ -4,6 +4,8 @@
 
 #include <vector>
 
+#include "settings/procedure_info.h"
+
 void load_last_values(FilterSettings *settings) {
   // Ask the size first: fetching copies the whole stored blob, whatever its length.
   const gint size = gimp_procedural_db_get_data_size(PROCEDURE_NAME);

@@ -3,33 +3,28 @@
 #include <cstring>
 
 #include "planes/channel_conversion.h"
-#include "planes/large_pages.h"
 
-LayerPixels read_drawable_pixels(GimpDrawable *drawable) {
-  LayerPixels pixels;
-  pixels.width = static_cast<int>(drawable->width);
-  pixels.height = static_cast<int>(drawable->height);
-  pixels.bpp = static_cast<int>(drawable->bpp);
-  const size_t size = static_cast<size_t>(pixels.width) * pixels.height * pixels.bpp;
-  pixels.bytes.reset(new uint8_t[size]);
-  advise_large_pages(pixels.bytes.get(), size);
+LayerImage read_drawable_pixels(GimpDrawable *drawable) {
+  LayerImage pixels = make_layer_image(static_cast<int>(drawable->width), static_cast<int>(drawable->height),
+                                       static_cast<int>(drawable->bpp));
   GimpPixelRgn region;
   gimp_pixel_rgn_init(&region, drawable, 0, 0, pixels.width, pixels.height, FALSE, FALSE);
   gimp_pixel_rgn_get_rect(&region, pixels.bytes.get(), 0, 0, pixels.width, pixels.height);
   return pixels;
 }
 
-void write_layer_pixels(GimpDrawable *layer, const LayerPixels &pixels) {
-  const size_t stride = static_cast<size_t>(pixels.width) * pixels.bpp;
+void write_layer_pixels(GimpDrawable *layer, const LayerImage &pixels) {
+  const int bpp = pixels.channels;
+  const size_t stride = static_cast<size_t>(pixels.width) * bpp;
   const int tile_width = static_cast<int>(gimp_tile_width());
   const int tile_height = static_cast<int>(gimp_tile_height());
   for (int row = 0; row * tile_height < pixels.height; ++row)
     for (int col = 0; col * tile_width < pixels.width; ++col) {
       GimpTile *tile = gimp_drawable_get_tile(layer, TRUE, row, col);
       gimp_tile_ref_zero(tile);
-      const size_t line = static_cast<size_t>(tile->ewidth) * pixels.bpp;
+      const size_t line = static_cast<size_t>(tile->ewidth) * bpp;
       const uint8_t *from = pixels.bytes.get() + static_cast<size_t>(row) * tile_height * stride +
-                            static_cast<size_t>(col) * tile_width * pixels.bpp;
+                            static_cast<size_t>(col) * tile_width * bpp;
       for (guint y = 0; y < tile->eheight; ++y) std::memcpy(tile->data + y * line, from + y * stride, line);
       gimp_tile_unref(tile, TRUE);
     }
@@ -38,18 +33,13 @@ void write_layer_pixels(GimpDrawable *layer, const LayerPixels &pixels) {
   gimp_drawable_update(layer->drawable_id, 0, 0, pixels.width, pixels.height);
 }
 
-void read_mask_plane(float *dest, GimpDrawable *mask) {
-  const LayerPixels bytes = read_drawable_pixels(mask);
-  read_channel(bytes.height, dest, bytes.width, bytes.bytes.get(),
-               static_cast<size_t>(bytes.width) * bytes.bpp, bytes.bpp, 0);
-}
-
 std::vector<float> read_fitting_mask(GimpDrawable *mask, int width, int height) {
   std::vector<float> weights;
   if (!mask || static_cast<int>(mask->width) != width || static_cast<int>(mask->height) != height ||
       mask->bpp != 1)
     return weights;
   weights.resize(static_cast<size_t>(width) * height);
-  read_mask_plane(weights.data(), mask);
+  const LayerImage bytes = read_drawable_pixels(mask);
+  read_channel(height, weights.data(), width, bytes.bytes.get(), static_cast<size_t>(width), 1, 0);
   return weights;
 }

@@ -4,30 +4,17 @@
 
 #include <libgimp/gimp.h>
 
-#include <cstdint>
-#include <memory>
 #include <vector>
 
-struct LayerPixels {
-  int width = 0;
-  int height = 0;
-  int bpp = 0;
-  // Rows of width * bpp bytes, no gaps; left unfilled until read into, as
-  // zeroing a photo's worth of bytes first costs as much as the read.
-  std::unique_ptr<uint8_t[]> bytes;
-};
+#include "operations/layer_image.h"
 
 // The whole drawable in one rectangle request.
-LayerPixels read_drawable_pixels(GimpDrawable *drawable);
+LayerImage read_drawable_pixels(GimpDrawable *drawable);
 
 // Writes the whole layer through the shadow tiles, merges them with undo and
 // updates the layer. Every shadow tile is overwritten whole, so none is
 // fetched from the host first.
-void write_layer_pixels(GimpDrawable *layer, const LayerPixels &pixels);
-
-// Channel 0 of `mask` as weights (byte / 255) into `dest`, which the caller
-// sized from the layer that owns the mask.
-void read_mask_plane(float *dest, GimpDrawable *mask);
+void write_layer_pixels(GimpDrawable *layer, const LayerImage &pixels);
 
 // The weights of `mask` when it covers a width x height layer pixel for pixel
 // with one byte per pixel; empty when there is no mask or it does not fit

@@ -2,35 +2,39 @@
 
 #include <libgimp/gimp.h>
 
-#include "plugin/filter_settings.h"
+#include <string>
+
+#include "settings/parameter_table.h"
+#include "settings/procedure_info.h"
 
 namespace {
 
-// Scripts call the procedure by these positions; the order is fixed.
-GimpParamDef parameters[PARAMETER_COUNT] = {
-    {GIMP_PDB_INT32, const_cast<gchar *>("run_mode"), const_cast<gchar *>("Interactive, non-interactive")},
-    {GIMP_PDB_IMAGE, const_cast<gchar *>("image"), const_cast<gchar *>("Input image (unused)")},
-    {GIMP_PDB_DRAWABLE, const_cast<gchar *>("drawable"), const_cast<gchar *>("Input drawable")},
-    {GIMP_PDB_INT32, const_cast<gchar *>("method"),
-     const_cast<gchar *>("Operation type (0 - color correction, 1,2 lowpass filter)")},
-    {GIMP_PDB_DRAWABLE, const_cast<gchar *>("template"), const_cast<gchar *>("Template layer")},
-    {GIMP_PDB_INT32, const_cast<gchar *>("color_blur"),
-     const_cast<gchar *>("Blur image and template before adjustment")},
-    {GIMP_PDB_FLOAT, const_cast<gchar *>("xsigma"), const_cast<gchar *>("The width (X sigma) of blur kernel")},
-    {GIMP_PDB_FLOAT, const_cast<gchar *>("ysigma"), const_cast<gchar *>("The height (Y sigma) of blur kernel")},
-    {GIMP_PDB_FLOAT, const_cast<gchar *>("kpower"), const_cast<gchar *>("The power of blur kernel")},
-    {GIMP_PDB_INT32, const_cast<gchar *>("degree_x"), const_cast<gchar *>("The degree of polynome (X)")},
-    {GIMP_PDB_INT32, const_cast<gchar *>("degree_y"), const_cast<gchar *>("The degree of polynome (Y)")},
-    {GIMP_PDB_INT32, const_cast<gchar *>("nsamples"), const_cast<gchar *>("The number of samples")},
-    {GIMP_PDB_INT32, const_cast<gchar *>("copylf"), const_cast<gchar *>("Copy low frequencies from template")},
-};
-
-constexpr const char *AUTHOR = "The Pellisand developers";
+GimpPDBArgType pdb_type(ParameterType type) {
+  switch (type) {
+    case ParameterType::IMAGE:
+      return GIMP_PDB_IMAGE;
+    case ParameterType::DRAWABLE:
+      return GIMP_PDB_DRAWABLE;
+    case ParameterType::FLOAT:
+      return GIMP_PDB_FLOAT;
+    case ParameterType::RUN_MODE:
+    case ParameterType::INT32:
+      break;
+  }
+  return GIMP_PDB_INT32;
+}
 
 }  // namespace
 
 void query() {
-  gimp_install_procedure(PROCEDURE_NAME, "Pellisand", "Useful operations to convert photos into textures",
-                         AUTHOR, AUTHOR, "2026", "<Image>/Filters/Map/Pellisand...", "RGB*, GRAY*",
-                         GIMP_PLUGIN, PARAMETER_COUNT, 0, parameters, nullptr);
+  // Scripts call the procedure by these positions; the order is fixed.
+  GimpParamDef parameters[PARAMETER_COUNT];
+  for (int i = 0; i < PARAMETER_COUNT; ++i) {
+    const ParameterSpec &spec = procedure_parameter(i);
+    parameters[i] = {pdb_type(spec.type), const_cast<gchar *>(spec.name), const_cast<gchar *>(spec.description)};
+  }
+  const std::string menu_path = std::string(PROCEDURE_MENU_FOLDER) + "/" + PROCEDURE_MENU_LABEL;
+  gimp_install_procedure(PROCEDURE_NAME, PROCEDURE_BLURB, PROCEDURE_HELP, PROCEDURE_AUTHOR, PROCEDURE_AUTHOR,
+                         PROCEDURE_DATE, menu_path.c_str(), PROCEDURE_IMAGE_TYPES, GIMP_PLUGIN, PARAMETER_COUNT, 0,
+                         parameters, nullptr);
 }

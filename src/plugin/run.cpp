@@ -3,17 +3,16 @@
 #include <new>
 #include <string>
 
-#include "color/adjust_color.h"
 #include "dialog/display_check.h"
 #include "dialog/error_message.h"
 #include "dialog/run_dialog.h"
-#include "highpass/highpass_layer.h"
+#include "operations/run_operation.h"
 #include "plugin/call_parameters.h"
 #include "plugin/filter_settings.h"
-#include "plugin/host_threads.h"
+#include "plugin/gimp2_layer_host.h"
 #include "plugin/last_values.h"
-#include "plugin/registration.h"
-#include "plugin/settings_validation.h"
+#include "settings/parameter_table.h"
+#include "settings/settings_validation.h"
 
 namespace {
 
@@ -33,22 +32,15 @@ void finish(GimpPDBStatusType status, const std::string &message, gint *nreturn_
 
 bool is_layer(gint32 drawable) { return gimp_drawable_is_valid(drawable) && gimp_drawable_is_layer(drawable); }
 
-CoreStatus run_operation(GimpDrawable *layer, GimpDrawable *mask, const FilterSettings &settings) {
-  if (settings.method == METHOD_COLOR) return adjust_color(layer, mask, settings);
-  return highpass_layer(layer, mask, settings);
-}
-
-CoreStatus process_layer(const FilterSettings &settings) {
-  use_host_thread_count();
+CoreStatus process_layer(const FilterSettings &settings, gint32 named_template) {
   GimpDrawable *layer = gimp_drawable_get(settings.drawable);
   GimpDrawable *mask = settings.drawable_mask >= 0 ? gimp_drawable_get(settings.drawable_mask) : nullptr;
+  Gimp2LayerHost host(layer, mask, settings, named_template);
   CoreStatus status;
   try {
-    status = run_operation(layer, mask, settings);
+    status = run_operation(host, operation_settings_of(settings));
   } catch (const std::bad_alloc &) {
-    status = core_failure("Pellisand: not enough memory to process a layer of " +
-                          std::to_string(layer->width) + " x " + std::to_string(layer->height) +
-                          " pixels; the layer is unchanged");
+    status = out_of_memory(static_cast<int>(layer->width), static_cast<int>(layer->height));
   }
   if (mask) gimp_drawable_detach(mask);
   gimp_drawable_detach(layer);
@@ -101,6 +93,7 @@ void run(const gchar * /*name*/, gint nparams, const GimpParam *param, gint *nre
     return;
   }
   const gint32 mask = gimp_layer_get_mask(drawable);
+  gint32 named_template = -1;
 
   switch (run_mode) {
     case GIMP_RUN_NONINTERACTIVE:
@@ -111,7 +104,7 @@ void run(const gchar * /*name*/, gint nparams, const GimpParam *param, gint *nre
                nreturn_vals);
         return;
       }
-      settings_from_parameters(param, &settings);
+      named_template = settings_from_parameters(param, &settings);
       break;
     default:  // interactive and last values both start from the stored record
       load_last_values(&settings);
@@ -122,12 +115,12 @@ void run(const gchar * /*name*/, gint nparams, const GimpParam *param, gint *nre
   // Cancelled or closed: nothing is processed, flushed or stored.
   if (run_mode == GIMP_RUN_INTERACTIVE && !run_dialog(&settings)) return;
 
-  const CoreStatus valid = validate_settings(settings);
+  const CoreStatus valid = validate_settings(operation_settings_of(settings));
   if (!valid.ok) {
     finish(GIMP_PDB_CALLING_ERROR, valid.message, nreturn_vals);
     return;
   }
-  const CoreStatus status = process_layer(settings);
+  const CoreStatus status = process_layer(settings, named_template);
   if (run_mode != GIMP_RUN_NONINTERACTIVE) gimp_displays_flush();
   if (run_mode == GIMP_RUN_INTERACTIVE) store_last_values(settings);
   if (!status.ok) finish(GIMP_PDB_EXECUTION_ERROR, status.message, nreturn_vals);

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "plugin/filter_settings.h"
+#include "settings/operation_settings.h"
 
 namespace {
 
@@ -26,8 +26,8 @@ Image grey_row(std::vector<uint8_t> bytes, std::vector<float> weights = {}) {
   return grey(width, 1, std::move(bytes), std::move(weights));
 }
 
-FilterSettings color_settings(bool blur = false, float sigma = 2.0f) {
-  FilterSettings settings = default_filter_settings();
+OperationSettings color_settings(bool blur = false, float sigma = 2.0f) {
+  OperationSettings settings = default_operation_settings();
   settings.method = METHOD_COLOR;
   settings.color_blur = blur ? 1 : 0;
   settings.color_xsigma = settings.color_ysigma = sigma;
@@ -39,7 +39,7 @@ const float *weights_of(const Image &image) {
 }
 
 std::vector<uint8_t> matched(Image layer, const Image &templ,
-                             const FilterSettings &settings = color_settings()) {
+                             const OperationSettings &settings = color_settings()) {
   const CoreStatus status = match_pixels_to_template(
       layer.bytes.data(), layer.width, layer.height, weights_of(layer), templ.bytes.data(),
       templ.width, templ.height, weights_of(templ), layer.bpp, settings, ProgressFn());
@@ -178,7 +178,7 @@ Image with_mask_zero_where(Image image, bool (*outside)(int x, int y)) {
 }
 
 TEST(MatchPixels, WithBlurMaskedPixelsNeitherCountNorPullTheirNeighbours) {
-  const FilterSettings blur = color_settings(true, 1.5f);
+  const OperationSettings blur = color_settings(true, 1.5f);
   const Image layer = with_mask_zero_where(pattern(12, 10, 1, 7, true), [](int x, int) { return x < 4; });
   const Image templ = with_mask_zero_where(pattern(9, 7, 1, 8, true), [](int, int y) { return y < 3; });
   const Bytes expected = matched(layer, templ, blur);

@@ -28,7 +28,7 @@ class PageSwitchingTest : public ::testing::Test {
     context.settings = &settings;
     context.dialog = window;
     context.color_page =
-        create_sigma_group(&settings.color_xsigma, &settings.color_ysigma, 0.1f, 16.0f, 0.1f);
+        create_sigma_group(&settings.color_xsigma, &settings.color_ysigma, record_setting(SETTING_COLOR_XSIGMA));
     gtk_notebook_append_page(GTK_NOTEBOOK(notebook), context.color_page, gtk_label_new("Adjust color"));
     context.highpass_page = create_highpass_page(&settings);
     gtk_notebook_append_page(GTK_NOTEBOOK(notebook), context.highpass_page, gtk_label_new("Highpass"));

@@ -18,9 +18,9 @@ class SigmaGroupTest : public ::testing::Test {
   SigmaGroupData *group = nullptr;
 
   // The colour page's group unless told otherwise.
-  void build(float min = 0.1f, float max = 16.0f, float step = 0.1f) {
+  void build(const ParameterSpec &sigma = record_setting(SETTING_COLOR_XSIGMA)) {
     window = gtk_window_new(GTK_WINDOW_TOPLEVEL);
-    top = create_sigma_group(&x, &y, min, max, step);
+    top = create_sigma_group(&x, &y, sigma);
     gtk_container_add(GTK_CONTAINER(window), top);
     group = wdata_of<SigmaGroupData>(top);
   }
@@ -83,7 +83,7 @@ TEST_F(SigmaGroupTest, CallbacksDoNothingWhileUpdating) {
 // Re-entry from the copied spin would store Y's own (clamped) value back into X;
 // the guard keeps the edited side's value.
 TEST_F(SigmaGroupTest, GuardKeepsTheEditedValueWhenTheOtherSpinClamps) {
-  build(1.0f, 128.0f, 1.0f);
+  build(procedure_parameter(PARAM_XSIGMA));
   gtk_spin_button_set_range(GTK_SPIN_BUTTON(group->yspin), 1.0, 10.0);
   gtk_spin_button_set_value(GTK_SPIN_BUTTON(group->xspin), 50.0);
   EXPECT_EQ(x, 50.0f);
@@ -133,9 +133,10 @@ void PrintTo(const RangeCase &c, std::ostream *os) { *os << c.min << ".." << c.m
 
 class SigmaGroupRangeTest : public SigmaGroupTest, public ::testing::WithParamInterface<RangeCase> {};
 
-TEST_P(SigmaGroupRangeTest, SpinsTakeRangeStepAndDigitsFromTheCaller) {
+TEST_P(SigmaGroupRangeTest, SpinsTakeRangeStepAndDigitsFromTheParameterTable) {
   const RangeCase c = GetParam();
-  build(c.min, c.max, c.step);
+  // The colour page's range has digits; the high-pass kernel's is whole numbers.
+  build(c.digits ? record_setting(SETTING_COLOR_XSIGMA) : procedure_parameter(PARAM_XSIGMA));
   for (GtkWidget *spin : {group->xspin, group->yspin}) {
     GtkAdjustment *adjustment = gtk_spin_button_get_adjustment(GTK_SPIN_BUTTON(spin));
     EXPECT_DOUBLE_EQ(gtk_adjustment_get_lower(adjustment), static_cast<double>(c.min));

@@ -10,7 +10,7 @@
 #include "highpass/highpass_pixels.h"
 #include "planes/core_threads.h"
 #include "planes/simd_path.h"
-#include "plugin/filter_settings.h"
+#include "settings/operation_settings.h"
 
 namespace {
 
@@ -39,14 +39,14 @@ std::vector<float> mask_weights() {
 std::vector<uint8_t> run(SimdPath path, int threads, int32_t method, const float *weights) {
   force_simd_path(path);
   set_core_thread_count(threads);
-  FilterSettings settings = default_filter_settings();
+  OperationSettings settings = default_operation_settings();
   settings.method = method;
   settings.hp_xsigma = 9.0f;
   settings.hp_ysigma = 5.5f;
   settings.nsamples = 2000;
   std::vector<uint8_t> pixels = layer_bytes();
   SamplingGenerator generator;
-  EXPECT_TRUE(highpass_pixels(pixels.data(), WIDTH, HEIGHT, BPP, weights, settings, &generator,
+  EXPECT_TRUE(highpass_pixels(pixels.data(), WIDTH, HEIGHT, BPP, BPP, weights, settings, &generator,
                               ProgressFn{})
                   .ok);
   force_simd_path(SimdPath::automatic);

@@ -16,8 +16,8 @@ namespace {
 // 0 and W is the mask weight itself, so the cases below can be worked by hand.
 constexpr float POINT_SIGMA = 0.1f;
 
-FilterSettings settings_for(int32_t method, float sigma = POINT_SIGMA, uint32_t nsamples = 200) {
-  FilterSettings s = default_filter_settings();
+OperationSettings settings_for(int32_t method, float sigma = POINT_SIGMA, uint32_t nsamples = 200) {
+  OperationSettings s = default_operation_settings();
   s.method = method;
   s.hp_xsigma = s.hp_ysigma = sigma;
   s.nsamples = nsamples;
@@ -29,7 +29,7 @@ struct Outcome {
   std::vector<double> progress;
 };
 
-Outcome run_removal(const FilterSettings &settings, Plane &plane, const Plane *mask,
+Outcome run_removal(const OperationSettings &settings, Plane &plane, const Plane *mask,
            SamplingGenerator *generator, float start = 0.5f, float end = 0.75f) {
   Plane work_planes[4] = {make_plane(plane.width, plane.height), make_plane(plane.width, plane.height),
                           make_plane(plane.width, plane.height), make_plane(plane.width, plane.height)};
@@ -42,7 +42,7 @@ Outcome run_removal(const FilterSettings &settings, Plane &plane, const Plane *m
   return run;
 }
 
-Outcome run_removal(const FilterSettings &settings, Plane &plane, const Plane *mask = nullptr) {
+Outcome run_removal(const OperationSettings &settings, Plane &plane, const Plane *mask = nullptr) {
   SamplingGenerator generator;
   return run_removal(settings, plane, mask, &generator);
 }

@@ -103,7 +103,7 @@ std::vector<uint8_t> core_result(const ColorCase &c, const FilterSettings &setti
                         : std::vector<float>();
   const CoreStatus status = match_pixels_to_template(
       pixels.data(), l.width, l.height, or_null(weights), t.pixels.data(), t.width, t.height,
-      or_null(template_weights), bytes_per_pixel(l.type), settings, {});
+      or_null(template_weights), bytes_per_pixel(l.type), operation_settings_of(settings), {});
   EXPECT_TRUE(status.ok) << status.message;
   return pixels;
 }

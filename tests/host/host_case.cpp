@@ -47,11 +47,12 @@ CoreStatus core_result(const HostLayer &layer, const std::string &mask_after, co
   }
   const float *w = weights.empty() ? nullptr : weights.data();
   const int bpp = bytes_per_pixel(layer.type);
+  const OperationSettings core = operation_settings_of(settings);
   if (settings.method == METHOD_COLOR)
     return match_pixels_to_template(pixels->data(), layer.width, layer.height, w, layer.pixels.data(), layer.width,
-                                    layer.height, w, bpp, settings, {});
+                                    layer.height, w, bpp, core, {});
   SamplingGenerator generator;
-  return highpass_pixels(pixels->data(), layer.width, layer.height, bpp, w, settings, &generator, {});
+  return highpass_pixels(pixels->data(), layer.width, layer.height, bpp, bpp, w, core, &generator, {});
 }
 
 std::string call_expression(const std::string &result_file, const std::string &image,

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "plugin/settings_validation.h"
+#include "settings/settings_validation.h"
 #include "robustness_rows.h"
 
 namespace {
@@ -80,7 +80,7 @@ Expected core_expectation(const SweepCase &c) {
   const FilterSettings settings = settings_of(c.call);
   Expected e;
   e.pixels = c.layer.pixels;
-  const CoreStatus valid = validate_settings(settings);
+  const CoreStatus valid = validate_settings(operation_settings_of(settings));
   if (!valid.ok) return {PDB_CALLING_ERROR, valid.message, e.pixels};
   if (settings.method == METHOD_COLOR && c.call.template_expr == "-1")
     return {PDB_EXECUTION_ERROR, "Pellisand: no template layer was chosen for the colour adjustment", e.pixels};

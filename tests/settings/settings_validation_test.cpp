@@ -1,4 +1,4 @@
-#include "plugin/settings_validation.h"
+#include "settings/settings_validation.h"
 
 #include <gtest/gtest.h>
 
@@ -16,7 +16,7 @@ constexpr float SMALLEST_REFUSED = 128.0f + 21846.0f / 65536.0f;
 struct ValidationCase {
   const char *name;
   int32_t method;
-  int32_t color_blur;
+  bool color_blur;
   float color_x, color_y, hp_x, hp_y;
   const char *refused;  // the parameter named in the message, or null when accepted
 };
@@ -42,7 +42,7 @@ TEST(SettingsValidation, SigmasTheOperationBlursWithMustFitTheKernel) {
   };
   for (const ValidationCase &c : cases) {
     SCOPED_TRACE(c.name);
-    FilterSettings s = default_filter_settings();
+    OperationSettings s = default_operation_settings();
     s.method = c.method;
     s.color_blur = c.color_blur;
     s.color_xsigma = c.color_x;

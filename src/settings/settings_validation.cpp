@@ -1,10 +1,11 @@
-#include "plugin/settings_validation.h"
+#include "settings/settings_validation.h"
 
 #include <cstdio>
 #include <cstdlib>
 #include <string>
 
 #include "planes/blur_kernel.h"
+#include "settings/parameter_table.h"
 
 namespace {
 
@@ -19,27 +20,29 @@ std::string float_text(float value) {
   return text;
 }
 
-CoreStatus check_sigma(const char *parameter, float sigma) {
+CoreStatus check_sigma(int parameter, float sigma) {
+  const ParameterSpec &spec = procedure_parameter(parameter);
+  // The kernel decides; the table states the same range for registration.
   if (blur_sigma_is_valid(sigma)) return CoreStatus{};
   char message[256];
   std::snprintf(message, sizeof message,
                 "Pellisand: %s is %s; it must be a finite number above 0 and at most %s "
                 "(a blur radius of at most %d pixels)",
-                parameter, float_text(sigma).c_str(), float_text(max_blur_sigma()).c_str(),
+                spec.name, float_text(sigma).c_str(), float_text(static_cast<float>(spec.call_range.max)).c_str(),
                 MAX_BLUR_RADIUS);
   return core_failure(message);
 }
 
 }  // namespace
 
-CoreStatus validate_settings(const FilterSettings &settings) {
+CoreStatus validate_settings(const OperationSettings &settings) {
   float xsigma = settings.hp_xsigma, ysigma = settings.hp_ysigma;
   if (settings.method == METHOD_COLOR) {
     if (!settings.color_blur) return CoreStatus{};
     xsigma = settings.color_xsigma;
     ysigma = settings.color_ysigma;
   }
-  CoreStatus status = check_sigma("xsigma", xsigma);
-  if (status.ok) status = check_sigma("ysigma", ysigma);
+  CoreStatus status = check_sigma(PARAM_XSIGMA, xsigma);
+  if (status.ok) status = check_sigma(PARAM_YSIGMA, ysigma);
   return status;
 }

@@ -1,0 +1,18 @@
+#include "operations/layer_image.h"
+
+#include "planes/large_pages.h"
+
+LayerImage make_layer_image(int width, int height, int channels) {
+  LayerImage image;
+  image.width = width;
+  image.height = height;
+  image.channels = channels;
+  image.bytes.reset(new uint8_t[image.sample_count()]);
+  advise_large_pages(image.bytes.get(), image.sample_count());
+  return image;
+}
+
+int channels_to_process(const LayerImage &image) {
+  const bool has_alpha = image.channels == 2 || image.channels == 4;
+  return has_alpha && image.alpha_locked ? image.channels - 1 : image.channels;
+}

@@ -1,0 +1,78 @@
+#include "plugin/gimp2_layer_host.h"
+
+#include <cstdlib>
+#include <memory>
+#include <string>
+
+#include "plugin/layer_pixels.h"
+
+namespace {
+
+struct Detach {
+  void operator()(GimpDrawable *drawable) const { gimp_drawable_detach(drawable); }
+};
+using DrawableHandle = std::unique_ptr<GimpDrawable, Detach>;
+
+CoreStatus refuse(const std::string &reason) {
+  return core_failure("Pellisand: " + reason + "; the layer is unchanged");
+}
+
+// Why `id` cannot serve as a template, or empty when it is a layer.
+std::string template_problem(gint32 id) {
+  const std::string name = "the template " + std::to_string(id);
+  if (id < 0) return "no template layer was chosen for the colour adjustment";
+  if (!gimp_item_is_valid(id)) return name + " does not exist (any more)";
+  if (gimp_item_is_layer_mask(id)) return name + " is a layer mask, not a layer";
+  if (gimp_item_is_channel(id)) return name + " is a channel, not a layer";
+  if (!gimp_item_is_layer(id)) return name + " is not a layer";
+  return std::string();
+}
+
+}  // namespace
+
+Gimp2LayerHost::Gimp2LayerHost(GimpDrawable *layer, GimpDrawable *mask, const FilterSettings &settings,
+                               gint32 named_template)
+    : layer_(layer),
+      mask_(mask),
+      template_(settings.template_),
+      template_mask_(settings.template_mask),
+      named_template_(named_template) {}
+
+CoreStatus Gimp2LayerHost::read_layer(LayerRole role, LayerImage *image) {
+  if (role == LayerRole::LAYER) {
+    *image = read_drawable_pixels(layer_);
+    return CoreStatus{};
+  }
+  std::string problem = template_problem(template_);
+  if (template_ < 0 && named_template_ >= 0) problem = template_problem(named_template_);
+  if (template_ < 0 && problem.empty()) problem = template_problem(-1);
+  if (!problem.empty()) return refuse(problem);
+  const DrawableHandle templ(gimp_drawable_get(template_));
+  if (!templ) return refuse("the template " + std::to_string(template_) + " cannot be read");
+  *image = read_drawable_pixels(templ.get());
+  return CoreStatus{};
+}
+
+std::vector<float> Gimp2LayerHost::read_mask(LayerRole role, int width, int height) {
+  if (role == LayerRole::LAYER) return read_fitting_mask(mask_, width, height);
+  // The template's mask id may come from stored settings and have gone stale.
+  if (template_mask_ < 0 || !gimp_item_is_valid(template_mask_) || !gimp_item_is_drawable(template_mask_))
+    return std::vector<float>();
+  const DrawableHandle template_mask(gimp_drawable_get(template_mask_));
+  return read_fitting_mask(template_mask.get(), width, height);
+}
+
+CoreStatus Gimp2LayerHost::write_result(const LayerImage &image) {
+  write_layer_pixels(layer_, image);
+  return CoreStatus{};
+}
+
+void Gimp2LayerHost::report_progress(double position) { gimp_progress_update(position); }
+
+int Gimp2LayerHost::thread_count() {
+  // libgimp 2.10 has no call for it; the preference is readable as gimprc.
+  gchar *value = gimp_gimprc_query("num-processors");
+  const long count = value ? std::strtol(value, nullptr, 10) : 0;
+  g_free(value);
+  return count >= 1 && count <= 1024 ? static_cast<int>(count) : 0;
+}

@@ -1,0 +1,11 @@
+// How the procedure presents itself, the same in every GIMP it registers with.
+#pragma once
+
+constexpr const char *PROCEDURE_NAME = "plug-in-pellisand";
+constexpr const char *PROCEDURE_BLURB = "Pellisand";
+constexpr const char *PROCEDURE_HELP = "Useful operations to convert photos into textures";
+constexpr const char *PROCEDURE_AUTHOR = "The Pellisand developers";
+constexpr const char *PROCEDURE_DATE = "2026";
+constexpr const char *PROCEDURE_MENU_LABEL = "Pellisand...";
+constexpr const char *PROCEDURE_MENU_FOLDER = "<Image>/Filters/Map";
+constexpr const char *PROCEDURE_IMAGE_TYPES = "RGB*, GRAY*";
