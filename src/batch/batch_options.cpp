@@ -1,0 +1,249 @@
+#include "batch/batch_options.h"
+
+#include <cstdio>
+#include <sstream>
+
+#include "batch/number_text.h"
+#include "planes/blur_kernel.h"
+#include "settings/parameter_table.h"
+
+namespace {
+
+constexpr int MAX_JOBS = 256;
+constexpr OptionRange QUALITY_RANGE = {"--quality", 1, 100, false};
+constexpr OptionRange JOBS_RANGE = {"--jobs", 1, MAX_JOBS, false};
+
+// Sigmas take what a call may pass (".5" included), since the batch run is
+// a call; counts take what the dialog offers, the meaningful values.
+OptionRange sigma_range(const char *option) {
+  const ValueRange range = procedure_parameter(PARAM_XSIGMA).call_range;
+  return {option, range.min, range.max, true};
+}
+
+OptionRange dialog_range(const char *option, int parameter) {
+  const ValueRange range = procedure_parameter(parameter).dialog_range;
+  return {option, range.min, range.max, false};
+}
+
+std::string number_text(double value) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%g", value);
+  return text;
+}
+
+std::string range_text(const OptionRange &range) {
+  if (range.min_excluded) return "above " + number_text(range.min) + ", at most " + number_text(range.max);
+  return number_text(range.min) + " to " + number_text(range.max);
+}
+
+std::string default_text(int parameter) { return number_text(procedure_parameter(parameter).default_value); }
+
+class Parser {
+ public:
+  explicit Parser(const std::vector<std::string> &args) : args_(args) {}
+
+  ParsedOptions run() {
+    bool sigma_given[2] = {false, false};
+    float sigma[2] = {0, 0};
+    while (ok() && next_ < args_.size()) {
+      std::string arg = args_[next_++];
+      if (options_done_ || arg.size() < 2 || arg[0] != '-') {
+        result_.options.inputs.push_back(arg);
+        continue;
+      }
+      // "--name=value" is the same as "--name value".
+      const size_t equals = arg.rfind("--", 0) == 0 ? arg.find('=') : std::string::npos;
+      if (equals != std::string::npos) {
+        inline_value_ = arg.substr(equals + 1);
+        has_inline_value_ = true;
+        arg.resize(equals);
+      }
+      BatchOptions &o = result_.options;
+      OperationSettings &s = o.settings;
+      if (arg == "--") {
+        options_done_ = true;
+      } else if (arg == "-h" || arg == "--help") {
+        o.help = true;
+      } else if (arg == "--gauss") {
+        s.method = METHOD_GAUSS;
+      } else if (arg == "--polynome") {
+        s.method = METHOD_POLYNOME;
+      } else if (arg == "--color") {
+        s.method = METHOD_COLOR;
+        o.template_path = value(arg);
+      } else if (arg == "--blur") {
+        s.color_blur = true;
+      } else if (arg == "--xsigma" || arg == "--ysigma" || arg == "--sigma") {
+        const float v = real(arg, sigma_range(arg.c_str()));
+        if (arg != "--ysigma") sigma[0] = v, sigma_given[0] = true;
+        if (arg != "--xsigma") sigma[1] = v, sigma_given[1] = true;
+      } else if (arg == "--degree-x") {
+        s.degree_x = static_cast<uint32_t>(whole(arg, dialog_range("--degree-x", PARAM_DEGREE_X)));
+      } else if (arg == "--degree-y") {
+        s.degree_y = static_cast<uint32_t>(whole(arg, dialog_range("--degree-y", PARAM_DEGREE_Y)));
+      } else if (arg == "--samples") {
+        s.nsamples = static_cast<uint32_t>(whole(arg, dialog_range("--samples", PARAM_NSAMPLES)));
+      } else if (arg == "--mask") {
+        o.mask_path = value(arg);
+      } else if (arg == "--template-mask") {
+        o.template_mask_path = value(arg);
+      } else if (arg == "-o" || arg == "--output") {
+        o.output = value(arg);
+      } else if (arg == "-r" || arg == "--recursive") {
+        o.recursive = true;
+      } else if (arg == "--keep-paths") {
+        o.keep_paths = true;
+      } else if (arg == "--gimp") {
+        o.gimp = true;
+      } else if (arg == "-j" || arg == "--jobs") {
+        o.jobs = static_cast<int>(whole(arg, JOBS_RANGE));
+      } else if (arg == "--quality") {
+        o.quality = static_cast<int>(whole(arg, QUALITY_RANGE));
+      } else {
+        fail("unknown option " + arg + " (see --help)");
+      }
+      if (ok() && has_inline_value_) fail(arg + " takes no value");
+    }
+    if (ok()) finish(sigma, sigma_given);
+    result_.ok = ok();
+    return result_;
+  }
+
+ private:
+  bool ok() const { return result_.error.empty(); }
+  void fail(const std::string &message) {
+    if (ok()) result_.error = message;
+  }
+
+  std::string value(const std::string &option) {
+    if (has_inline_value_) {
+      has_inline_value_ = false;
+      return inline_value_;
+    }
+    if (next_ >= args_.size()) {
+      fail(option + " needs a value");
+      return std::string();
+    }
+    return args_[next_++];
+  }
+
+  bool in_range(double v, const OptionRange &range) const {
+    return (range.min_excluded ? v > range.min : v >= range.min) && v <= range.max;
+  }
+
+  float real(const std::string &option, const OptionRange &range) {
+    const std::string text = value(option);
+    if (!ok()) return 0;
+    const std::optional<double> v = parse_real(text);
+    // The blur decides at float precision, as for a plug-in call.
+    if (!v || !in_range(*v, range) || !blur_sigma_is_valid(static_cast<float>(*v)))
+      fail(option + " needs a number " + range_text(range) + ", not '" + text + "'");
+    return v ? static_cast<float>(*v) : 0;
+  }
+
+  int64_t whole(const std::string &option, const OptionRange &range) {
+    const std::string text = value(option);
+    if (!ok()) return 0;
+    const std::optional<int64_t> v = parse_whole(text);
+    if (!v || !in_range(static_cast<double>(*v), range))
+      fail(option + " needs a whole number from " + range_text(range) + ", not '" + text + "'");
+    return v ? *v : 0;
+  }
+
+  void finish(const float sigma[2], const bool sigma_given[2]) {
+    BatchOptions &o = result_.options;
+    if (o.help) return;
+    if (o.output.empty()) return fail("no output folder given (-o FOLDER)");
+    if (o.inputs.empty()) return fail("no image files given");
+    if (o.settings.method != METHOD_COLOR && !o.template_mask_path.empty())
+      return fail("--template-mask needs --color");
+    if (o.settings.method != METHOD_COLOR && o.settings.color_blur) return fail("--blur needs --color");
+    // A call's one sigma pair feeds the colour blur and the high-pass alike;
+    // the default is the chosen operation's.
+    const bool color = o.settings.method == METHOD_COLOR;
+    const ParameterSpec *defaults[2] = {
+        color ? &record_setting(SETTING_COLOR_XSIGMA) : &procedure_parameter(PARAM_XSIGMA),
+        color ? &record_setting(SETTING_COLOR_YSIGMA) : &procedure_parameter(PARAM_YSIGMA)};
+    float pair[2];
+    for (int axis = 0; axis < 2; ++axis)
+      pair[axis] = sigma_given[axis] ? sigma[axis] : static_cast<float>(defaults[axis]->default_value);
+    o.settings.color_xsigma = o.settings.hp_xsigma = pair[0];
+    o.settings.color_ysigma = o.settings.hp_ysigma = pair[1];
+  }
+
+  const std::vector<std::string> &args_;
+  size_t next_ = 0;
+  bool options_done_ = false;
+  bool has_inline_value_ = false;
+  std::string inline_value_;
+  ParsedOptions result_;
+};
+
+}  // namespace
+
+ParsedOptions parse_batch_options(const std::vector<std::string> &args) { return Parser(args).run(); }
+
+std::vector<OptionRange> numeric_option_ranges() {
+  return {sigma_range("--xsigma"),
+          sigma_range("--ysigma"),
+          sigma_range("--sigma"),
+          dialog_range("--degree-x", PARAM_DEGREE_X),
+          dialog_range("--degree-y", PARAM_DEGREE_Y),
+          dialog_range("--samples", PARAM_NSAMPLES),
+          JOBS_RANGE,
+          QUALITY_RANGE};
+}
+
+std::string batch_help_text() {
+  const OptionRange sigma = sigma_range("--sigma");
+  std::ostringstream h;
+  h << "Usage: pellisand-batch [options] -o OUTPUT_FOLDER [--] IMAGE_OR_FOLDER...\n"
+       "\n"
+       "Runs Pellisand on each image file and writes the result under the input's\n"
+       "name into OUTPUT_FOLDER, in the input's format and bit depth, never over\n"
+       "an input. The built-in engine (the default) needs no GIMP; it does what\n"
+       "the plug-in does on a layer with the file's pixels.\n"
+       "\n"
+       "Operation (default: --polynome):\n"
+       "  --gauss              high-pass, low frequencies estimated by a Gaussian blur\n"
+       "  --polynome           high-pass, low frequencies fitted by a polynomial surface\n"
+       "  --color TEMPLATE     colour adjustment: match the levels of TEMPLATE (an image file)\n"
+       "  --blur               with --color: blur image and template before matching (default off)\n"
+       "Settings:\n"
+       "  --xsigma S, --ysigma S  blur sigmas, "
+    << range_text(sigma) << " (default " << default_text(PARAM_XSIGMA) << "; with --color "
+    << number_text(record_setting(SETTING_COLOR_XSIGMA).default_value)
+    << ")\n"
+       "  --sigma S               both sigmas at once\n"
+       "  --degree-x N, --degree-y N  polynome degrees, "
+    << range_text(dialog_range("", PARAM_DEGREE_X)) << " (default " << default_text(PARAM_DEGREE_X)
+    << ")\n"
+       "  --samples N             polynome samples, "
+    << range_text(dialog_range("", PARAM_NSAMPLES)) << " (default " << default_text(PARAM_NSAMPLES)
+    << ")\n"
+       "  --mask FILE             weights (grey image, white = 1) of every input's layer mask\n"
+       "  --template-mask FILE    with --color: weights of the template's mask\n"
+       "Files:\n"
+       "  -o, --output FOLDER     where the results go (created when missing)\n"
+       "  -r, --recursive         take in the files in folders below a folder given\n"
+       "  --keep-paths            keep each input's folders (as given) below OUTPUT_FOLDER;\n"
+       "                          without it two inputs of the same name are refused\n"
+       "  --quality Q             JPEG quality, "
+    << range_text(QUALITY_RANGE)
+    << ", when the input's cannot be told (default 90)\n"
+       "Running:\n"
+       "  -j, --jobs N            files processed at once, "
+    << range_text(JOBS_RANGE)
+    << " (default: the fastest on this machine)\n"
+       "  --gimp                  go through GIMP (one session for all files), for\n"
+       "                          formats only GIMP reads (XCF, PSD) or its own loaders\n"
+       "  -h, --help              this text\n"
+       "  --                      ends the options: every later argument is a file\n"
+       "\n"
+       "The active layer of each file is processed. With --gimp a file of several\n"
+       "layers keeps them all; the built-in engine reads files of one image, PNG,\n"
+       "JPEG and TIFF among them, grey, RGB, with or without alpha.\n"
+       "Exit status: 0 every file written, 1 some failed, 2 nothing run (bad\n"
+       "options, or a target that would overwrite an input).\n";
+  return h.str();
+}

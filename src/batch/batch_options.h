@@ -1,0 +1,43 @@
+// The command line of pellisand-batch: its options follow the parameter
+// table's names, ranges and defaults, and the help text is made from it.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "settings/operation_settings.h"
+
+struct BatchOptions {
+  OperationSettings settings = default_operation_settings();
+  std::string template_path;  // --color
+  std::string mask_path;
+  std::string template_mask_path;
+  std::string output;
+  std::vector<std::string> inputs;
+  bool recursive = false;
+  bool keep_paths = false;
+  bool gimp = false;
+  bool help = false;
+  int jobs = 0;  // 0: the default for the machine
+  int quality = 90;
+};
+
+struct ParsedOptions {
+  bool ok = false;
+  std::string error;  // what is wrong, naming the option
+  BatchOptions options;
+};
+
+ParsedOptions parse_batch_options(const std::vector<std::string> &args);
+
+std::string batch_help_text();
+
+// What an option accepts, as the help states it: for tests that compare
+// the checks with the parameter table.
+struct OptionRange {
+  const char *option;
+  double min;
+  double max;
+  bool min_excluded;
+};
+std::vector<OptionRange> numeric_option_ranges();

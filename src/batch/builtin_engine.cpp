@@ -1,0 +1,83 @@
+#include "batch/builtin_engine.h"
+
+#include <chrono>
+#include <cstdio>
+
+#include "batch/safe_target.h"
+#include "operations/memory_layer_host.h"
+#include "operations/run_operation.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+double seconds_since(Clock::time_point start) {
+  return std::chrono::duration<double>(Clock::now() - start).count();
+}
+
+FileOutcome failed(FileOutcome outcome, const std::string &reason) {
+  outcome.written = false;
+  outcome.reason = reason;
+  return outcome;
+}
+
+}  // namespace
+
+BuiltinEngine::BuiltinEngine(const BatchOptions &options, const FilePlan &plan, int threads)
+    : options_(options), threads_(threads) {
+  for (const PlannedFile &f : plan.files) protected_paths_.push_back(f.input);
+  for (const std::string *extra : {&options.template_path, &options.mask_path, &options.template_mask_path})
+    if (!extra->empty()) protected_paths_.push_back(*extra);
+}
+
+CoreStatus BuiltinEngine::load_template() {
+  if (template_tried_) return template_status_;
+  template_tried_ = true;
+  template_status_ = read_image_file(options_.template_path, &template_);
+  if (!template_status_.ok) {
+    template_status_.message = "template " + options_.template_path + " " + template_status_.message;
+  } else if (!options_.template_mask_path.empty()) {
+    template_status_ = read_mask_file(options_.template_mask_path, template_.spec.width, template_.spec.height,
+                                      &template_mask_);
+  }
+  return template_status_;
+}
+
+FileOutcome BuiltinEngine::process(const PlannedFile &file) {
+  FileOutcome outcome;
+  Clock::time_point start = Clock::now();
+  MemoryLayerHost host;
+  host.threads = threads_;
+  ImageFile input;
+  CoreStatus status = read_image_file(file.input, &input);
+  if (!status.ok) return failed(outcome, status.message);
+  host.layer = std::move(input.pixels);
+  if (!options_.mask_path.empty()) {
+    status = read_mask_file(options_.mask_path, host.layer.width, host.layer.height, &host.layer_mask);
+    if (!status.ok) return failed(outcome, status.message);
+  }
+  if (options_.settings.method == METHOD_COLOR) {
+    status = load_template();
+    if (!status.ok) return failed(outcome, status.message);
+    host.template_image = copy_layer_image(template_.pixels);
+    host.template_mask = template_mask_;
+  }
+  outcome.decode_seconds = seconds_since(start);
+
+  start = Clock::now();
+  status = run_operation(host, options_.settings);
+  outcome.core_seconds = seconds_since(start);
+  if (!status.ok) return failed(outcome, status.message);
+
+  start = Clock::now();
+  const std::string temporary = temporary_beside(file.target, ".tmp", &status);
+  if (status.ok) {
+    status = write_image_file(temporary, input, host.result, options_.quality);
+    if (status.ok) status = move_into_place(temporary, file.target, protected_paths_);
+    else std::remove(temporary.c_str());
+  }
+  outcome.encode_seconds = seconds_since(start);
+  if (!status.ok) return failed(outcome, status.message);
+  outcome.written = true;
+  return outcome;
+}

@@ -1,0 +1,31 @@
+// The built-in engine: one file through the core exactly as one plug-in
+// call processes a layer with the file's pixels, no GIMP involved.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "batch/batch_options.h"
+#include "batch/file_outcome.h"
+#include "batch/file_plan.h"
+#include "batch/image_file.h"
+
+class BuiltinEngine {
+ public:
+  // `threads`: the core threads of each file's call.
+  BuiltinEngine(const BatchOptions &options, const FilePlan &plan, int threads);
+  FileOutcome process(const PlannedFile &file);
+
+ private:
+  CoreStatus load_template();
+
+  const BatchOptions &options_;
+  std::vector<std::string> protected_paths_;
+  int threads_;
+  // The template is read once and kept for every file.
+  bool template_tried_ = false;
+  CoreStatus template_status_;
+  ImageFile template_;
+  std::vector<float> template_mask_;
+};

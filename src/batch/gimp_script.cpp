@@ -1,0 +1,169 @@
+#include "batch/gimp_script.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <sstream>
+
+namespace {
+
+std::string home_config(const char *version) {
+  const char *xdg = std::getenv("XDG_CONFIG_HOME");
+  const char *home = std::getenv("HOME");
+  const std::string base = xdg && *xdg ? xdg : std::string(home ? home : "") + "/.config";
+  return base + "/GIMP/" + version;
+}
+
+std::string user_folder(const char *variable, const char *version) {
+  const char *dir = std::getenv(variable);
+  return dir && *dir ? dir : home_config(version);
+}
+
+std::string float_text(float value) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%.9g", static_cast<double>(value));
+  std::string s = text;
+  if (s.find_first_of(".e") == std::string::npos) s += ".0";
+  return s;
+}
+
+std::string optional_path(const std::string &path) { return path.empty() ? "#f" : scheme_string(path); }
+
+// Helpers of both dialects: writing the outcome files and the guard.
+const char *COMMON_PRELUDE = R"SCM(
+(define (pellisand-write-text path text)
+  (let ((port (open-output-file path))) (display text port) (close-output-port port)))
+(define (pellisand-guarded n thunk)
+  (let ((saved *error-hook*))
+    (set! *error-hook*
+      (lambda (message . rest)
+        (pellisand-write-text (string-append pellisand-markers "/error-" n) message)
+        (set! *error-hook* saved)
+        (apply saved message rest)))
+    (catch #f (thunk) (pellisand-write-text (string-append pellisand-markers "/ok-" n) "ok"))
+    (set! *error-hook* saved)))
+)SCM";
+
+// GIMP 2.10's procedures. A mask file's pixels are pasted into a new white
+// layer mask; GIMP keeps masks in linear light, so their bytes come back
+// slightly changed, as for any mask painted in GIMP.
+const char *GIMP_210_PRELUDE = R"SCM(
+(define (pellisand-add-mask img layer path)
+  (let* ((source (car (gimp-file-load-layer RUN-NONINTERACTIVE img path)))
+         (mask (car (gimp-layer-create-mask layer ADD-WHITE-MASK))))
+    (if (or (not (= (car (gimp-drawable-width source)) (car (gimp-drawable-width layer))))
+            (not (= (car (gimp-drawable-height source)) (car (gimp-drawable-height layer)))))
+        (error "the mask is not the size of the layer it masks"))
+    (gimp-image-insert-layer img source 0 -1)
+    (gimp-layer-add-mask layer mask)
+    (gimp-edit-copy source)
+    (gimp-floating-sel-anchor (car (gimp-edit-paste mask FALSE)))
+    (gimp-image-remove-layer img source)))
+(define (pellisand-load path mask-path)
+  (let* ((img (car (gimp-file-load RUN-NONINTERACTIVE path path)))
+         (layer (car (gimp-image-get-active-layer img)))
+         (precision (car (gimp-image-get-precision img))))
+    (if (not (or (= precision PRECISION-U8-GAMMA) (= precision PRECISION-U8-LINEAR)))
+        (error "the image has more than 8 bits per channel, and GIMP 2.10 hands the plug-in 8 of them; use the built-in engine"))
+    (if mask-path (pellisand-add-mask img layer mask-path))
+    (list img layer)))
+(define pellisand-template-layer #f)
+(define (pellisand-template)
+  (if (not pellisand-template-layer)
+      (set! pellisand-template-layer (cadr (pellisand-load pellisand-template-path pellisand-template-mask-path))))
+  pellisand-template-layer)
+(define (pellisand-save img layer out format quality)
+  (cond ((equal? format "png") (file-png-save2 RUN-NONINTERACTIVE img layer out out 0 6 0 0 0 1 0 0 1))
+        ((equal? format "jpeg") (file-jpeg-save RUN-NONINTERACTIVE img layer out out (/ quality 100.0) 0 1 0 "" 0 1 0 1))
+        (else (gimp-file-save RUN-NONINTERACTIVE img layer out out))))
+(define (pellisand-step n in out format quality)
+  (pellisand-guarded n
+    (lambda ()
+      (let* ((loaded (pellisand-load in pellisand-mask-path))
+             (img (car loaded))
+             (layer (cadr loaded)))
+        (plug-in-pellisand RUN-NONINTERACTIVE img layer pellisand-method
+                           (if (= pellisand-method 0) (pellisand-template) -1)
+                           pellisand-blur pellisand-xsigma pellisand-ysigma 2.0
+                           pellisand-degree-x pellisand-degree-y pellisand-samples 0)
+        (pellisand-save img layer out format quality)
+        (gimp-image-delete img)))))
+)SCM";
+
+// GIMP 3's procedures, for the plug-in's GIMP 3 build. Untested on this
+// machine, where GIMP 3 lives in a chroot.
+const char *GIMP_3_PRELUDE = R"SCM(
+(define (pellisand-load path mask-path)
+  (let* ((img (car (gimp-file-load RUN-NONINTERACTIVE path)))
+         (layer (vector-ref (cadr (gimp-image-get-selected-layers img)) 0)))
+    (if mask-path
+        (let* ((source (car (gimp-file-load-layer RUN-NONINTERACTIVE img mask-path)))
+               (mask (car (gimp-layer-create-mask layer ADD-MASK-WHITE))))
+          (gimp-image-insert-layer img source 0 -1)
+          (gimp-layer-add-mask layer mask)
+          (gimp-edit-copy 1 (vector source))
+          (gimp-floating-sel-anchor (vector-ref (cadr (gimp-edit-paste mask FALSE)) 0))
+          (gimp-image-remove-layer img source)))
+    (list img layer)))
+(define pellisand-template-layer #f)
+(define (pellisand-template)
+  (if (not pellisand-template-layer)
+      (set! pellisand-template-layer (cadr (pellisand-load pellisand-template-path pellisand-template-mask-path))))
+  pellisand-template-layer)
+(define (pellisand-step n in out format quality)
+  (pellisand-guarded n
+    (lambda ()
+      (let* ((loaded (pellisand-load in pellisand-mask-path))
+             (img (car loaded))
+             (layer (cadr loaded)))
+        (plug-in-pellisand RUN-NONINTERACTIVE img layer pellisand-method
+                           (if (= pellisand-method 0) (pellisand-template) -1)
+                           pellisand-blur pellisand-xsigma pellisand-ysigma 2.0
+                           pellisand-degree-x pellisand-degree-y pellisand-samples 0)
+        (gimp-file-save RUN-NONINTERACTIVE img out)
+        (gimp-image-delete img)))))
+)SCM";
+
+}  // namespace
+
+GimpFlavour gimp_210_flavour() {
+  const std::string user = user_folder("GIMP2_DIRECTORY", "2.10") + "/plug-ins";
+  return {2, "gimp-console-2.10",
+          {user + "/pellisand", user + "/pellisand/pellisand", "/usr/lib/gimp/2.0/plug-ins/pellisand"}};
+}
+
+GimpFlavour gimp_3_flavour() {
+  const std::string user = user_folder("GIMP3_DIRECTORY", "3.0") + "/plug-ins";
+  return {3, "gimp-console-3.0", {user + "/pellisand/pellisand", "/usr/lib/gimp/3.0/plug-ins/pellisand/pellisand"}};
+}
+
+std::string scheme_string(const std::string &text) {
+  std::string s = "\"";
+  for (char c : text) {
+    if (c == '"' || c == '\\') s += '\\';
+    s += c;
+  }
+  return s + "\"";
+}
+
+std::string gimp_script(const GimpFlavour &flavour, const GimpRun &run) {
+  const OperationSettings &s = run.settings;
+  std::ostringstream script;
+  script << "(define pellisand-markers " << scheme_string(run.marker_folder) << ")\n"
+         << "(define pellisand-method " << s.method << ")\n"
+         << "(define pellisand-blur " << (s.color_blur ? 1 : 0) << ")\n"
+         << "(define pellisand-xsigma " << float_text(s.hp_xsigma) << ")\n"
+         << "(define pellisand-ysigma " << float_text(s.hp_ysigma) << ")\n"
+         << "(define pellisand-degree-x " << s.degree_x << ")\n"
+         << "(define pellisand-degree-y " << s.degree_y << ")\n"
+         << "(define pellisand-samples " << s.nsamples << ")\n"
+         << "(define pellisand-template-path " << optional_path(run.template_path) << ")\n"
+         << "(define pellisand-mask-path " << optional_path(run.mask_path) << ")\n"
+         << "(define pellisand-template-mask-path " << optional_path(run.template_mask_path) << ")\n"
+         << COMMON_PRELUDE << (flavour.major == 3 ? GIMP_3_PRELUDE : GIMP_210_PRELUDE);
+  for (size_t i = 0; i < run.steps.size(); ++i) {
+    const GimpStep &step = run.steps[i];
+    script << "(pellisand-step \"" << i << "\" " << scheme_string(step.input) << ' ' << scheme_string(step.output)
+           << ' ' << scheme_string(step.format) << ' ' << step.jpeg_quality << ")\n";
+  }
+  return script.str();
+}

@@ -1,0 +1,33 @@
+// Image files in and out through OpenImageIO: the pixels as the plug-in
+// would see them in a layer, and the file's kind (format, bit depth,
+// profile and other metadata) to write the result back alike.
+#pragma once
+
+#include <OpenImageIO/imageio.h>
+
+#include <string>
+#include <vector>
+
+#include "operations/layer_image.h"
+#include "planes/core_status.h"
+
+struct ImageFile {
+  std::string format_name;  // OpenImageIO's: "png", "jpeg", "tiff", ...
+  OIIO::ImageSpec spec;     // size, channels, bit depth and metadata as read
+  LayerImage pixels;
+  int jpeg_quality = 0;     // estimated from the input's tables; 0 when unknown
+};
+
+// Reads a file of one image, 1 to 4 channels (grey, grey and alpha, RGB,
+// RGB and alpha), alpha kept unassociated as GIMP keeps it.
+CoreStatus read_image_file(const std::string &path, ImageFile *image);
+
+// Mask weights (0..1) from a grey file of the given size, as the plug-in
+// reads a layer mask's bytes.
+CoreStatus read_mask_file(const std::string &path, int width, int height, std::vector<float> *weights);
+
+// Writes `pixels` as a file of the same kind as `like`, to `path` (any
+// name; the format is the input's). JPEG takes the input's quality, else
+// `fallback_quality`.
+CoreStatus write_image_file(const std::string &path, const ImageFile &like, const LayerImage &pixels,
+                            int fallback_quality);

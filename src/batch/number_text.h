@@ -1,0 +1,13 @@
+// Numbers from the command line, read whole: no trailing bytes, no silent
+// wrap, no infinities, whatever the locale.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+// A decimal number as C writes it: "64", ".5", "2.", "1e1", "-3".
+std::optional<double> parse_real(const std::string &text);
+
+// A whole number of optional sign and digits only; none past int64.
+std::optional<int64_t> parse_whole(const std::string &text);

@@ -1,0 +1,40 @@
+// What the user sees of a run: on a terminal one progress line (files done
+// of total, the current file, the time left), otherwise a plain line per
+// file; then a summary of files written, files failed with their reasons,
+// and the time, split into decode, compute and encode.
+#pragma once
+
+#include <chrono>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "batch/file_outcome.h"
+
+// A file name fit for one line: control bytes written as escapes.
+std::string printable_name(const std::string &name);
+
+class RunReport {
+ public:
+  RunReport(size_t total, bool terminal, std::FILE *out);
+  void started(const std::string &input);
+  void finished(const std::string &input, const std::string &target, const FileOutcome &outcome);
+  void tick();
+  // Prints the summary; returns the exit status: 0 every file written, 1 not.
+  int summary(const std::string &output_folder);
+
+  size_t failed() const { return failures_.size(); }
+
+ private:
+  void draw_progress();
+  void clear_progress();
+
+  size_t total_;
+  bool terminal_;
+  std::FILE *out_;
+  std::chrono::steady_clock::time_point start_;
+  size_t done_ = 0, written_ = 0;
+  std::string current_;
+  std::vector<std::string> failures_;
+  double decode_ = 0, core_ = 0, encode_ = 0;
+};
