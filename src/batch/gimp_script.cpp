@@ -41,6 +41,8 @@ const char *COMMON_PRELUDE = R"SCM(
         (apply saved message rest)))
     (catch #f (thunk) (pellisand-write-text (string-append pellisand-markers "/ok-" n) "ok"))
     (set! *error-hook* saved)))
+; Script-Fu's own error skips the hook; calling the hook fails the step.
+(define (pellisand-fail message) (*error-hook* message))
 )SCM";
 
 // GIMP 2.10's procedures. A mask file's pixels are pasted into a new white
@@ -52,7 +54,7 @@ const char *GIMP_210_PRELUDE = R"SCM(
          (mask (car (gimp-layer-create-mask layer ADD-WHITE-MASK))))
     (if (or (not (= (car (gimp-drawable-width source)) (car (gimp-drawable-width layer))))
             (not (= (car (gimp-drawable-height source)) (car (gimp-drawable-height layer)))))
-        (error "the mask is not the size of the layer it masks"))
+        (pellisand-fail "the mask is not the size of the layer it masks"))
     (gimp-image-insert-layer img source 0 -1)
     (gimp-layer-add-mask layer mask)
     (gimp-edit-copy source)
@@ -63,7 +65,7 @@ const char *GIMP_210_PRELUDE = R"SCM(
          (layer (car (gimp-image-get-active-layer img)))
          (precision (car (gimp-image-get-precision img))))
     (if (not (or (= precision PRECISION-U8-GAMMA) (= precision PRECISION-U8-LINEAR)))
-        (error "the image has more than 8 bits per channel, and GIMP 2.10 hands the plug-in 8 of them; use the built-in engine"))
+        (pellisand-fail "the image has more than 8 bits per channel, and GIMP 2.10 hands the plug-in 8 of them; use the built-in engine"))
     (if mask-path (pellisand-add-mask img layer mask-path))
     (list img layer)))
 (define pellisand-template-layer #f)
