@@ -90,6 +90,6 @@ CoreStatus adjust_color(GimpDrawable *layer, GimpDrawable *mask, const FilterSet
   if (!status.ok) return status;
   status = match_pixels_to_histograms(pixels.bytes.get(), pixels.width, pixels.height, or_null(weights),
                                       histograms, pixels.bpp, settings, host_progress());
-  if (status.ok) write_layer_pixels(layer, pixels);
+  if (status.ok) status = write_layer_pixels(layer, pixels);
   return status;
 }

@@ -19,6 +19,6 @@ CoreStatus highpass_layer(GimpDrawable *layer, GimpDrawable *mask, const FilterS
   CoreStatus status = highpass_pixels(pixels.bytes.get(), pixels.width, pixels.height, pixels.bpp,
                                       weights.empty() ? nullptr : weights.data(), settings,
                                       &process_generator, host_progress());
-  if (status.ok) write_layer_pixels(layer, pixels);
+  if (status.ok) status = write_layer_pixels(layer, pixels);
   return status;
 }

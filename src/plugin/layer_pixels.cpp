@@ -1,6 +1,7 @@
 #include "plugin/layer_pixels.h"
 
 #include <cstring>
+#include <string>
 
 #include "planes/channel_conversion.h"
 #include "planes/large_pages.h"
@@ -19,7 +20,7 @@ LayerPixels read_drawable_pixels(GimpDrawable *drawable) {
   return pixels;
 }
 
-void write_layer_pixels(GimpDrawable *layer, const LayerPixels &pixels) {
+CoreStatus write_layer_pixels(GimpDrawable *layer, const LayerPixels &pixels) {
   const size_t stride = static_cast<size_t>(pixels.width) * pixels.bpp;
   const int tile_width = static_cast<int>(gimp_tile_width());
   const int tile_height = static_cast<int>(gimp_tile_height());
@@ -34,8 +35,14 @@ void write_layer_pixels(GimpDrawable *layer, const LayerPixels &pixels) {
       gimp_tile_unref(tile, TRUE);
     }
   gimp_drawable_flush(layer);
-  gimp_drawable_merge_shadow(layer->drawable_id, TRUE);
+  // GIMP may still refuse the merge for a reason no check before the read
+  // foresaw (a layer that is in no image, for one); that must not pass as
+  // success.
+  if (!gimp_drawable_merge_shadow(layer->drawable_id, TRUE))
+    return core_failure(std::string("Pellisand: GIMP refused to take the result into the layer (") +
+                        gimp_get_pdb_error() + "); the layer is unchanged");
   gimp_drawable_update(layer->drawable_id, 0, 0, pixels.width, pixels.height);
+  return CoreStatus{};
 }
 
 void read_mask_plane(float *dest, GimpDrawable *mask) {

@@ -8,6 +8,8 @@
 #include <memory>
 #include <vector>
 
+#include "planes/core_status.h"
+
 struct LayerPixels {
   int width = 0;
   int height = 0;
@@ -22,8 +24,11 @@ LayerPixels read_drawable_pixels(GimpDrawable *drawable);
 
 // Writes the whole layer through the shadow tiles, merges them with undo and
 // updates the layer. Every shadow tile is overwritten whole, so none is
-// fetched from the host first.
-void write_layer_pixels(GimpDrawable *layer, const LayerPixels &pixels);
+// fetched from the host first. GIMP applies the merge only within the
+// image's selection and keeps the alpha of a layer whose alpha is locked.
+// Fails, with GIMP's reason, when GIMP refuses the merge; the layer is then
+// as it was.
+CoreStatus write_layer_pixels(GimpDrawable *layer, const LayerPixels &pixels);
 
 // Channel 0 of `mask` as weights (byte / 255) into `dest`, which the caller
 // sized from the layer that owns the mask.
