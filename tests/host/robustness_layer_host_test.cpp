@@ -5,6 +5,7 @@
 // same rows under "Layers".
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 
 #include "robustness_rows.h"
@@ -104,12 +105,32 @@ void add_processed_rows(GimpSession &s, std::vector<Row> &rows) {
   }
 }
 
+// The layer's brightest pixels take the template's brightest level.
+void add_brightest_rows(GimpSession &s, std::vector<Row> &rows) {
+  HostLayer flat = photo(70);
+  flat.pixels.assign(flat.pixels.size(), 117);
+  Row flat_row = processed("flat layer matched to itself", flat, color("layer"), settings_of(color("layer")));
+  flat_row.after = After::Unchanged;
+  add_row(s, rows, flat_row);
+
+  HostLayer dark = photo(71);
+  for (uint8_t &b : dark.pixels) b = b * 47 / 255;
+  const std::string dark_file = s.write_bytes("dark-template", dark.pixels);
+  Row dark_row = processed("dark template", photo(72), color("(pt-add-layer img 9 7 0 " + scheme_string(dark_file) + ")"),
+                           settings_of(color("layer")));
+  dark_row.template_layer = dark;
+  add_row(s, rows, dark_row);
+
+  add_row(s, rows, processed("photo matched to itself", photo(73), color("layer"), settings_of(color("layer"))));
+}
+
 class LayerRobustnessHost : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
     session = std::make_unique<GimpSession>();
     add_refused_rows(*session, rows);
     add_processed_rows(*session, rows);
+    add_brightest_rows(*session, rows);
     ran = session->run();
   }
   static void TearDownTestSuite() { session.reset(); }
@@ -123,6 +144,36 @@ class LayerRobustnessHost : public ::testing::Test {
 
 TEST_F(LayerRobustnessHost, EveryRowEndsWithItsStatusMessageAndLayer) {
   for (const Row &row : rows) expect_row(*session, row);
+}
+
+const Row &row_named(const std::vector<Row> &rows, const std::string &name) {
+  return *std::find_if(rows.begin(), rows.end(), [&](const Row &row) { return row.name == name; });
+}
+
+// Apart from the core: in each channel the layer's highest byte becomes the
+// template's highest, and nothing goes above that plus one.
+TEST_F(LayerRobustnessHost, TheBrightestPixelsTakeTheTemplatesBrightestLevel) {
+  for (const char *name : {"dark template", "photo matched to itself"}) {
+    SCOPED_TRACE(name);
+    const Row &row = row_named(rows, name);
+    const std::vector<uint8_t> &layer = row.layer.pixels;
+    const std::vector<uint8_t> &templ = row.template_layer.pixels.empty() ? layer : row.template_layer.pixels;
+    const std::vector<uint8_t> after = GimpSession::read_bytes(row.files.layer_after);
+    ASSERT_EQ(after.size(), layer.size());
+    for (int c = 0; c < 3; ++c) {
+      int layer_top = 0, template_top = 0;
+      for (size_t i = c; i < layer.size(); i += 3) {
+        layer_top = std::max<int>(layer_top, layer[i]);
+        template_top = std::max<int>(template_top, templ[i]);
+      }
+      for (size_t i = c; i < layer.size(); i += 3) {
+        EXPECT_LE(after[i], template_top + 1) << "channel " << c;
+        if (layer[i] == layer_top) {
+          EXPECT_EQ(after[i], template_top) << "channel " << c;
+        }
+      }
+    }
+  }
 }
 
 TEST_F(LayerRobustnessHost, NoPlugInCrashedOrWasKilled) { EXPECT_EQ(crash_lines(session->log()), ""); }

@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <sstream>
 
+#include "color/color_pixels.h"
+
 
 namespace {
 
@@ -12,8 +14,13 @@ namespace {
 // its own template, or the high-pass, computed from the whole layer; GIMP
 // then keeps what the row says it keeps of the bytes before.
 std::vector<uint8_t> expected_result(const Row &row, const HostLayer &layer) {
-  std::vector<uint8_t> pixels;
-  const CoreStatus status = core_result(layer, row.files.mask_after, row.core_settings, &pixels);
+  std::vector<uint8_t> pixels = layer.pixels;
+  const HostLayer &t = row.template_layer;
+  const CoreStatus status =
+      t.pixels.empty() ? core_result(layer, row.files.mask_after, row.core_settings, &pixels)
+                       : match_pixels_to_template(pixels.data(), layer.width, layer.height, nullptr, t.pixels.data(),
+                                                  t.width, t.height, nullptr, bytes_per_pixel(layer.type),
+                                                  row.core_settings, {});
   EXPECT_TRUE(status.ok) << status.message;
   const int bpp = bytes_per_pixel(layer.type);
   for (int y = 0; y < layer.height; ++y)

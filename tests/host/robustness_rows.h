@@ -32,6 +32,9 @@ struct Row {
   // `before` changes how GIMP holds the layer (mode, precision): the bytes
   // it hands over just before the call, not `layer`'s, are the reference.
   bool converted = false;
+  // For the colour adjustment against another template than the layer: its
+  // bytes, which the row's template expression fills in (as many channels).
+  HostLayer template_layer;
   FilterSettings core_settings;  // what the plug-in must have run with, for AsTheCore
   LayerCase files;
 };
