@@ -70,6 +70,7 @@ LayerCase add_layer_case(GimpSession &session, const std::string &name, const Ho
                          const CallSpec &call, const std::string &before) {
   LayerCase c;
   c.result = session.file(name + ".result");
+  c.layer_before = session.file(name + ".before");
   c.layer_after = session.file(name + ".after");
   const std::string pixels = session.write_bytes(name + ".pixels", layer.pixels);
   std::ostringstream s;
@@ -84,8 +85,9 @@ LayerCase add_layer_case(GimpSession &session, const std::string &name, const Ho
     s << " (mask (pt-add-mask layer " << scheme_string(mask) << ")))"
       << " (pt-dump mask " << scheme_string(c.mask_after) << ")";
   }
-  s << " " << before << " " << call_expression(c.result, "img", "layer", call) << " (pt-dump layer "
-    << scheme_string(c.layer_after) << "))";
+  s << " " << before << " (let ((target " << call.drawable_expr << ")) (pt-dump target "
+    << scheme_string(c.layer_before) << ") " << call_expression(c.result, "img", "target", call)
+    << " (pt-dump target " << scheme_string(c.layer_after) << ")))";
   c.command = session.add(s.str());
   return c;
 }

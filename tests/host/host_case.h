@@ -35,12 +35,16 @@ struct CallSpec {
   int nsamples = 500;
   int copylf = 0;
   int nparams = 13;
+  // Scheme expression for the drawable passed, evaluated after the case's
+  // `before`; the bytes before and after the call are those of this drawable.
+  std::string drawable_expr = "layer";
 };
 
 struct LayerCase {
   int command = -1;
   std::string result;      // the probe's record of the call
-  std::string layer_after; // layer bytes after the call
+  std::string layer_before; // the drawable's bytes just before the call
+  std::string layer_after; // the drawable's bytes after the call
   std::string mask_after;  // mask bytes as the plug-in reads them (empty: no mask)
 };
 

@@ -5,15 +5,33 @@
 #include <algorithm>
 #include <sstream>
 
+#include "color/color_pixels.h"
+
 
 namespace {
 
-// What the plug-in gives for this layer: the colour adjustment with the
-// layer as its own template, or the high-pass.
-std::vector<uint8_t> expected_result(const Row &row) {
-  std::vector<uint8_t> pixels;
-  const CoreStatus status = core_result(row.layer, row.files.mask_after, row.core_settings, &pixels);
+// What the plug-in gives for `layer`: the colour adjustment with the layer as
+// its own template, or the high-pass, computed from the whole layer; GIMP
+// then keeps what the row says it keeps of the bytes before.
+std::vector<uint8_t> expected_result(const Row &row, const HostLayer &layer) {
+  std::vector<uint8_t> pixels = layer.pixels;
+  const HostLayer &t = row.template_layer;
+  const CoreStatus status =
+      t.pixels.empty() ? core_result(layer, row.files.mask_after, row.core_settings, &pixels)
+                       : match_pixels_to_template(pixels.data(), layer.width, layer.height, nullptr, t.pixels.data(),
+                                                  t.width, t.height, nullptr, bytes_per_pixel(layer.type),
+                                                  operation_settings_of(row.core_settings), {});
   EXPECT_TRUE(status.ok) << status.message;
+  const int bpp = bytes_per_pixel(layer.type);
+  for (int y = 0; y < layer.height; ++y)
+    for (int x = 0; x < layer.width; ++x) {
+      const size_t at = (static_cast<size_t>(y) * layer.width + x) * bpp;
+      const Rect &r = row.selection;
+      if (row.after == After::AsTheCoreAlphaKept) pixels[at + bpp - 1] = layer.pixels[at + bpp - 1];
+      if (row.after == After::AsTheCoreInSelection &&
+          !(x >= r.x && x < r.x + r.width && y >= r.y && y < r.y + r.height))
+        std::copy_n(layer.pixels.begin() + at, bpp, pixels.begin() + at);
+    }
   return pixels;
 }
 
@@ -107,7 +125,13 @@ void expect_row(const GimpSession &session, const Row &row) {
     EXPECT_EQ(result.values, 2);
     EXPECT_NE(result.message.find(row.message), std::string::npos) << result.message;
   }
+  HostLayer layer = row.layer;
+  const std::vector<uint8_t> before = GimpSession::read_bytes(row.files.layer_before);
+  if (row.converted)
+    layer.pixels = before;
+  else
+    EXPECT_EQ(first_difference(layer.pixels, before, layer.width, bytes_per_pixel(layer.type)), "") << "before";
   const std::vector<uint8_t> after = GimpSession::read_bytes(row.files.layer_after);
-  const std::vector<uint8_t> expected = row.after == After::Unchanged ? row.layer.pixels : expected_result(row);
-  EXPECT_EQ(first_difference(expected, after, row.layer.width, bytes_per_pixel(row.layer.type)), "");
+  const std::vector<uint8_t> expected = row.after == After::Unchanged ? layer.pixels : expected_result(row, layer);
+  EXPECT_EQ(first_difference(expected, after, layer.width, bytes_per_pixel(layer.type)), "");
 }

@@ -9,9 +9,16 @@
 #include "host_case.h"
 #include "plugin/filter_settings.h"
 
-constexpr int RGB = 0, RGBA = 1, GRAY = 2;
+constexpr int RGB = 0, RGBA = 1, GRAY = 2, GRAYA = 3;
 
-enum class After { Unchanged, AsTheCore };
+// The layer's bytes after the call: as before it; as the core computes them
+// from the whole layer; that, but with the alpha bytes as before (GIMP keeps
+// a locked alpha); or that within the selection and as before outside it.
+enum class After { Unchanged, AsTheCore, AsTheCoreAlphaKept, AsTheCoreInSelection };
+
+struct Rect {
+  int x = 0, y = 0, width = 0, height = 0;
+};
 
 struct Row {
   std::string name;
@@ -21,6 +28,13 @@ struct Row {
   int status = PDB_SUCCESS;
   std::string message;  // part of the returned message; empty: no message
   After after = After::Unchanged;
+  Rect selection;  // for AsTheCoreInSelection
+  // `before` changes how GIMP holds the layer (mode, precision): the bytes
+  // it hands over just before the call, not `layer`'s, are the reference.
+  bool converted = false;
+  // For the colour adjustment against another template than the layer: its
+  // bytes, which the row's template expression fills in (as many channels).
+  HostLayer template_layer;
   FilterSettings core_settings;  // what the plug-in must have run with, for AsTheCore
   LayerCase files;
 };
