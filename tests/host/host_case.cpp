@@ -56,7 +56,7 @@ CoreStatus core_result(const HostLayer &layer, const std::string &mask_after, co
 }
 
 std::string call_expression(const std::string &result_file, const std::string &image,
-                            const std::string &drawable, const CallSpec &call) {
+                            const std::string &drawable, const PluginCall &call) {
   std::ostringstream s;
   s << "(pt-call " << scheme_string(result_file) << " " << call.run_mode << " " << image << " " << drawable
     << " " << call.method << " " << call.template_expr << " " << call.color_blur << " "
@@ -67,7 +67,7 @@ std::string call_expression(const std::string &result_file, const std::string &i
 }
 
 LayerCase add_layer_case(GimpSession &session, const std::string &name, const HostLayer &layer,
-                         const CallSpec &call, const std::string &before) {
+                         const PluginCall &call, const std::string &before) {
   LayerCase c;
   c.result = session.file(name + ".result");
   c.layer_before = session.file(name + ".before");
@@ -92,7 +92,7 @@ LayerCase add_layer_case(GimpSession &session, const std::string &name, const Ho
   return c;
 }
 
-FilterSettings settings_of(const CallSpec &call) {
+FilterSettings settings_of(const PluginCall &call) {
   FilterSettings s = default_filter_settings();
   s.method = call.method;
   s.color_blur = call.color_blur;
@@ -106,18 +106,3 @@ FilterSettings settings_of(const CallSpec &call) {
   return s;
 }
 
-std::string first_difference(const std::vector<uint8_t> &expected, const std::vector<uint8_t> &actual,
-                             int width, int bpp) {
-  if (expected.size() != actual.size())
-    return "sizes differ: expected " + std::to_string(expected.size()) + " bytes, got " +
-           std::to_string(actual.size());
-  for (size_t i = 0; i < expected.size(); ++i) {
-    if (expected[i] == actual[i]) continue;
-    const size_t pixel = i / bpp;
-    std::ostringstream s;
-    s << "first difference at x " << pixel % width << ", y " << pixel / width << ", channel " << i % bpp
-      << ": expected " << int(expected[i]) << ", got " << int(actual[i]);
-    return s.str();
-  }
-  return "";
-}

@@ -10,6 +10,7 @@
 #include "gimp_session.h"
 #include "planes/core_status.h"
 #include "plugin/filter_settings.h"
+#include "first_difference.h"
 
 // GIMP layer types: 0 RGB, 1 RGBA, 2 GRAY, 3 GRAYA.
 int bytes_per_pixel(int layer_type);
@@ -22,7 +23,7 @@ struct HostLayer {
   std::vector<uint8_t> mask;  // empty: no mask
 };
 
-struct CallSpec {
+struct PluginCall {
   int run_mode = 1;
   int method = METHOD_GAUSS;
   std::string template_expr = "-1";  // Scheme expression for the template id
@@ -57,14 +58,14 @@ HostLayer layer_of(int width, int height, int type, uint32_t seed);
 // Adds the case's command: `before` is Scheme run after the layer exists
 // (with `img`, `layer` and `mask` bound) and before the call.
 LayerCase add_layer_case(GimpSession &session, const std::string &name, const HostLayer &layer,
-                         const CallSpec &call, const std::string &before = "");
+                         const PluginCall &call, const std::string &before = "");
 
 // The call expression alone, for commands that build their own images.
 std::string call_expression(const std::string &result_file, const std::string &image,
-                            const std::string &drawable, const CallSpec &call);
+                            const std::string &drawable, const PluginCall &call);
 
 // Settings a non-interactive call with `call` produces, for the core's side.
-FilterSettings settings_of(const CallSpec &call);
+FilterSettings settings_of(const PluginCall &call);
 
 // What the core makes of `layer` (with the mask bytes the plug-in read back,
 // `mask_after`, or none when empty): the high-pass, or for method 0 the
@@ -73,6 +74,4 @@ FilterSettings settings_of(const CallSpec &call);
 CoreStatus core_result(const HostLayer &layer, const std::string &mask_after, const FilterSettings &settings,
                        std::vector<uint8_t> *pixels);
 
-// Index and values of the first differing byte, or "" when equal.
-std::string first_difference(const std::vector<uint8_t> &expected, const std::vector<uint8_t> &actual,
-                             int width, int bpp);
+

@@ -45,7 +45,7 @@ void add_refused_rows(GimpSession &s, std::vector<Row> &rows) {
 
   // Only the group's projection can be dumped: it is as before exactly when
   // the layer in it is.
-  CallSpec group = gauss(2, 2);
+  PluginCall group = gauss(2, 2);
   group.drawable_expr = ITS_GROUP;
   add_row(s, rows, changed_first(refused("layer group", group, PDB_EXECUTION_ERROR,
                                          "Pellisand: the layer is a layer group, whose pixels GIMP composes "
@@ -63,14 +63,14 @@ void add_refused_rows(GimpSession &s, std::vector<Row> &rows) {
 
   // No check before the read foresees this one: GIMP's refusal of the merge
   // itself must come back as an error.
-  CallSpec detached = gauss(2, 2);
+  PluginCall detached = gauss(2, 2);
   detached.drawable_expr = "(car (gimp-layer-copy layer FALSE))";
   add_row(s, rows, changed_first(refused("layer in no image", detached, PDB_EXECUTION_ERROR,
                                          "cannot be used because it has not been added to an image)" + UNCHANGED),
                                  ""));
 }
 
-Row processed_as(std::string name, HostLayer layer, const CallSpec &call, After after, std::string before) {
+Row processed_as(std::string name, HostLayer layer, const PluginCall &call, After after, std::string before) {
   Row row = processed(std::move(name), std::move(layer), call, settings_of(call));
   row.after = after;
   row.before = std::move(before);
@@ -88,7 +88,7 @@ void add_processed_rows(GimpSession &s, std::vector<Row> &rows) {
 
   // Columns 2..5, rows 1..3; computed from the whole layer, applied inside.
   const std::string select = "(gimp-image-select-rectangle img 2 2 1 4 3)";
-  for (const CallSpec &call : {gauss(2, 2), color("layer")}) {
+  for (const PluginCall &call : {gauss(2, 2), color("layer")}) {
     Row row = processed_as(std::string("selection, ") + (call.method == METHOD_COLOR ? "colour" : "Gauss"),
                            photo(50 + call.method), call, After::AsTheCoreInSelection, select);
     row.selection = Rect{2, 1, 4, 3};

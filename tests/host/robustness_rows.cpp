@@ -70,7 +70,7 @@ void add_row(GimpSession &session, std::vector<Row> &rows, Row row) {
   rows.push_back(std::move(row));
 }
 
-Row refused(std::string name, CallSpec call, int status, std::string message) {
+Row refused(std::string name, PluginCall call, int status, std::string message) {
   Row row;
   row.name = std::move(name);
   row.layer = photo(static_cast<uint32_t>(row.name.size()));
@@ -80,7 +80,7 @@ Row refused(std::string name, CallSpec call, int status, std::string message) {
   return row;
 }
 
-Row processed(std::string name, HostLayer layer, CallSpec call, const FilterSettings &settings) {
+Row processed(std::string name, HostLayer layer, PluginCall call, const FilterSettings &settings) {
   Row row;
   row.name = std::move(name);
   row.layer = std::move(layer);
@@ -90,16 +90,16 @@ Row processed(std::string name, HostLayer layer, CallSpec call, const FilterSett
   return row;
 }
 
-CallSpec gauss(double xsigma, double ysigma) {
-  CallSpec c;
+PluginCall gauss(double xsigma, double ysigma) {
+  PluginCall c;
   c.method = METHOD_GAUSS;
   c.xsigma = xsigma;
   c.ysigma = ysigma;
   return c;
 }
 
-CallSpec polynome(int nsamples, int degree_x, int degree_y, int method) {
-  CallSpec c;
+PluginCall polynome(int nsamples, int degree_x, int degree_y, int method) {
+  PluginCall c;
   c.method = method;
   c.nsamples = nsamples;
   c.degree_x = degree_x;
@@ -107,8 +107,8 @@ CallSpec polynome(int nsamples, int degree_x, int degree_y, int method) {
   return c;
 }
 
-CallSpec color(const std::string &template_expr) {
-  CallSpec c;
+PluginCall color(const std::string &template_expr) {
+  PluginCall c;
   c.method = METHOD_COLOR;
   c.template_expr = template_expr;
   return c;

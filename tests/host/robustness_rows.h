@@ -23,7 +23,7 @@ struct Rect {
 struct Row {
   std::string name;
   HostLayer layer;
-  CallSpec call;
+  PluginCall call;
   std::string before;  // Scheme run once the layer exists, before the call
   int status = PDB_SUCCESS;
   std::string message;  // part of the returned message; empty: no message
@@ -48,14 +48,14 @@ std::string record_bytes(const FilterSettings &s, size_t size);
 std::string store(const FilterSettings &s, size_t size);
 
 // A call that must fail with `status` and `message` and leave the layer.
-Row refused(std::string name, CallSpec call, int status, std::string message);
+Row refused(std::string name, PluginCall call, int status, std::string message);
 // A call that must succeed and give what the core gives with `settings`.
-Row processed(std::string name, HostLayer layer, CallSpec call, const FilterSettings &settings);
+Row processed(std::string name, HostLayer layer, PluginCall call, const FilterSettings &settings);
 
-CallSpec gauss(double xsigma, double ysigma);
-CallSpec polynome(int nsamples, int degree_x = 3, int degree_y = 3, int method = METHOD_POLYNOME);
+PluginCall gauss(double xsigma, double ysigma);
+PluginCall polynome(int nsamples, int degree_x = 3, int degree_y = 3, int method = METHOD_POLYNOME);
 // The colour adjustment with the template given as a Scheme expression.
-CallSpec color(const std::string &template_expr);
+PluginCall color(const std::string &template_expr);
 
 void add_row(GimpSession &session, std::vector<Row> &rows, Row row);
 
