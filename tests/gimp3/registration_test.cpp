@@ -1,11 +1,13 @@
-// What GIMP 3's PDB reports about plug-in-pellisand: texts, menu, and each
-// argument's name, type, default and range, in the order of positional calls.
+// What GIMP 3 makes of plug-in-pellisand's registration: the texts and menu
+// and each argument's name, type, default and range as the PDB reports them,
+// in the order of positional calls, and which values a call may pass.
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <cstdio>
-#include <map>
 #include <limits>
+#include <map>
+#include <ostream>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -15,80 +17,10 @@
 
 namespace {
 
-std::string facts_text;
-
-class RegistrationTest : public testing::Test {
- protected:
-  static void SetUpTestSuite() {
-    Gimp3Session session;
-    const std::string facts = session.file("facts");
-    session.add("(pellisand-test-facts #:procedure-name \"plug-in-pellisand\" #:file " + scheme_string(facts) + ")");
-    ASSERT_TRUE(session.run()) << session.log();
-    facts_text = Gimp3Session::read_text(facts);
-  }
-
-  // The lines of the facts starting with `key `, without the key.
-  static std::vector<std::string> values_of(const std::string &key) {
-    std::vector<std::string> values;
-    std::istringstream lines(facts_text);
-    std::string line;
-    while (std::getline(lines, line))
-      if (line.compare(0, key.size() + 1, key + " ") == 0) values.push_back(line.substr(key.size() + 1));
-    return values;
-  }
-};
-
 std::string number(double value) {
   char text[32];
   std::snprintf(text, sizeof text, "%.17g", value);
   return text;
-}
-
-struct TextFact {
-  const char *key;
-  const char *value;
-};
-
-class ProcedureTextTest : public RegistrationTest, public testing::WithParamInterface<TextFact> {};
-
-TEST_P(ProcedureTextTest, IsAsRegistered) {
-  EXPECT_EQ(values_of(GetParam().key), std::vector<std::string>{GetParam().value}) << facts_text;
-}
-
-INSTANTIATE_TEST_SUITE_P(
-    Texts, ProcedureTextTest,
-    testing::Values(TextFact{"menu-label", "Pellisand..."}, TextFact{"menu-path", "<Image>/Filters/Map"},
-                    TextFact{"image-types", "RGB*, GRAY*"}, TextFact{"blurb", "Pellisand"},
-                    TextFact{"help", "Useful operations to convert photos into textures"},
-                    TextFact{"authors", "The Pellisand developers"},
-                    TextFact{"copyright", "The Pellisand developers"}, TextFact{"date", "2026"}),
-    [](const testing::TestParamInfo<TextFact> &info) {
-      std::string name = info.param.key;
-      for (char &c : name)
-        if (c == '-') c = '_';
-      return name;
-    });
-
-// Positional callers depend on the order, named callers on the names, and
-// callers that leave arguments out on the defaults; the sigma range is the
-// float range the blur takes.
-TEST_F(RegistrationTest, ArgumentsAreInOrderWithTheirDefaultsAndRanges) {
-  const std::string sigma = "GParamDouble 64 " + number(std::numeric_limits<float>::denorm_min()) + " " +
-                            number(max_blur_sigma());
-  const std::vector<std::string> expected = {
-      "run-mode GParamEnum",
-      "image GimpParamImage",
-      "drawables GimpParamCoreObjectArray",
-      "method GParamInt 2 0 2",
-      "template GimpParamDrawable none-ok",
-      "color-blur GParamBoolean false",
-      "xsigma " + sigma,
-      "ysigma " + sigma,
-      "degree-x GParamInt 3 0 4",
-      "degree-y GParamInt 3 0 4",
-      "nsamples GParamInt 10000 15 2147483647",
-  };
-  EXPECT_EQ(values_of("argument"), expected) << facts_text;
 }
 
 struct RangeCase {
@@ -96,6 +28,8 @@ struct RangeCase {
   std::string argument;  // "#:name value"
   bool accepted;
 };
+
+void PrintTo(const RangeCase &c, std::ostream *out) { *out << c.argument; }
 
 // GIMP refuses a value outside the declared range before the plug-in runs;
 // the bounds themselves are accepted.
@@ -116,13 +50,21 @@ std::vector<RangeCase> range_cases() {
   };
 }
 
-class ArgumentRangeTest : public testing::TestWithParam<RangeCase> {
- protected:
-  static void SetUpTestSuite() {
+// One GIMP start for every test here: the probe's facts and each range call.
+struct Registration {
+  std::string facts;
+  std::map<std::string, std::string> range_results;  // case name to "accepted" or "refused"
+};
+
+const Registration &registration() {
+  static const Registration r = [] {
+    Registration r;
     Gimp3Session session;
+    const std::string facts = session.file("facts");
+    session.add("(pellisand-test-facts #:procedure-name \"plug-in-pellisand\" #:file " + scheme_string(facts) + ")");
+    std::map<std::string, std::string> result_files;
     for (const RangeCase &c : range_cases()) {
-      const std::string result = session.file(std::string(c.name) + ".result");
-      results()[c.name] = result;
+      const std::string result = result_files[c.name] = session.file(std::string(c.name) + ".result");
       session.add("(let* ((img (pt-image 8 6 0 PRECISION-U8-NON-LINEAR))"
                   " (layer (car (gimp-layer-new img \"layer\" 8 6 RGB-IMAGE 100 LAYER-MODE-NORMAL))))"
                   " (gimp-image-insert-layer img layer 0 0)"
@@ -131,19 +73,77 @@ class ArgumentRangeTest : public testing::TestWithParam<RangeCase> {
                   " #:drawables (vector layer) " + c.argument + ") \"accepted\"))"
                   " (gimp-image-delete img))");
     }
-    ASSERT_TRUE(session.run()) << session.log();
-    for (auto &[name, path] : results()) path = Gimp3Session::read_text(path);
-  }
-  // Case name to result file, then to its text.
-  static std::map<std::string, std::string> &results() {
-    static std::map<std::string, std::string> r;
+    EXPECT_TRUE(session.run()) << session.log();
+    r.facts = Gimp3Session::read_text(facts);
+    for (const auto &[name, path] : result_files) r.range_results[name] = Gimp3Session::read_text(path);
     return r;
-  }
+  }();
+  return r;
+}
+
+// The lines of the facts starting with `key `, without the key.
+std::vector<std::string> facts_of(const std::string &key) {
+  std::vector<std::string> values;
+  std::istringstream lines(registration().facts);
+  std::string line;
+  while (std::getline(lines, line))
+    if (line.compare(0, key.size() + 1, key + " ") == 0) values.push_back(line.substr(key.size() + 1));
+  return values;
+}
+
+struct TextFact {
+  const char *key;
+  const char *value;
 };
 
+class ProcedureTextTest : public testing::TestWithParam<TextFact> {};
+
+TEST_P(ProcedureTextTest, IsAsRegistered) {
+  EXPECT_EQ(facts_of(GetParam().key), std::vector<std::string>{GetParam().value}) << registration().facts;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Texts, ProcedureTextTest,
+    testing::Values(TextFact{"menu-label", "Pellisand..."}, TextFact{"menu-path", "<Image>/Filters/Map"},
+                    TextFact{"image-types", "RGB*, GRAY*"}, TextFact{"blurb", "Pellisand"},
+                    TextFact{"help", "Useful operations to convert photos into textures"},
+                    TextFact{"authors", "The Pellisand developers"},
+                    TextFact{"copyright", "The Pellisand developers"}, TextFact{"date", "2026"}),
+    [](const testing::TestParamInfo<TextFact> &info) {
+      std::string name = info.param.key;
+      for (char &c : name)
+        if (c == '-') c = '_';
+      return name;
+    });
+
+// Positional callers depend on the order, named callers on the names, and
+// callers that leave arguments out on the defaults; the sigma range is the
+// float range the blur takes.
+TEST(Registration, ArgumentsAreInOrderWithTheirDefaultsAndRanges) {
+  const std::string sigma = "GParamDouble 64 " + number(std::numeric_limits<float>::denorm_min()) + " " +
+                            number(max_blur_sigma());
+  const std::vector<std::string> expected = {
+      "run-mode GParamEnum",
+      "image GimpParamImage",
+      "drawables GimpParamCoreObjectArray",
+      "method GParamInt 2 0 2",
+      "template GimpParamDrawable none-ok",
+      "color-blur GParamBoolean false",
+      "xsigma " + sigma,
+      "ysigma " + sigma,
+      "degree-x GParamInt 3 0 4",
+      "degree-y GParamInt 3 0 4",
+      "nsamples GParamInt 10000 15 2147483647",
+  };
+  EXPECT_EQ(facts_of("argument"), expected) << registration().facts;
+}
+
+class ArgumentRangeTest : public testing::TestWithParam<RangeCase> {};
+
 TEST_P(ArgumentRangeTest, IsAcceptedOnlyWithinTheDeclaredRange) {
-  EXPECT_EQ(results()[GetParam().name], GetParam().accepted ? "\"accepted\"" : "\"refused\"")
-      << GetParam().argument;
+  const auto found = registration().range_results.find(GetParam().name);
+  ASSERT_NE(found, registration().range_results.end());
+  EXPECT_EQ(found->second, GetParam().accepted ? "\"accepted\"" : "\"refused\"") << GetParam().argument;
 }
 
 INSTANTIATE_TEST_SUITE_P(Bounds, ArgumentRangeTest, testing::ValuesIn(range_cases()),

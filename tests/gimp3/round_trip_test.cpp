@@ -5,6 +5,7 @@
 
 #include <cstring>
 #include <map>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -19,6 +20,8 @@ struct RoundTripCase {
   int component_bytes;
   bool floating;
 };
+
+void PrintTo(const RoundTripCase &c, std::ostream *out) { *out << c.name; }
 
 const RoundTripCase CASES[] = {
     {"u8_perceptual_rgb", "PRECISION-U8-NON-LINEAR", 0, 1, false},
