@@ -10,6 +10,7 @@
 #include "gimp_session.h"
 #include "planes/core_status.h"
 #include "plugin/filter_settings.h"
+#include "settings/parameter_table.h"
 #include "first_difference.h"
 
 // GIMP layer types: 0 RGB, 1 RGBA, 2 GRAY, 3 GRAYA.
@@ -23,19 +24,23 @@ struct HostLayer {
   std::vector<uint8_t> mask;  // empty: no mask
 };
 
+inline int int_default(int parameter) { return static_cast<int>(procedure_parameter(parameter).default_value); }
+
+// A non-interactive call with the parameter table's defaults, but for a
+// Gauss high-pass with a small sigma and few samples, which keep cases fast.
 struct PluginCall {
   int run_mode = 1;
   int method = METHOD_GAUSS;
   std::string template_expr = "-1";  // Scheme expression for the template id
-  int color_blur = 0;
+  int color_blur = int_default(PARAM_COLOR_BLUR);
   double xsigma = 3.0;
   double ysigma = 3.0;
-  double kpower = 2.0;
-  int degree_x = 3;
-  int degree_y = 3;
+  double kpower = procedure_parameter(PARAM_KPOWER).default_value;
+  int degree_x = int_default(PARAM_DEGREE_X);
+  int degree_y = int_default(PARAM_DEGREE_Y);
   int nsamples = 500;
-  int copylf = 0;
-  int nparams = 13;
+  int copylf = int_default(PARAM_COPYLF);
+  int nparams = PARAMETER_COUNT;
   // Scheme expression for the drawable passed, evaluated after the case's
   // `before`; the bytes before and after the call are those of this drawable.
   std::string drawable_expr = "layer";
