@@ -61,6 +61,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
   const bool template_nan = std::isnan(template_sums[LEVEL_BINS - 1]);
   const bool layer_nan = std::isnan(layer_sums[LEVEL_BINS - 1]);
   if (template_formed && layer_formed) {
+    // The template's brightest level: its highest bin above 0.
+    int brightest = 0;
+    for (int k = 0; k < LEVEL_BINS; ++k)
+      if (template_histogram[k] > 0.0) brightest = k;
+    int last_run = LEVEL_BINS - 1;
+    while (last_run > 0 && layer_sums[last_run - 1] == layer_sums[LEVEL_BINS - 1]) --last_run;
     for (int k = 0; k < LEVEL_BINS; ++k) {
       // A histogram without weight says nothing: the channel becomes 0.
       if (template_nan || layer_nan) {
@@ -68,8 +74,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
         continue;
       }
       // Not monotone in general: a run that meets a template sum exactly
-      // starts at the bottom of that template bin.
-      FUZZ_CHECK(table[k] >= 0.0 && table[k] <= 256.0 / 255.0);
+      // starts at the bottom of that template bin. Nothing goes beyond the
+      // top of the template's brightest bin, and the layer's brightest
+      // pixels take that bin's level.
+      FUZZ_CHECK(table[k] >= 0.0 && table[k] <= (brightest + 1) / 255.0);
+      if (k >= last_run) FUZZ_CHECK(table[k] == brightest / 255.0);
     }
   }
 

@@ -5,7 +5,7 @@
 #include <system_error>
 #include <vector>
 
-#include "color/color_pixels.h"
+#include "color/color_image.h"
 
 namespace {
 
@@ -30,8 +30,7 @@ CoreStatus adjust_color(LayerHost &host, const OperationSettings &settings) {
   // layer's alpha lock is not known yet.
   ChannelHistograms histograms;
   const auto take_template_histograms = [&] {
-    return channel_histograms(templ.bytes.get(), templ.width, templ.height, or_null(template_weights),
-                              templ.channels, templ.channels, settings, &histograms, ProgressFn());
+    return image_histograms(templ, or_null(template_weights), templ.channels, settings, &histograms, ProgressFn());
   };
   std::future<CoreStatus> template_status;
   try {
@@ -52,8 +51,8 @@ CoreStatus adjust_color(LayerHost &host, const OperationSettings &settings) {
 
   const std::vector<float> weights = host.read_mask(LayerRole::LAYER, layer.width, layer.height);
   const ProgressFn progress = [&host](double position) { host.report_progress(position); };
-  status = match_pixels_to_histograms(layer.bytes.get(), layer.width, layer.height, or_null(weights), histograms,
-                                      layer.channels, channels_to_process(layer), settings, progress);
+  status = match_image_to_histograms(layer, or_null(weights), histograms, channels_to_process(layer), settings,
+                                     progress);
   if (!status.ok) return status;
   if (!host.still_wanted()) return cancelled();
   return host.write_result(layer);

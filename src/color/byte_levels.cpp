@@ -1,10 +1,9 @@
 #include "color/byte_levels.h"
 
-#include <atomic>
 #include <cstddef>
-#include <memory>
 
 #include "color/level_table.h"
+#include "color/parallel_counts.h"
 #include "planes/channel_conversion.h"
 #include "planes/core_threads.h"
 
@@ -19,25 +18,17 @@ void byte_value_levels(float *levels) {
   read_channel(1, levels, BYTE_VALUES, bytes, BYTE_VALUES, 1, 0);
 }
 
-// counts[c * 256 + b]: how often channel c holds byte b. Counts add up
-// exactly in any order, so the rows are counted apart on the core's threads.
+// counts[c * 256 + b]: how often channel c holds byte b.
 std::vector<uint64_t> count_byte_values(const uint8_t *pixels, int width, int height, int bpp) {
-  const size_t size = static_cast<size_t>(bpp) * BYTE_VALUES;
-  std::unique_ptr<std::atomic<uint64_t>[]> totals(new std::atomic<uint64_t>[size]);
-  for (size_t i = 0; i < size; ++i) totals[i].store(0, std::memory_order_relaxed);
   const size_t row_bytes = static_cast<size_t>(width) * bpp;
-  parallel_rows(height, width, [&](int first, int end) {
-    std::vector<uint64_t> local(size, 0);
-    for (int y = first; y < end; ++y) {
-      const uint8_t *row = pixels + static_cast<size_t>(y) * row_bytes;
-      for (size_t i = 0; i < row_bytes; i += bpp)
-        for (int c = 0; c < bpp; ++c) ++local[c * BYTE_VALUES + row[i + c]];
-    }
-    for (size_t i = 0; i < size; ++i) totals[i].fetch_add(local[i], std::memory_order_relaxed);
-  });
-  std::vector<uint64_t> counts(size);
-  for (size_t i = 0; i < size; ++i) counts[i] = totals[i].load();
-  return counts;
+  return count_in_parallel(height, width, static_cast<size_t>(bpp) * BYTE_VALUES,
+                           [&](int first, int end, uint64_t *counts) {
+                             for (int y = first; y < end; ++y) {
+                               const uint8_t *row = pixels + static_cast<size_t>(y) * row_bytes;
+                               for (size_t i = 0; i < row_bytes; i += bpp)
+                                 for (int c = 0; c < bpp; ++c) ++counts[c * BYTE_VALUES + row[i + c]];
+                             }
+                           });
 }
 
 }  // namespace

@@ -1,10 +1,9 @@
 #include "color/level_histogram.h"
 
-#include <atomic>
 #include <cstddef>
 #include <cstdint>
 
-#include "planes/core_threads.h"
+#include "color/parallel_counts.h"
 
 int level_bin(float level) {
   const double scaled = static_cast<double>(level) * 255.9999;
@@ -16,19 +15,15 @@ int level_bin(float level) {
 
 namespace {
 
-// Without weights every pixel adds 1.0: whole numbers, which add up exactly
-// in any order, so the rows are counted apart on the core's threads and the
-// bins come out as the pixel-by-pixel sums would.
+// Without weights every pixel adds 1.0: whole numbers, so the bins come out
+// as the pixel-by-pixel sums would.
 void count_levels(int rows, double *histogram, const float *src, int width) {
-  std::atomic<uint64_t> counts[LEVEL_BINS];
-  for (std::atomic<uint64_t> &c : counts) c.store(0, std::memory_order_relaxed);
-  parallel_rows(rows, width, [&](int first, int end) {
-    uint64_t local[LEVEL_BINS] = {};
-    const size_t stop = static_cast<size_t>(end) * width;
-    for (size_t i = static_cast<size_t>(first) * width; i < stop; ++i) ++local[level_bin(src[i])];
-    for (int k = 0; k < LEVEL_BINS; ++k) counts[k].fetch_add(local[k], std::memory_order_relaxed);
-  });
-  for (int k = 0; k < LEVEL_BINS; ++k) histogram[k] = static_cast<double>(counts[k].load());
+  const std::vector<uint64_t> counts =
+      count_in_parallel(rows, width, LEVEL_BINS, [&](int first, int end, uint64_t *local) {
+        const size_t stop = static_cast<size_t>(end) * width;
+        for (size_t i = static_cast<size_t>(first) * width; i < stop; ++i) ++local[level_bin(src[i])];
+      });
+  for (int k = 0; k < LEVEL_BINS; ++k) histogram[k] = static_cast<double>(counts[k]);
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <libgimp/gimpui.h>
 
 #include "dialog/color_page.h"
+#include "dialog/dialog_help.h"
 #include "dialog/highpass_page.h"
 #include "dialog/page_switching.h"
 
@@ -35,6 +36,7 @@ gboolean run_dialog(FilterSettings *settings) {
   gtk_notebook_append_page(GTK_NOTEBOOK(notebook), context.color_page, gtk_label_new("Adjust color"));
   context.highpass_page = create_highpass_page(settings);
   gtk_notebook_append_page(GTK_NOTEBOOK(notebook), context.highpass_page, gtk_label_new("Highpass"));
+  set_dialog_help(GTK_NOTEBOOK(notebook));
   open_settings_notebook(GTK_NOTEBOOK(notebook), &context);
 
   // The dialog stays alive after answering: the process ends with the run.

@@ -11,9 +11,13 @@ CoreStatus highpass_layer(LayerHost &host, const OperationSettings &settings) {
   const std::vector<float> weights = host.read_mask(LayerRole::LAYER, layer.width, layer.height);
   SamplingGenerator generator;
   const ProgressFn progress = [&host](double position) { host.report_progress(position); };
-  status = highpass_pixels(layer.bytes.get(), layer.width, layer.height, layer.channels,
-                           channels_to_process(layer), weights.empty() ? nullptr : weights.data(), settings,
-                           &generator, progress);
+  const float *w = weights.empty() ? nullptr : weights.data();
+  if (layer.type == SampleType::BYTES)
+    status = highpass_pixels(layer.bytes.get(), layer.width, layer.height, layer.channels,
+                             channels_to_process(layer), w, settings, &generator, progress);
+  else
+    status = highpass_levels(layer.levels.get(), layer.width, layer.height, layer.channels,
+                             channels_to_process(layer), layer.unbounded, w, settings, &generator, progress);
   if (!status.ok) return status;
   if (!host.still_wanted()) return cancelled();
   return host.write_result(layer);

@@ -16,3 +16,9 @@
 CoreStatus highpass_pixels(uint8_t *pixels, int width, int height, int bpp, int processed,
                            const float *weights, const OperationSettings &settings, SamplingGenerator *generator,
                            const ProgressFn &progress);
+
+// The same over interleaved float levels. Levels of integer precisions
+// stay within 0..1; `unbounded` (float precisions) writes them as computed.
+CoreStatus highpass_levels(float *levels, int width, int height, int channels, int processed, bool unbounded,
+                           const float *weights, const OperationSettings &settings, SamplingGenerator *generator,
+                           const ProgressFn &progress);

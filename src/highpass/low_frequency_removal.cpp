@@ -13,21 +13,27 @@
 
 namespace {
 
-inline float clamp_level(double v) {
-  if (v < 0.0) return 0.0f;
-  if (v > 1.0) return 1.0f;
+// Levels of integer precisions stay within 0..1; float ones keep what they get.
+template <bool Clamp>
+inline float new_level(double v) {
+  if (Clamp) {
+    if (v < 0.0) return 0.0f;
+    if (v > 1.0) return 1.0f;
+  }
   return static_cast<float>(v);
 }
 
 // Every pixel on its own: the rows are spread over the core's threads.
+template <bool Clamp>
 void subtract_blur(float *plane, const float *blurred, int width, int height, double mean) {
   parallel_rows(height, width, [&](int first, int end) {
     const size_t stop = static_cast<size_t>(end) * width;
     for (size_t i = static_cast<size_t>(first) * width; i < stop; ++i)
-      plane[i] = clamp_level((static_cast<double>(plane[i]) - blurred[i]) + mean);
+      plane[i] = new_level<Clamp>((static_cast<double>(plane[i]) - blurred[i]) + mean);
   });
 }
 
+template <bool Clamp>
 void subtract_surface(float *plane, int width, int height, const PolynomeFit &fit, double mean) {
   double coefficients[POLYNOME_TERM_COUNT];
   polynome_coefficients(fit.p, fit.factors, coefficients);
@@ -37,7 +43,7 @@ void subtract_surface(float *plane, int width, int height, const PolynomeFit &fi
       float *row = plane + static_cast<size_t>(r) * width;
       for (int c = 0; c < width; ++c) {
         const double x = normalised_coordinate(c, width);
-        row[c] = clamp_level((static_cast<double>(row[c]) - polynome_value(coefficients, x, y)) + mean);
+        row[c] = new_level<Clamp>((static_cast<double>(row[c]) - polynome_value(coefficients, x, y)) + mean);
       }
     }
   });
@@ -53,7 +59,7 @@ CoreStatus refuse_sample_count(uint32_t nsamples) {
 CoreStatus remove_low_frequencies(const OperationSettings &settings, float *plane, int width,
                                   int height, const float *weights, float *const work[4],
                                   float progress_start, float progress_end,
-                                  SamplingGenerator *generator, const ProgressFn &progress) {
+                                  SamplingGenerator *generator, const ProgressFn &progress, bool clamp) {
   const float mid = static_cast<float>((progress_start + progress_end) * 0.5);
   const float *blurred = work[2];
   const float *blurred_weights = work[3];
@@ -87,7 +93,10 @@ CoreStatus remove_low_frequencies(const OperationSettings &settings, float *plan
   const double mean = sum / static_cast<double>(valid);
 
   if (settings.method == METHOD_GAUSS) {
-    subtract_blur(plane, blurred, width, height, mean);
+    if (clamp)
+      subtract_blur<true>(plane, blurred, width, height, mean);
+    else
+      subtract_blur<false>(plane, blurred, width, height, mean);
   } else {
     const uint32_t nsamples = settings.nsamples;
     // A loop that can never accept a sample would not end.
@@ -104,7 +113,10 @@ CoreStatus remove_low_frequencies(const OperationSettings &settings, float *plan
     CoreStatus status =
         fit_polynome(samples.data(), nsamples, mean, settings.degree_x, settings.degree_y, &fit);
     if (!status.ok) return status;
-    subtract_surface(plane, width, height, fit, mean);
+    if (clamp)
+      subtract_surface<true>(plane, width, height, fit, mean);
+    else
+      subtract_surface<false>(plane, width, height, fit, mean);
   }
   report_progress(progress, progress_end);
   return CoreStatus{};

@@ -12,6 +12,7 @@
 #include <memory>
 #include <vector>
 
+#include "highpass/sample_monomials.h"
 #include "planes/core_threads.h"
 
 // Levenberg-Marquardt with a forward-difference Jacobian, set up as follows:
@@ -34,31 +35,13 @@ constexpr double EPS2 = 1e-15;
 constexpr double EPS3 = 1e-20;
 constexpr double DIFF_DELTA = 1e-6;
 
-// The samples as the model sees them. Each evaluation adds, per sample, the
-// products coefficient * monomial in the order of polynome_value, so it
-// gives polynome_model's numbers bit for bit; keeping the monomials and
-// running the samples in the inner loop only saves the work.
 struct FitData {
   PolynomeModel model;
   const double *measurements;  // value field of each sample
   size_t n;
-  std::vector<double> monomials;  // term k of sample i at k * n + i
-  std::vector<double> weights;
-  std::vector<double> hx;         // scratch for the model
+  SampleMonomials sample_monomials;
+  std::vector<double> hx;  // scratch for the model
 };
-
-void prepare_fit_data(const PolynomeSample *samples, size_t n, FitData *data) {
-  data->n = n;
-  data->monomials.resize(n * POLYNOME_TERM_COUNT);
-  data->weights.resize(n);
-  data->hx.resize(n);
-  for (size_t i = 0; i < n; ++i) {
-    double monomials[POLYNOME_TERM_COUNT];
-    polynome_monomials(samples[i].x, samples[i].y, monomials);
-    for (int k = 0; k < POLYNOME_TERM_COUNT; ++k) data->monomials[k * n + i] = monomials[k];
-    data->weights[i] = samples[i].weight;
-  }
-}
 
 // Each sample's model value depends on that sample alone, so ranges of
 // samples go to the core's threads without changing a bit.
@@ -66,34 +49,10 @@ constexpr size_t SAMPLES_PER_TASK = 1024;
 
 void for_sample_ranges(size_t n, const std::function<void(size_t first, size_t end)> &body) {
   const int tasks = static_cast<int>((n + SAMPLES_PER_TASK - 1) / SAMPLES_PER_TASK);
-  TaskQueue queue(tasks);
-  run_workers(worker_count_for(tasks), [&](int) {
-    for (int task; (task = queue.take()) >= 0;) {
-      const size_t first = static_cast<size_t>(task) * SAMPLES_PER_TASK;
-      body(first, std::min(n, first + SAMPLES_PER_TASK));
-    }
+  parallel_tasks(tasks, [&](int task) {
+    const size_t first = static_cast<size_t>(task) * SAMPLES_PER_TASK;
+    body(first, std::min(n, first + SAMPLES_PER_TASK));
   });
-}
-
-// out[i - first] = P(x_i, y_i) * weight_i for samples first .. end - 1.
-void model_range(const double *coefficients, const FitData &data, size_t first, size_t end,
-                 double *out) {
-  const size_t n = data.n;
-  const double *monomials = data.monomials.data();
-  // Blocks of samples, whose sums stay in registers across the terms.
-  constexpr size_t BLOCK = 8;
-  size_t i = first;
-  for (; i + BLOCK <= end; i += BLOCK) {
-    double sum[BLOCK] = {};
-    for (int k = 0; k < POLYNOME_TERM_COUNT; ++k)
-      for (size_t j = 0; j < BLOCK; ++j) sum[j] += coefficients[k] * monomials[k * n + i + j];
-    for (size_t j = 0; j < BLOCK; ++j) out[i + j - first] = sum[j] * data.weights[i + j];
-  }
-  for (; i < end; ++i) {
-    double sum = 0.0;
-    for (int k = 0; k < POLYNOME_TERM_COUNT; ++k) sum += coefficients[k] * monomials[k * n + i];
-    out[i - first] = sum * data.weights[i];
-  }
 }
 
 void parameters_of(const gsl_vector *p, double params[POLYNOME_TERM_COUNT]) {
@@ -107,7 +66,7 @@ int residuals(const gsl_vector *p, void *params, gsl_vector *f) {
   polynome_coefficients(parameters, data->model.factors, coefficients);
   double *hx = data->hx.data();
   for_sample_ranges(data->n, [&](size_t first, size_t end) {
-    model_range(coefficients, *data, first, end, hx + first);
+    model_range(coefficients, data->sample_monomials, first, end, hx + first);
     for (size_t i = first; i < end; ++i) f->data[i * f->stride] = hx[i] - data->measurements[i];
   });
   return GSL_SUCCESS;
@@ -128,9 +87,9 @@ int forward_difference_jacobian(const gsl_vector *p, void *params, gsl_matrix *j
   }
   for_sample_ranges(data->n, [&](size_t first, size_t end) {
     double base_values[SAMPLES_PER_TASK], values[SAMPLES_PER_TASK];
-    model_range(base, *data, first, end, base_values);
+    model_range(base, data->sample_monomials, first, end, base_values);
     for (int j = 0; j < POLYNOME_TERM_COUNT; ++j) {
-      model_range(coefficients[j], *data, first, end, values);
+      model_range(coefficients[j], data->sample_monomials, first, end, values);
       double *column = jacobian->data + j;
       for (size_t i = first; i < end; ++i)
         column[i * jacobian->tda] = (values[i - first] - base_values[i - first]) / steps[j];
@@ -198,7 +157,9 @@ CoreStatus fit_polynome(const PolynomeSample *samples, uint32_t n, double mean, 
   data.model.samples = samples;
   for (int k = 0; k < POLYNOME_TERM_COUNT; ++k) data.model.factors[k] = fit->factors[k];
   data.measurements = measurements.data();
-  prepare_fit_data(samples, n, &data);
+  data.n = n;
+  data.hx.resize(n);
+  prepare_sample_monomials(samples, n, &data.sample_monomials);
 
   gsl_multifit_nlinear_parameters params = gsl_multifit_nlinear_default_parameters();
   params.trs = gsl_multifit_nlinear_trs_lm;

@@ -3,8 +3,15 @@
 #include <cstring>
 
 LayerImage copy_layer_image(const LayerImage &image) {
-  LayerImage copy = make_layer_image(image.width, image.height, image.channels);
-  if (image.sample_count() > 0) std::memcpy(copy.bytes.get(), image.bytes.get(), image.sample_count());
+  LayerImage copy;
+  if (image.type == SampleType::BYTES) {
+    copy = make_layer_image(image.width, image.height, image.channels);
+    if (image.sample_count() > 0) std::memcpy(copy.bytes.get(), image.bytes.get(), image.sample_count());
+  } else {
+    copy = make_level_image(image.width, image.height, image.channels, image.unbounded);
+    if (image.sample_count() > 0)
+      std::memcpy(copy.levels.get(), image.levels.get(), image.sample_count() * sizeof(float));
+  }
   copy.alpha_locked = image.alpha_locked;
   return copy;
 }

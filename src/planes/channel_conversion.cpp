@@ -47,3 +47,32 @@ void write_channel(int rows, uint8_t *dest, int channel_offset, int width, size_
     }
   });
 }
+
+void read_level_channel(int rows, float *dest, int width, const float *src, size_t row_stride, int pixel_step,
+                        int channel_offset) {
+  parallel_rows(rows, width, [&](int first, int end) {
+    for (int y = first; y < end; ++y) {
+      const float *row = src + static_cast<size_t>(y) * row_stride + channel_offset;
+      float *out = dest + static_cast<size_t>(y) * width;
+      for (int x = 0; x < width; ++x) out[x] = row[static_cast<size_t>(x) * pixel_step];
+    }
+  });
+}
+
+void write_level_channel(int rows, float *dest, int channel_offset, int width, size_t row_stride,
+                         int pixel_step, const float *src, bool clamp) {
+  parallel_rows(rows, width, [&](int first, int end) {
+    for (int y = first; y < end; ++y) {
+      float *row = dest + static_cast<size_t>(y) * row_stride + channel_offset;
+      const float *in = src + static_cast<size_t>(y) * width;
+      for (int x = 0; x < width; ++x) {
+        float v = in[x];
+        if (clamp) {
+          if (!(v >= 0.0f)) v = 0.0f;
+          if (v > 1.0f) v = 1.0f;
+        }
+        row[static_cast<size_t>(x) * pixel_step] = v;
+      }
+    }
+  });
+}

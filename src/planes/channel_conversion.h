@@ -13,3 +13,13 @@ void read_channel(int rows, float *dest, int width, const uint8_t *src, size_t r
 // read by read_channel unchanged.
 void write_channel(int rows, uint8_t *dest, int channel_offset, int width, size_t row_stride,
                    int pixel_step, const float *src);
+
+// One channel of interleaved float levels into a plane, as they are.
+void read_level_channel(int rows, float *dest, int width, const float *src, size_t row_stride, int pixel_step,
+                        int channel_offset);
+
+// A plane back into one channel of interleaved float levels; with `clamp`
+// each level is clamped to 0..1 (NaN becomes 0) as for bytes, otherwise
+// written as it is.
+void write_level_channel(int rows, float *dest, int channel_offset, int width, size_t row_stride,
+                         int pixel_step, const float *src, bool clamp);

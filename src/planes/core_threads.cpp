@@ -133,15 +133,18 @@ void run_workers(int workers, const std::function<void(int worker)> &worker) {
   worker_pool().run(workers, worker);
 }
 
+void parallel_tasks(int tasks, const std::function<void(int task)> &body) {
+  TaskQueue queue(tasks);
+  run_workers(worker_count_for(tasks), [&](int) {
+    for (int task; (task = queue.take()) >= 0;) body(task);
+  });
+}
+
 void parallel_rows(int rows, int width, const std::function<void(int first, int end)> &body) {
   // Enough pixels per task to pay for handing it out.
   constexpr long TASK_PIXELS = 1 << 16;
   const int rows_per_task =
       static_cast<int>(std::max(1L, std::min<long>(rows, TASK_PIXELS / std::max(1, width))));
   const int tasks = (rows + rows_per_task - 1) / rows_per_task;
-  TaskQueue queue(tasks);
-  run_workers(worker_count_for(tasks), [&](int) {
-    for (int task; (task = queue.take()) >= 0;)
-      body(task * rows_per_task, std::min(rows, (task + 1) * rows_per_task));
-  });
+  parallel_tasks(tasks, [&](int task) { body(task * rows_per_task, std::min(rows, (task + 1) * rows_per_task)); });
 }

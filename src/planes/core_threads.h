@@ -53,6 +53,10 @@ int worker_count_for(int task_count);
 // not call run_workers itself.
 void run_workers(int workers, const std::function<void(int worker)> &worker);
 
+// Calls body(task) once for each task 0 .. tasks-1, spread over the core's
+// threads; for work whose tasks are independent.
+void parallel_tasks(int tasks, const std::function<void(int task)> &body);
+
 // Calls body(first, end) for consecutive ranges of rows that together cover
 // 0 .. rows-1, spread over the core's threads; for per-pixel loops whose rows
 // are independent, so that the split cannot change a result. Small planes

@@ -41,6 +41,7 @@ Gimp2LayerHost::Gimp2LayerHost(GimpDrawable *layer, GimpDrawable *mask, const Fi
 CoreStatus Gimp2LayerHost::read_layer(LayerRole role, LayerImage *image) {
   if (role == LayerRole::LAYER) {
     *image = read_drawable_pixels(layer_);
+    image->alpha_locked = gimp_layer_get_lock_alpha(layer_->drawable_id);
     return CoreStatus{};
   }
   std::string problem = template_problem(template_);
@@ -62,10 +63,7 @@ std::vector<float> Gimp2LayerHost::read_mask(LayerRole role, int width, int heig
   return read_fitting_mask(template_mask.get(), width, height);
 }
 
-CoreStatus Gimp2LayerHost::write_result(const LayerImage &image) {
-  write_layer_pixels(layer_, image);
-  return CoreStatus{};
-}
+CoreStatus Gimp2LayerHost::write_result(const LayerImage &image) { return write_layer_pixels(layer_, image); }
 
 void Gimp2LayerHost::report_progress(double position) { gimp_progress_update(position); }
 

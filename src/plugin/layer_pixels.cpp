@@ -1,6 +1,7 @@
 #include "plugin/layer_pixels.h"
 
 #include <cstring>
+#include <string>
 
 #include "planes/channel_conversion.h"
 
@@ -13,7 +14,7 @@ LayerImage read_drawable_pixels(GimpDrawable *drawable) {
   return pixels;
 }
 
-void write_layer_pixels(GimpDrawable *layer, const LayerImage &pixels) {
+CoreStatus write_layer_pixels(GimpDrawable *layer, const LayerImage &pixels) {
   const int bpp = pixels.channels;
   const size_t stride = static_cast<size_t>(pixels.width) * bpp;
   const int tile_width = static_cast<int>(gimp_tile_width());
@@ -29,8 +30,14 @@ void write_layer_pixels(GimpDrawable *layer, const LayerImage &pixels) {
       gimp_tile_unref(tile, TRUE);
     }
   gimp_drawable_flush(layer);
-  gimp_drawable_merge_shadow(layer->drawable_id, TRUE);
+  // GIMP may still refuse the merge for a reason no check before the read
+  // foresaw (a layer that is in no image, for one); that must not pass as
+  // success.
+  if (!gimp_drawable_merge_shadow(layer->drawable_id, TRUE))
+    return core_failure(std::string("Pellisand: GIMP refused to take the result into the layer (") +
+                        gimp_get_pdb_error() + "); the layer is unchanged");
   gimp_drawable_update(layer->drawable_id, 0, 0, pixels.width, pixels.height);
+  return CoreStatus{};
 }
 
 std::vector<float> read_fitting_mask(GimpDrawable *mask, int width, int height) {

@@ -7,14 +7,18 @@
 #include <vector>
 
 #include "operations/layer_image.h"
+#include "planes/core_status.h"
 
 // The whole drawable in one rectangle request.
 LayerImage read_drawable_pixels(GimpDrawable *drawable);
 
 // Writes the whole layer through the shadow tiles, merges them with undo and
 // updates the layer. Every shadow tile is overwritten whole, so none is
-// fetched from the host first.
-void write_layer_pixels(GimpDrawable *layer, const LayerImage &pixels);
+// fetched from the host first. GIMP applies the merge only within the
+// image's selection and keeps the alpha of a layer whose alpha is locked.
+// Fails, with GIMP's reason, when GIMP refuses the merge; the layer is then
+// as it was.
+CoreStatus write_layer_pixels(GimpDrawable *layer, const LayerImage &pixels);
 
 // The weights of `mask` when it covers a width x height layer pixel for pixel
 // with one byte per pixel; empty when there is no mask or it does not fit

@@ -10,6 +10,7 @@
 #include "plugin/call_parameters.h"
 #include "plugin/filter_settings.h"
 #include "plugin/gimp2_layer_host.h"
+#include "plugin/layer_checks.h"
 #include "plugin/last_values.h"
 #include "settings/parameter_table.h"
 #include "settings/settings_validation.h"
@@ -92,6 +93,12 @@ void run(const gchar * /*name*/, gint nparams, const GimpParam *param, gint *nre
     }
     return;
   }
+  // Refused before the dialog opens: no setting could make these work.
+  const std::string refusal = layer_refusal(drawable);
+  if (!refusal.empty()) {
+    finish(GIMP_PDB_EXECUTION_ERROR, refusal, nreturn_vals);
+    return;
+  }
   const gint32 mask = gimp_layer_get_mask(drawable);
   gint32 named_template = -1;
 
@@ -118,6 +125,11 @@ void run(const gchar * /*name*/, gint nparams, const GimpParam *param, gint *nre
   const CoreStatus valid = validate_settings(operation_settings_of(settings));
   if (!valid.ok) {
     finish(GIMP_PDB_CALLING_ERROR, valid.message, nreturn_vals);
+    return;
+  }
+  const std::string template_refused = template_refusal(settings);
+  if (!template_refused.empty()) {
+    finish(GIMP_PDB_EXECUTION_ERROR, template_refused, nreturn_vals);
     return;
   }
   const CoreStatus status = process_layer(settings, named_template);

@@ -39,7 +39,7 @@ TEST(ByteLevelHistograms, EqualTheHistogramsOfTheChannelsLevels) {
   const std::vector<float> weights = uneven_weights();
   std::vector<float> levels(static_cast<size_t>(WIDTH) * HEIGHT);
   for (int threads : {1, 7}) {
-    set_core_thread_count(threads);
+    const ScopedCoreThreadCount thread_count(threads);
     for (const float *w : {static_cast<const float *>(nullptr), weights.data()}) {
       ChannelHistograms histograms;
       byte_level_histograms(bytes.data(), WIDTH, HEIGHT, BPP, w, &histograms);
@@ -54,7 +54,6 @@ TEST(ByteLevelHistograms, EqualTheHistogramsOfTheChannelsLevels) {
       }
     }
   }
-  set_core_thread_count(0);
 }
 
 TEST(LevelTableBytes, EachByteBecomesWhatItsLevelIsRemappedAndWrittenTo) {
@@ -84,9 +83,10 @@ TEST(RemapBytes, EachChannelThroughItsOwnTable) {
     tables[1][b] = static_cast<uint8_t>(255 - b);
     tables[2][b] = static_cast<uint8_t>(b / 2);
   }
-  set_core_thread_count(7);
-  remap_bytes(bytes.data(), WIDTH, HEIGHT, BPP, tables);
-  set_core_thread_count(0);
+  {
+    const ScopedCoreThreadCount thread_count(7);
+    remap_bytes(bytes.data(), WIDTH, HEIGHT, BPP, tables);
+  }
   for (size_t i = 0; i < bytes.size(); ++i)
     ASSERT_EQ(tables[i % BPP][before[i]], bytes[i]) << "byte " << i;
 }

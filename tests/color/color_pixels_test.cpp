@@ -52,7 +52,7 @@ using Bytes = std::vector<uint8_t>;
 TEST(MatchPixels, WorkedExampleWithATemplateOfAnotherSize) {
   const Image layer = grey(4, 2, {0, 1, 2, 3, 6, 6, 6, 6});
   const Image templ = grey(2, 2, {0, 2, 4, 4});
-  EXPECT_EQ(matched(layer, templ), (Bytes{0, 1, 2, 2, 255, 255, 255, 255}));
+  EXPECT_EQ(matched(layer, templ), (Bytes{0, 1, 2, 2, 4, 4, 4, 4}));
 }
 
 TEST(MatchPixels, TheLayerAsItsOwnTemplate) {
@@ -61,7 +61,8 @@ TEST(MatchPixels, TheLayerAsItsOwnTemplate) {
   const Image layer = grey_row(bytes);
   const Bytes result = matched(layer, layer);
   for (int b = 10; b <= 200; ++b) {
-    const int expected = b <= 127 ? b : b < 200 ? b + 1 : 255;
+    // The highest byte keeps its level: it takes the template's brightest.
+    const int expected = b <= 127 || b == 200 ? b : b + 1;
     EXPECT_EQ(result[b - 10], expected) << "byte " << b;
   }
 }
@@ -83,28 +84,28 @@ INSTANTIATE_TEST_SUITE_P(
     MatchPixels, WholeChannel,
     testing::Values(
         // One layer bin: everything below it shares the sum 0, everything from
-        // it up the sum 1, which reaches the template's top exactly.
+        // it up the sum 1, the layer's brightest, which takes the template's
+        // brightest level.
         WholeChannelCase{"FlatLayer", grey(3, 2, Bytes(6, 77)), grey_row({0, 2, 4, 4}),
-                         Bytes(6, 255)},
+                         Bytes(6, 4)},
         WholeChannelCase{"TemplateInTheTopBin", grey_row({0, 10, 128, 200}),
                          grey(2, 3, Bytes(6, 255)), Bytes(4, 255)},
-        // The layer's own top bin has the cumulative share 1, which the
-        // template's top reaches, so only that bin goes to 255.
+        // Every level, the layer's top bin included, goes to the template's only one.
         WholeChannelCase{"TemplateInTheBottomBin", grey_row({10, 50, 100, 200}),
-                         grey(3, 3, Bytes(9, 0)), Bytes{0, 0, 0, 255}}),
+                         grey(3, 3, Bytes(9, 0)), Bytes{0, 0, 0, 0}}),
     [](const testing::TestParamInfo<WholeChannelCase> &info) { return info.param.name; });
 
 TEST(MatchPixels, MaskedLayerPixelsDoNotCountButAreRemapped) {
   const Image templ = grey_row({100, 100, 200, 200});
   const Bytes bytes = {10, 250, 20, 250};
-  EXPECT_EQ(matched(grey_row(bytes, {1, 0, 1, 0}), templ), (Bytes{100, 255, 255, 255}));
-  EXPECT_EQ(matched(grey_row(bytes), templ), (Bytes{100, 255, 100, 255}));
+  EXPECT_EQ(matched(grey_row(bytes, {1, 0, 1, 0}), templ), (Bytes{100, 200, 200, 200}));
+  EXPECT_EQ(matched(grey_row(bytes), templ), (Bytes{100, 200, 100, 200}));
 }
 
 TEST(MatchPixels, MaskedTemplatePixelsDoNotCount) {
   const Image layer = grey_row({10, 20, 30, 40});
-  EXPECT_EQ(matched(layer, grey_row({100, 200}, {1, 0})), (Bytes{100, 100, 101, 255}));
-  EXPECT_EQ(matched(layer, grey_row({100, 200})), (Bytes{100, 100, 201, 255}));
+  EXPECT_EQ(matched(layer, grey_row({100, 200}, {1, 0})), (Bytes{100, 100, 101, 100}));
+  EXPECT_EQ(matched(layer, grey_row({100, 200})), (Bytes{100, 100, 201, 200}));
 }
 
 TEST(MatchPixels, AChannelWhoseWeightsAddUpToZeroIsLeftAsItWas) {
@@ -117,17 +118,18 @@ TEST(MatchPixels, AChannelWhoseWeightsAddUpToZeroIsLeftAsItWas) {
 // A 16 x 16 checkerboard of black and white against a template at byte 100.
 // Unblurred, black holds half the weight and meets the template's middle;
 // blurred, every level lies near 0.5, black falls below all of them and keeps
-// level 0, while the table is still applied to the unblurred levels.
+// level 0, while the table is still applied to the unblurred levels. White,
+// the layer's brightest, takes the template's brightest level either way.
 TEST(MatchPixels, BlurShapesTheHistogramsButTheUnblurredLevelsAreRemapped) {
   Bytes board(16 * 16);
   for (int i = 0; i < 16 * 16; ++i) board[i] = ((i % 16 + i / 16) % 2) ? 255 : 0;
   const Image layer = grey(16, 16, board);
   const Image templ = grey(5, 3, Bytes(15, 100));
 
-  Bytes unblurred = board;
-  for (uint8_t &b : unblurred) b = b ? 255 : 100;
-  EXPECT_EQ(matched(layer, templ, color_settings(false)), unblurred);
-  EXPECT_EQ(matched(layer, templ, color_settings(true, 2.0f)), board);
+  Bytes blurred = board;
+  for (uint8_t &b : blurred) b = b ? 100 : 0;
+  EXPECT_EQ(matched(layer, templ, color_settings(false)), Bytes(board.size(), 100));
+  EXPECT_EQ(matched(layer, templ, color_settings(true, 2.0f)), blurred);
 }
 
 Image pattern(int width, int height, int bpp, int seed, bool masked) {

@@ -22,13 +22,12 @@ TEST(LevelHistogramSplit, CountsEveryPixelOnceOnAnyNumberOfThreads) {
   }
   const double pixels = static_cast<double>(levels.size());
   for (int threads : {1, 2, 7}) {
-    set_core_thread_count(threads);
+    const ScopedCoreThreadCount thread_count(threads);
     std::vector<double> histogram(LEVEL_BINS, -1.0);
     EXPECT_EQ(pixels, level_histogram(HEIGHT, histogram.data(), levels.data(), WIDTH, nullptr));
     for (int k = 0; k < LEVEL_BINS; ++k)
       ASSERT_EQ(expected[k] / pixels, histogram[k]) << "bin " << k << ", " << threads << " threads";
   }
-  set_core_thread_count(0);
 }
 
 }  // namespace

@@ -107,14 +107,14 @@ struct PluginRun {
   std::string record;  // the stored record after the call
 };
 
-CallSpec interactive() {
-  CallSpec call;
+PluginCall interactive() {
+  PluginCall call;
   call.run_mode = 0;
   return call;
 }
 
-CallSpec non_interactive(int method, double xsigma, double ysigma) {
-  CallSpec call;
+PluginCall non_interactive(int method, double xsigma, double ysigma) {
+  PluginCall call;
   call.method = method;
   call.xsigma = xsigma;
   call.ysigma = ysigma;
@@ -172,7 +172,7 @@ struct DialogSession {
       switched, last_values, colour_reference, colour, out_of_range;
 
   // `before` may bind `tmpl`, a template layer, whose id is then recorded too.
-  PluginRun add_run(const std::string &name, const HostLayer &layer, const CallSpec &call,
+  PluginRun add_run(const std::string &name, const HostLayer &layer, const PluginCall &call,
                     const std::string &before = "", bool with_template = false) {
     PluginRun run;
     run.ids = gimp.file(name + ".ids");
@@ -221,11 +221,11 @@ struct DialogSession {
     switched_reference = add_run("switched_reference", layer, non_interactive(METHOD_GAUSS, 6, 6));
     switched = add_run("switched", layer, interactive(), store_record(stored_colour_record()));
     steps.push_back({SETTINGS_TITLE, {{DialogAction::Click, HIGHPASS_TAB, ""}}, Answer::Ok});
-    CallSpec with_last_values;
+    PluginCall with_last_values;
     with_last_values.run_mode = 2;
     last_values = add_run("last_values", layer, with_last_values);
 
-    CallSpec colour_call = non_interactive(METHOD_COLOR, 1.5, 1.5);
+    PluginCall colour_call = non_interactive(METHOD_COLOR, 1.5, 1.5);
     colour_call.color_blur = 1;
     colour_call.template_expr = template_layer;
     colour_reference = add_run("colour_reference", layer, colour_call);

@@ -11,6 +11,7 @@
 #include "planes/core_threads.h"
 #include "planes/simd_path.h"
 #include "settings/operation_settings.h"
+#include "first_difference.h"
 
 namespace {
 
@@ -37,8 +38,8 @@ std::vector<float> mask_weights() {
 }
 
 std::vector<uint8_t> run(SimdPath path, int threads, int32_t method, const float *weights) {
-  force_simd_path(path);
-  set_core_thread_count(threads);
+  const ScopedSimdPath forced(path);
+  const ScopedCoreThreadCount thread_count(threads);
   OperationSettings settings = default_operation_settings();
   settings.method = method;
   settings.hp_xsigma = 9.0f;
@@ -49,8 +50,6 @@ std::vector<uint8_t> run(SimdPath path, int threads, int32_t method, const float
   EXPECT_TRUE(highpass_pixels(pixels.data(), WIDTH, HEIGHT, BPP, BPP, weights, settings, &generator,
                               ProgressFn{})
                   .ok);
-  force_simd_path(SimdPath::automatic);
-  set_core_thread_count(0);
   return pixels;
 }
 
@@ -62,14 +61,7 @@ TEST(HighpassPaths, FastPathGivesTheReferenceBytes) {
                    << "method " << method << (weights ? " with mask" : " without mask"));
       const std::vector<uint8_t> expected = run(SimdPath::scalar, 1, method, weights);
       const std::vector<uint8_t> actual = run(SimdPath::automatic, 7, method, weights);
-      ASSERT_EQ(expected.size(), actual.size());
-      for (size_t i = 0; i < expected.size(); ++i)
-        if (expected[i] != actual[i]) {
-          const size_t pixel = i / BPP;
-          FAIL() << "first difference at x " << pixel % WIDTH << ", y " << pixel / WIDTH
-                 << ", channel " << i % BPP << ": reference " << int(expected[i]) << ", fast "
-                 << int(actual[i]);
-        }
+      ASSERT_EQ(first_difference(expected, actual, WIDTH, BPP), "");
       // The layer must have changed, or the comparison proves nothing.
       EXPECT_NE(expected, layer_bytes());
     }

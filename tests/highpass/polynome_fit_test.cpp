@@ -48,11 +48,14 @@ TEST(PolynomeFit, TheSameParametersOnAnyNumberOfThreads) {
     samples.push_back({x, y, v * w, w});
   }
   PolynomeFit one, seven;
-  set_core_thread_count(1);
-  ASSERT_TRUE(fit_polynome(samples.data(), static_cast<uint32_t>(samples.size()), 0.4, 3, 2, &one).ok);
-  set_core_thread_count(7);
-  ASSERT_TRUE(fit_polynome(samples.data(), static_cast<uint32_t>(samples.size()), 0.4, 3, 2, &seven).ok);
-  set_core_thread_count(0);
+  {
+    const ScopedCoreThreadCount single(1);
+    ASSERT_TRUE(fit_polynome(samples.data(), static_cast<uint32_t>(samples.size()), 0.4, 3, 2, &one).ok);
+  }
+  {
+    const ScopedCoreThreadCount several(7);
+    ASSERT_TRUE(fit_polynome(samples.data(), static_cast<uint32_t>(samples.size()), 0.4, 3, 2, &seven).ok);
+  }
   for (int k = 0; k < POLYNOME_TERM_COUNT; ++k) EXPECT_EQ(one.p[k], seven.p[k]) << "term " << k;
   EXPECT_NE(one.p[POLYNOME_TERM_COUNT - 1], 0.4);  // the fit moved from its start
 }

@@ -1,9 +1,12 @@
 #include "highpass/polynome_model.h"
+#include "highpass/sample_monomials.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <cstring>
 #include <set>
+#include <vector>
 
 namespace {
 
@@ -58,6 +61,34 @@ TEST(PolynomeModel, ModelIsTheEnabledSurfaceTimesTheWeight) {
   polynome_model(p, hx, POLYNOME_TERM_COUNT, 2, &model);
   EXPECT_DOUBLE_EQ(hx[0], (4 * 0.125 + 2 * 0.5 - 0.25 + 0.5) * 2.0);
   EXPECT_DOUBLE_EQ(hx[1], (4 + 2 - 1 + 0.5) * 0.5);
+}
+
+// The fit evaluates through model_range; polynome_model is its plain
+// reference, sample by sample. Every block size and tail must match bit for bit.
+TEST(PolynomeModel, FastRangesGiveTheReferenceBitForBit) {
+  for (size_t n : {size_t{1}, size_t{7}, size_t{8}, size_t{9}, size_t{1031}}) {
+    std::vector<PolynomeSample> samples(n);
+    for (size_t i = 0; i < n; ++i)
+      samples[i] = {(i * 37 % 101) / 100.0, (i * 53 % 97) / 96.0, 0.0, 0.1 + (i % 13) / 7.0};
+    PolynomeModel model{samples.data(), {}};
+    polynome_enable_factors(3, 2, model.factors);
+    double p[POLYNOME_TERM_COUNT];
+    for (int k = 0; k < POLYNOME_TERM_COUNT; ++k) p[k] = 0.37 * k - 1.9 + 1.0 / (k + 3);
+    std::vector<double> expected(n), actual(n);
+    polynome_model(p, expected.data(), POLYNOME_TERM_COUNT, static_cast<int>(n), &model);
+
+    double coefficients[POLYNOME_TERM_COUNT];
+    polynome_coefficients(p, model.factors, coefficients);
+    SampleMonomials monomials;
+    prepare_sample_monomials(samples.data(), n, &monomials);
+    // Two ranges, the first ending inside a block, as the threads split them.
+    const size_t split = n / 3;
+    model_range(coefficients, monomials, 0, split, actual.data());
+    model_range(coefficients, monomials, split, n, actual.data() + split);
+    for (size_t i = 0; i < n; ++i)
+      ASSERT_EQ(0, std::memcmp(&expected[i], &actual[i], sizeof(double)))
+          << "sample " << i << " of " << n << ": " << expected[i] << " and " << actual[i];
+  }
 }
 
 }  // namespace

@@ -39,7 +39,7 @@ struct ColorCase {
   std::string name;
   HostLayer layer;
   HostLayer templ;  // in an image of its own
-  CallSpec call;
+  PluginCall call;
   bool self_template = false;
   int command = -1;
   std::string result, layer_after, mask_after, template_mask_after;
@@ -179,7 +179,7 @@ class ColorHost : public ::testing::Test {
     last_settings.color_ysigma = 3.0f;
     last_settings.template_ = last_settings.template_mask = 0;
     {
-      CallSpec call;
+      PluginCall call;
       call.run_mode = 2;
       const std::string other = scheme_string(session->write_bytes("other.pixels", pattern_bytes(40 * 30 * 4, 62)));
       const std::string other_mask = scheme_string(session->write_bytes("other.mask", pattern_bytes(40 * 30, 63)));

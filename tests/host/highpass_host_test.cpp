@@ -38,7 +38,7 @@ std::vector<uint8_t> core_highpass(const HostLayer &layer, const std::string &ma
 struct MethodCase {
   std::string name;
   HostLayer layer;
-  CallSpec call;
+  PluginCall call;
   LayerCase files;
 };
 
@@ -96,7 +96,7 @@ class HighpassHost : public ::testing::Test {
     }
 
     last_layer = make_layer(0, false, 7);
-    CallSpec last;
+    PluginCall last;
     last.run_mode = 2;
     last_default = add_layer_case(*session, "last-default", last_layer, last);
     stored = default_filter_settings();
@@ -109,19 +109,19 @@ class HighpassHost : public ::testing::Test {
                                 "(gimp-procedural-db-set-data \"plug-in-pellisand\" 71 " + record_vector(stored, 71) + ")");
 
     repeat_layer = make_layer(1, true, 5);
-    CallSpec polynome;
+    PluginCall polynome;
     polynome.method = METHOD_POLYNOME;
     repeat_first = add_layer_case(*session, "repeat-1", repeat_layer, polynome);
     repeat_second = add_layer_case(*session, "repeat-2", repeat_layer, polynome);
 
-    CallSpec few = polynome;
+    PluginCall few = polynome;
     few.nsamples = 14;
     few_samples = add_layer_case(*session, "few-samples", make_layer(0, false, 3), few);
-    CallSpec zero_sigma;
+    PluginCall zero_sigma;
     zero_sigma.xsigma = 0.0;
     bad_sigma = add_layer_case(*session, "bad-sigma", make_layer(0, false, 4), zero_sigma);
 
-    CallSpec interactive;
+    PluginCall interactive;
     interactive.run_mode = 0;
     no_display = add_layer_case(*session, "no-display", make_layer(0, false, 6), interactive);
     // No X server answers here, as under a script run by gimp-console.
@@ -132,7 +132,7 @@ class HighpassHost : public ::testing::Test {
                  scheme_string(session->write_bytes("channel.pixels", pattern_bytes(192, 1))) +
                  ")) (ch (car (gimp-channel-new img 8 8 \"c\" 50 '(0 0 0)))))"
                  " (gimp-image-insert-channel img ch 0 0) " +
-                 call_expression(channel_result, "img", "ch", CallSpec{}) + ")");
+                 call_expression(channel_result, "img", "ch", PluginCall{}) + ")");
 
     registration = session->file("registration.txt");
     std::string query = "(call-with-output-file " + scheme_string(registration) +

@@ -56,7 +56,7 @@ CoreStatus core_result(const HostLayer &layer, const std::string &mask_after, co
 }
 
 std::string call_expression(const std::string &result_file, const std::string &image,
-                            const std::string &drawable, const CallSpec &call) {
+                            const std::string &drawable, const PluginCall &call) {
   std::ostringstream s;
   s << "(pt-call " << scheme_string(result_file) << " " << call.run_mode << " " << image << " " << drawable
     << " " << call.method << " " << call.template_expr << " " << call.color_blur << " "
@@ -67,9 +67,10 @@ std::string call_expression(const std::string &result_file, const std::string &i
 }
 
 LayerCase add_layer_case(GimpSession &session, const std::string &name, const HostLayer &layer,
-                         const CallSpec &call, const std::string &before) {
+                         const PluginCall &call, const std::string &before) {
   LayerCase c;
   c.result = session.file(name + ".result");
+  c.layer_before = session.file(name + ".before");
   c.layer_after = session.file(name + ".after");
   const std::string pixels = session.write_bytes(name + ".pixels", layer.pixels);
   std::ostringstream s;
@@ -84,13 +85,14 @@ LayerCase add_layer_case(GimpSession &session, const std::string &name, const Ho
     s << " (mask (pt-add-mask layer " << scheme_string(mask) << ")))"
       << " (pt-dump mask " << scheme_string(c.mask_after) << ")";
   }
-  s << " " << before << " " << call_expression(c.result, "img", "layer", call) << " (pt-dump layer "
-    << scheme_string(c.layer_after) << "))";
+  s << " " << before << " (let ((target " << call.drawable_expr << ")) (pt-dump target "
+    << scheme_string(c.layer_before) << ") " << call_expression(c.result, "img", "target", call)
+    << " (pt-dump target " << scheme_string(c.layer_after) << ")))";
   c.command = session.add(s.str());
   return c;
 }
 
-FilterSettings settings_of(const CallSpec &call) {
+FilterSettings settings_of(const PluginCall &call) {
   FilterSettings s = default_filter_settings();
   s.method = call.method;
   s.color_blur = call.color_blur;
@@ -104,18 +106,3 @@ FilterSettings settings_of(const CallSpec &call) {
   return s;
 }
 
-std::string first_difference(const std::vector<uint8_t> &expected, const std::vector<uint8_t> &actual,
-                             int width, int bpp) {
-  if (expected.size() != actual.size())
-    return "sizes differ: expected " + std::to_string(expected.size()) + " bytes, got " +
-           std::to_string(actual.size());
-  for (size_t i = 0; i < expected.size(); ++i) {
-    if (expected[i] == actual[i]) continue;
-    const size_t pixel = i / bpp;
-    std::ostringstream s;
-    s << "first difference at x " << pixel % width << ", y " << pixel / width << ", channel " << i % bpp
-      << ": expected " << int(expected[i]) << ", got " << int(actual[i]);
-    return s.str();
-  }
-  return "";
-}

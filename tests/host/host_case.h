@@ -10,6 +10,8 @@
 #include "gimp_session.h"
 #include "planes/core_status.h"
 #include "plugin/filter_settings.h"
+#include "settings/parameter_table.h"
+#include "first_difference.h"
 
 // GIMP layer types: 0 RGB, 1 RGBA, 2 GRAY, 3 GRAYA.
 int bytes_per_pixel(int layer_type);
@@ -22,25 +24,33 @@ struct HostLayer {
   std::vector<uint8_t> mask;  // empty: no mask
 };
 
-struct CallSpec {
+inline int int_default(int parameter) { return static_cast<int>(procedure_parameter(parameter).default_value); }
+
+// A non-interactive call with the parameter table's defaults, but for a
+// Gauss high-pass with a small sigma and few samples, which keep cases fast.
+struct PluginCall {
   int run_mode = 1;
   int method = METHOD_GAUSS;
   std::string template_expr = "-1";  // Scheme expression for the template id
-  int color_blur = 0;
+  int color_blur = int_default(PARAM_COLOR_BLUR);
   double xsigma = 3.0;
   double ysigma = 3.0;
-  double kpower = 2.0;
-  int degree_x = 3;
-  int degree_y = 3;
+  double kpower = procedure_parameter(PARAM_KPOWER).default_value;
+  int degree_x = int_default(PARAM_DEGREE_X);
+  int degree_y = int_default(PARAM_DEGREE_Y);
   int nsamples = 500;
-  int copylf = 0;
-  int nparams = 13;
+  int copylf = int_default(PARAM_COPYLF);
+  int nparams = PARAMETER_COUNT;
+  // Scheme expression for the drawable passed, evaluated after the case's
+  // `before`; the bytes before and after the call are those of this drawable.
+  std::string drawable_expr = "layer";
 };
 
 struct LayerCase {
   int command = -1;
   std::string result;      // the probe's record of the call
-  std::string layer_after; // layer bytes after the call
+  std::string layer_before; // the drawable's bytes just before the call
+  std::string layer_after; // the drawable's bytes after the call
   std::string mask_after;  // mask bytes as the plug-in reads them (empty: no mask)
 };
 
@@ -53,14 +63,14 @@ HostLayer layer_of(int width, int height, int type, uint32_t seed);
 // Adds the case's command: `before` is Scheme run after the layer exists
 // (with `img`, `layer` and `mask` bound) and before the call.
 LayerCase add_layer_case(GimpSession &session, const std::string &name, const HostLayer &layer,
-                         const CallSpec &call, const std::string &before = "");
+                         const PluginCall &call, const std::string &before = "");
 
 // The call expression alone, for commands that build their own images.
 std::string call_expression(const std::string &result_file, const std::string &image,
-                            const std::string &drawable, const CallSpec &call);
+                            const std::string &drawable, const PluginCall &call);
 
 // Settings a non-interactive call with `call` produces, for the core's side.
-FilterSettings settings_of(const CallSpec &call);
+FilterSettings settings_of(const PluginCall &call);
 
 // What the core makes of `layer` (with the mask bytes the plug-in read back,
 // `mask_after`, or none when empty): the high-pass, or for method 0 the
@@ -69,6 +79,4 @@ FilterSettings settings_of(const CallSpec &call);
 CoreStatus core_result(const HostLayer &layer, const std::string &mask_after, const FilterSettings &settings,
                        std::vector<uint8_t> *pixels);
 
-// Index and values of the first differing byte, or "" when equal.
-std::string first_difference(const std::vector<uint8_t> &expected, const std::vector<uint8_t> &actual,
-                             int width, int bpp);
+

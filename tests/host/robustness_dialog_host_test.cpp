@@ -24,7 +24,7 @@ class RobustnessDialogHost : public ::testing::Test {
     }
     session = std::make_unique<GimpSession>();
     const FilterSettings defaults = default_filter_settings();
-    CallSpec interactive;
+    PluginCall interactive;
     interactive.run_mode = 0;
     for (size_t size : {10, 71, 73, 200}) {
       Row row = processed("interactive, stored record of " + std::to_string(size) + " bytes", photo(30),
@@ -43,7 +43,7 @@ class RobustnessDialogHost : public ::testing::Test {
     for (const std::string &p : driver.problems()) driver_problems += p + "\n";
   }
 
-  static void add_rows_for_bad_records(const CallSpec &interactive) {
+  static void add_rows_for_bad_records(const PluginCall &interactive) {
     const FilterSettings defaults = default_filter_settings();
     FilterSettings nan = defaults;
     nan.hp_xsigma = std::nanf("");

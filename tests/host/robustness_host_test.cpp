@@ -28,7 +28,7 @@ void add_sigma_rows(GimpSession &s, std::vector<Row> &rows) {
   add_row(s, rows, refused("smallest refused sigma", gauss(smallest_refused, 2), PDB_CALLING_ERROR,
                            "Pellisand: xsigma is 128.33334; " + limit));
   add_row(s, rows, refused("sigma 1e30", gauss(2, 1e30), PDB_CALLING_ERROR, "Pellisand: ysigma is 1e+30; " + limit));
-  CallSpec blurred = color("layer");
+  PluginCall blurred = color("layer");
   blurred.color_blur = 1;
   blurred.xsigma = 0;
   add_row(s, rows, refused("colour blur sigma 0", blurred, PDB_CALLING_ERROR, "Pellisand: xsigma is 0; " + limit));
@@ -68,7 +68,7 @@ void add_template_rows(GimpSession &s, std::vector<Row> &rows) {
   FilterSettings stale = default_filter_settings();
   stale.method = METHOD_COLOR;
   stale.template_ = 987654;
-  CallSpec last;
+  PluginCall last;
   last.run_mode = 2;  // with last values
   Row stored = refused("stored template that never existed", last, PDB_EXECUTION_ERROR,
                        "Pellisand: the template 987654 does not exist (any more)" + unchanged);
@@ -105,7 +105,7 @@ void add_small_layer_rows(GimpSession &s, std::vector<Row> &rows) {
       for (int m = 0; m < 3; ++m) {
         HostLayer layer = layer_of(size[0], size[1], m == 0 ? RGBA : GRAY, seed++);
         if (m > 0) layer.mask.assign(static_cast<size_t>(size[0]) * size[1], m == 1 ? 0 : 255);
-        const CallSpec call = method == METHOD_COLOR ? color("layer") : method == METHOD_GAUSS ? gauss(2, 2) : polynome(100);
+        const PluginCall call = method == METHOD_COLOR ? color("layer") : method == METHOD_GAUSS ? gauss(2, 2) : polynome(100);
         add_row(s, rows, processed(std::to_string(size[0]) + "x" + std::to_string(size[1]) + " method " +
                                        std::to_string(method) + ", " + masks[m],
                                    layer, call, settings_of(call)));
@@ -116,7 +116,7 @@ void add_small_layer_rows(GimpSession &s, std::vector<Row> &rows) {
 
 void add_stored_rows(GimpSession &s, std::vector<Row> &rows) {
   const FilterSettings defaults = default_filter_settings();
-  CallSpec last;
+  PluginCall last;
   last.run_mode = 2;  // with last values
   // Records of any other length are not ours: the defaults run.
   for (size_t size : {0, 10, 71, 73, 200}) {
@@ -153,16 +153,16 @@ void add_stored_rows(GimpSession &s, std::vector<Row> &rows) {
 }
 
 void add_call_rows(GimpSession &s, std::vector<Row> &rows) {
-  CallSpec mode3;
+  PluginCall mode3;
   mode3.run_mode = 3;
   add_row(s, rows, refused("run mode 3", mode3, PDB_CALLING_ERROR, "Pellisand: unknown run mode 3"));
   for (int count : {12, 3}) {
-    CallSpec few;
+    PluginCall few;
     few.nparams = count;
     add_row(s, rows, refused(std::to_string(count) + " parameters", few, PDB_CALLING_ERROR,
                              "Pellisand: a non-interactive call needs all 13 parameters, got " + std::to_string(count)));
   }
-  CallSpec two;
+  PluginCall two;
   two.nparams = 2;
   add_row(s, rows, refused("2 parameters", two, PDB_CALLING_ERROR,
                            "Pellisand: the call needs at least run_mode, image and drawable"));
@@ -211,9 +211,9 @@ class MemoryLimitHost : public ::testing::Test {
     std::filesystem::permissions(wrapper, std::filesystem::perms::owner_all);
     session->set_env("GIMP_PLUGIN_DEBUG_WRAP", "pellisand");
     session->set_env("GIMP_PLUGIN_DEBUG_WRAPPER", wrapper);
-    CallSpec blurred_color = color("layer");
+    PluginCall blurred_color = color("layer");
     blurred_color.color_blur = 1;
-    const std::pair<const char *, CallSpec> calls[] = {
+    const std::pair<const char *, PluginCall> calls[] = {
         {"gauss", gauss(4, 4)}, {"polynome", polynome(1000)}, {"colour", blurred_color}};
     for (const auto &[name, call] : calls) {
       LimitCase c;

@@ -5,15 +5,33 @@
 #include <algorithm>
 #include <sstream>
 
+#include "color/color_pixels.h"
+
 
 namespace {
 
-// What the plug-in gives for this layer: the colour adjustment with the
-// layer as its own template, or the high-pass.
-std::vector<uint8_t> expected_result(const Row &row) {
-  std::vector<uint8_t> pixels;
-  const CoreStatus status = core_result(row.layer, row.files.mask_after, row.core_settings, &pixels);
+// What the plug-in gives for `layer`: the colour adjustment with the layer as
+// its own template, or the high-pass, computed from the whole layer; GIMP
+// then keeps what the row says it keeps of the bytes before.
+std::vector<uint8_t> expected_result(const Row &row, const HostLayer &layer) {
+  std::vector<uint8_t> pixels = layer.pixels;
+  const HostLayer &t = row.template_layer;
+  const CoreStatus status =
+      t.pixels.empty() ? core_result(layer, row.files.mask_after, row.core_settings, &pixels)
+                       : match_pixels_to_template(pixels.data(), layer.width, layer.height, nullptr, t.pixels.data(),
+                                                  t.width, t.height, nullptr, bytes_per_pixel(layer.type),
+                                                  operation_settings_of(row.core_settings), {});
   EXPECT_TRUE(status.ok) << status.message;
+  const int bpp = bytes_per_pixel(layer.type);
+  for (int y = 0; y < layer.height; ++y)
+    for (int x = 0; x < layer.width; ++x) {
+      const size_t at = (static_cast<size_t>(y) * layer.width + x) * bpp;
+      const Rect &r = row.selection;
+      if (row.after == After::AsTheCoreAlphaKept) pixels[at + bpp - 1] = layer.pixels[at + bpp - 1];
+      if (row.after == After::AsTheCoreInSelection &&
+          !(x >= r.x && x < r.x + r.width && y >= r.y && y < r.y + r.height))
+        std::copy_n(layer.pixels.begin() + at, bpp, pixels.begin() + at);
+    }
   return pixels;
 }
 
@@ -52,7 +70,7 @@ void add_row(GimpSession &session, std::vector<Row> &rows, Row row) {
   rows.push_back(std::move(row));
 }
 
-Row refused(std::string name, CallSpec call, int status, std::string message) {
+Row refused(std::string name, PluginCall call, int status, std::string message) {
   Row row;
   row.name = std::move(name);
   row.layer = photo(static_cast<uint32_t>(row.name.size()));
@@ -62,7 +80,7 @@ Row refused(std::string name, CallSpec call, int status, std::string message) {
   return row;
 }
 
-Row processed(std::string name, HostLayer layer, CallSpec call, const FilterSettings &settings) {
+Row processed(std::string name, HostLayer layer, PluginCall call, const FilterSettings &settings) {
   Row row;
   row.name = std::move(name);
   row.layer = std::move(layer);
@@ -72,16 +90,16 @@ Row processed(std::string name, HostLayer layer, CallSpec call, const FilterSett
   return row;
 }
 
-CallSpec gauss(double xsigma, double ysigma) {
-  CallSpec c;
+PluginCall gauss(double xsigma, double ysigma) {
+  PluginCall c;
   c.method = METHOD_GAUSS;
   c.xsigma = xsigma;
   c.ysigma = ysigma;
   return c;
 }
 
-CallSpec polynome(int nsamples, int degree_x, int degree_y, int method) {
-  CallSpec c;
+PluginCall polynome(int nsamples, int degree_x, int degree_y, int method) {
+  PluginCall c;
   c.method = method;
   c.nsamples = nsamples;
   c.degree_x = degree_x;
@@ -89,8 +107,8 @@ CallSpec polynome(int nsamples, int degree_x, int degree_y, int method) {
   return c;
 }
 
-CallSpec color(const std::string &template_expr) {
-  CallSpec c;
+PluginCall color(const std::string &template_expr) {
+  PluginCall c;
   c.method = METHOD_COLOR;
   c.template_expr = template_expr;
   return c;
@@ -107,7 +125,13 @@ void expect_row(const GimpSession &session, const Row &row) {
     EXPECT_EQ(result.values, 2);
     EXPECT_NE(result.message.find(row.message), std::string::npos) << result.message;
   }
+  HostLayer layer = row.layer;
+  const std::vector<uint8_t> before = GimpSession::read_bytes(row.files.layer_before);
+  if (row.converted)
+    layer.pixels = before;
+  else
+    EXPECT_EQ(first_difference(layer.pixels, before, layer.width, bytes_per_pixel(layer.type)), "") << "before";
   const std::vector<uint8_t> after = GimpSession::read_bytes(row.files.layer_after);
-  const std::vector<uint8_t> expected = row.after == After::Unchanged ? row.layer.pixels : expected_result(row);
-  EXPECT_EQ(first_difference(expected, after, row.layer.width, bytes_per_pixel(row.layer.type)), "");
+  const std::vector<uint8_t> expected = row.after == After::Unchanged ? layer.pixels : expected_result(row, layer);
+  EXPECT_EQ(first_difference(expected, after, layer.width, bytes_per_pixel(layer.type)), "");
 }

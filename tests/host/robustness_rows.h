@@ -9,18 +9,32 @@
 #include "host_case.h"
 #include "plugin/filter_settings.h"
 
-constexpr int RGB = 0, RGBA = 1, GRAY = 2;
+constexpr int RGB = 0, RGBA = 1, GRAY = 2, GRAYA = 3;
 
-enum class After { Unchanged, AsTheCore };
+// The layer's bytes after the call: as before it; as the core computes them
+// from the whole layer; that, but with the alpha bytes as before (GIMP keeps
+// a locked alpha); or that within the selection and as before outside it.
+enum class After { Unchanged, AsTheCore, AsTheCoreAlphaKept, AsTheCoreInSelection };
+
+struct Rect {
+  int x = 0, y = 0, width = 0, height = 0;
+};
 
 struct Row {
   std::string name;
   HostLayer layer;
-  CallSpec call;
+  PluginCall call;
   std::string before;  // Scheme run once the layer exists, before the call
   int status = PDB_SUCCESS;
   std::string message;  // part of the returned message; empty: no message
   After after = After::Unchanged;
+  Rect selection;  // for AsTheCoreInSelection
+  // `before` changes how GIMP holds the layer (mode, precision): the bytes
+  // it hands over just before the call, not `layer`'s, are the reference.
+  bool converted = false;
+  // For the colour adjustment against another template than the layer: its
+  // bytes, which the row's template expression fills in (as many channels).
+  HostLayer template_layer;
   FilterSettings core_settings;  // what the plug-in must have run with, for AsTheCore
   LayerCase files;
 };
@@ -34,14 +48,14 @@ std::string record_bytes(const FilterSettings &s, size_t size);
 std::string store(const FilterSettings &s, size_t size);
 
 // A call that must fail with `status` and `message` and leave the layer.
-Row refused(std::string name, CallSpec call, int status, std::string message);
+Row refused(std::string name, PluginCall call, int status, std::string message);
 // A call that must succeed and give what the core gives with `settings`.
-Row processed(std::string name, HostLayer layer, CallSpec call, const FilterSettings &settings);
+Row processed(std::string name, HostLayer layer, PluginCall call, const FilterSettings &settings);
 
-CallSpec gauss(double xsigma, double ysigma);
-CallSpec polynome(int nsamples, int degree_x = 3, int degree_y = 3, int method = METHOD_POLYNOME);
+PluginCall gauss(double xsigma, double ysigma);
+PluginCall polynome(int nsamples, int degree_x = 3, int degree_y = 3, int method = METHOD_POLYNOME);
 // The colour adjustment with the template given as a Scheme expression.
-CallSpec color(const std::string &template_expr);
+PluginCall color(const std::string &template_expr);
 
 void add_row(GimpSession &session, std::vector<Row> &rows, Row row);
 

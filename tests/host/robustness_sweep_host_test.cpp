@@ -34,7 +34,7 @@ struct Tuples {
 
 struct SweepCase {
   HostLayer layer;
-  CallSpec call;
+  PluginCall call;
   LayerCase files;
 };
 
@@ -51,7 +51,7 @@ SweepCase random_case(Tuples &t) {
     c.layer.mask = pattern_bytes(static_cast<size_t>(c.layer.width) * c.layer.height, t.next());
     if (mask < 3) c.layer.mask.assign(c.layer.mask.size(), mask == 1 ? 0 : 255);
   }
-  CallSpec &call = c.call;
+  PluginCall &call = c.call;
   call.method = t.pick(methods);
   call.template_expr = t.below(4) == 0 ? "-1" : "layer";
   call.color_blur = t.below(2);

@@ -35,9 +35,9 @@ class ValgrindHost : public ::testing::Test {
 
     HostLayer layer = layer_of(40, 30, RGBA, 77);
     layer.mask = pattern_bytes(40 * 30, 78);
-    CallSpec blurred_color = color("layer");
+    PluginCall blurred_color = color("layer");
     blurred_color.color_blur = 1;
-    for (const CallSpec &call : {blurred_color, gauss(3, 5), polynome(1000)})
+    for (const PluginCall &call : {blurred_color, gauss(3, 5), polynome(1000)})
       add_row(*session, rows,
               processed("method " + std::to_string(call.method) + " under memcheck", layer, call, settings_of(call)));
     ran = session->run(600);

@@ -15,6 +15,7 @@
 #include "planes/core_threads.h"
 #include "planes/plane.h"
 #include "planes/simd_path.h"
+#include "first_difference.h"
 
 namespace {
 
@@ -83,27 +84,12 @@ Output run_blur(bool fast, const BlurCase &c, const std::vector<float> &src, con
   return out;
 }
 
-// Empty when equal bit for bit, else where and how the first pixel differs.
-std::string first_difference(const char *what, const std::vector<float> &expected,
-                             const std::vector<float> &actual, int width) {
-  for (size_t i = 0; i < expected.size(); ++i) {
-    if (std::memcmp(&expected[i], &actual[i], sizeof(float)) == 0) continue;
-    char text[160];
-    std::snprintf(text, sizeof text,
-                  "%s differ first at x %d, y %d: reference %a (%.9g), fast %a (%.9g)", what,
-                  static_cast<int>(i % width), static_cast<int>(i / width), expected[i],
-                  expected[i], actual[i], actual[i]);
-    return text;
-  }
-  return "";
-}
 
+// Each test may set the thread count and path; they are put back when it ends.
 class BlurExactness : public ::testing::Test {
  protected:
-  void TearDown() override {
-    set_core_thread_count(0);
-    force_simd_path(SimdPath::automatic);
-  }
+  const ScopedCoreThreadCount threads_{configured_core_thread_count()};
+  const ScopedSimdPath path_{forced_simd_path()};
 };
 
 TEST_F(BlurExactness, FastPathEqualsReferenceBitForBit) {

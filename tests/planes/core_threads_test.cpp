@@ -12,9 +12,10 @@
 
 namespace {
 
+// Each test may set the thread count; it is put back when the test ends.
 class CoreThreads : public ::testing::Test {
  protected:
-  void TearDown() override { set_core_thread_count(0); }
+  const ScopedCoreThreadCount threads_{configured_core_thread_count()};
 };
 
 TEST_F(CoreThreads, ParallelRowsCoversEveryRowOnce) {

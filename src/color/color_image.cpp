@@ -1,0 +1,107 @@
+#include "color/color_image.h"
+
+#include <cstddef>
+#include <cstdio>
+#include <memory>
+#include <vector>
+
+#include "color/byte_levels.h"
+#include "color/color_pixels.h"
+#include "color/level_table.h"
+#include "planes/blur_kernel.h"
+#include "planes/blur_plane.h"
+#include "planes/channel_conversion.h"
+#include "planes/core_threads.h"
+#include "planes/plane.h"
+
+namespace {
+
+CoreStatus level_histograms(const LayerImage &image, const float *weights, int matched,
+                            const OperationSettings &settings, ChannelHistograms *histograms,
+                            const ProgressFn &progress) {
+  const int width = image.width, height = image.height, channels = image.channels;
+  const bool blur = settings.color_blur;
+  if (blur && !(blur_sigma_is_valid(settings.color_xsigma) && blur_sigma_is_valid(settings.color_ysigma))) {
+    char message[160];
+    std::snprintf(message, sizeof message, "Pellisand: the colour blur sigmas %g and %g do not fit the blur kernel",
+                  static_cast<double>(settings.color_xsigma), static_cast<double>(settings.color_ysigma));
+    return core_failure(message);
+  }
+  // Each plane is written whole before it is read; the blur's three only when it runs.
+  std::unique_ptr<float[]> planes[4];
+  planes[0] = make_unfilled_plane(width, height);
+  if (blur)
+    for (int i = 1; i < 4; ++i) planes[i] = make_unfilled_plane(width, height);
+  const size_t row_stride = static_cast<size_t>(width) * channels;
+  histograms->bins.assign(static_cast<size_t>(channels), LevelBins{});
+  histograms->totals.assign(static_cast<size_t>(channels), 0.0);
+  for (int c = 0; c < matched; ++c) {
+    read_level_channel(height, planes[0].get(), width, image.levels.get(), row_stride, channels, c);
+    const float *binned = planes[0].get();
+    if (blur) {
+      blur_plane(planes[1].get(), nullptr, planes[0].get(), planes[2].get(), planes[3].get(), width, height,
+                 weights, settings.color_xsigma, settings.color_ysigma, 0.0f, 1.0f, progress);
+      binned = planes[1].get();
+    }
+    histograms->totals[c] = level_histogram(height, histograms->bins[c].data(), binned, width, weights);
+  }
+  return CoreStatus{};
+}
+
+bool has_weight(const ChannelHistograms &histograms, int c) { return histograms.totals[c] > 0.0; }
+
+}  // namespace
+
+float interpolated_level(const uint8_t *table_bytes, float level) {
+  const double x = static_cast<double>(level) * 255.0;
+  // Written so that NaN fails the first test and takes the lowest entry.
+  if (!(x > 0.0)) return static_cast<float>(table_bytes[0] / 255.0);
+  if (x >= 255.0) return static_cast<float>(table_bytes[255] / 255.0);
+  const int b = static_cast<int>(x);
+  const double low = table_bytes[b] / 255.0, high = table_bytes[b + 1] / 255.0;
+  return static_cast<float>(low + (x - b) * (high - low));
+}
+
+CoreStatus image_histograms(const LayerImage &image, const float *weights, int matched,
+                            const OperationSettings &settings, ChannelHistograms *histograms,
+                            const ProgressFn &progress) {
+  if (image.type == SampleType::BYTES)
+    return channel_histograms(image.bytes.get(), image.width, image.height, weights, image.channels, matched,
+                              settings, histograms, progress);
+  return level_histograms(image, weights, matched, settings, histograms, progress);
+}
+
+CoreStatus match_image_to_histograms(LayerImage &image, const float *weights,
+                                     const ChannelHistograms &template_histograms, int matched,
+                                     const OperationSettings &settings, const ProgressFn &progress) {
+  if (image.type == SampleType::BYTES)
+    return match_pixels_to_histograms(image.bytes.get(), image.width, image.height, weights, template_histograms,
+                                      image.channels, matched, settings, progress);
+  ChannelHistograms layer;
+  const CoreStatus status = level_histograms(image, weights, matched, settings, &layer, progress);
+  if (!status.ok) return status;
+  const int channels = image.channels;
+  std::vector<ByteTable> tables(static_cast<size_t>(channels));
+  std::vector<bool> remapped(static_cast<size_t>(channels), false);
+  for (int c = 0; c < matched; ++c) {
+    // As for bytes: a histogram without weight says nothing, and the channel keeps its levels.
+    if (!has_weight(template_histograms, c) || !has_weight(layer, c)) continue;
+    double template_sums[LEVEL_BINS], layer_sums[LEVEL_BINS], table[LEVEL_BINS];
+    cumulative_sums(template_histograms.bins[c].data(), template_sums);
+    cumulative_sums(layer.bins[c].data(), layer_sums);
+    build_level_table(template_sums, layer_sums, table);
+    tables[c] = level_table_bytes(table);
+    remapped[c] = true;
+  }
+  float *levels = image.levels.get();
+  const size_t row_samples = static_cast<size_t>(image.width) * channels;
+  parallel_rows(image.height, image.width, [&](int first, int end) {
+    for (int y = first; y < end; ++y) {
+      float *row = levels + static_cast<size_t>(y) * row_samples;
+      for (size_t i = 0; i < row_samples; i += channels)
+        for (int c = 0; c < channels; ++c)
+          if (remapped[c]) row[i + c] = interpolated_level(tables[c].data(), row[i + c]);
+    }
+  });
+  return CoreStatus{};
+}

@@ -1,0 +1,28 @@
+// The colour adjustment's steps on a host's image, whatever its precision:
+// 8-bit images take the byte path, every other precision its float levels.
+#pragma once
+
+#include "color/level_histogram.h"
+#include "operations/layer_image.h"
+#include "planes/core_status.h"
+#include "planes/progress.h"
+#include "settings/operation_settings.h"
+
+// The histograms of the first `matched` channels, of the levels clamped to
+// 0..1 or, with settings.color_blur, of their blur; the other channels get
+// no weight, so that matching leaves them as they are.
+CoreStatus image_histograms(const LayerImage &image, const float *weights, int matched,
+                            const OperationSettings &settings, ChannelHistograms *histograms,
+                            const ProgressFn &progress);
+
+// Remaps the first `matched` channels of `image` to the template's
+// histograms. Bytes take their bin's table entry; levels of other
+// precisions follow the line through the new levels of the 256 byte levels,
+// so that they are not posterised to 256 values.
+CoreStatus match_image_to_histograms(LayerImage &image, const float *weights,
+                                     const ChannelHistograms &template_histograms, int matched,
+                                     const OperationSettings &settings, const ProgressFn &progress);
+
+// The new level of `level` on the line through (b / 255, table_bytes[b] / 255),
+// b = 0 .. 255, with levels outside 0..1 taken at the nearer end.
+float interpolated_level(const uint8_t *table_bytes, float level);

@@ -1,0 +1,167 @@
+#include "gimp3_session.h"
+
+#include <signal.h>
+#include <stdlib.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <sstream>
+#include <thread>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// Helpers every command can use; each batch command is a fresh interpreter.
+// Layer types: 0 RGB, 1 RGBA, 2 GRAY, 3 GRAYA.
+const char *PRELUDE = R"SCM(
+(define (pt-image w h type precision)
+  (car (gimp-image-new-with-precision w h (if (< type 2) RGB GRAY) precision)))
+(define (pt-add-layer img w h type file)
+  (let ((l (car (gimp-layer-new img "layer" w h type 100 LAYER-MODE-NORMAL))))
+    (gimp-image-insert-layer img l 0 0)
+    (pellisand-test-fill #:drawable l #:file file)
+    l))
+(define (pt-dump d file) (pellisand-test-dump #:drawable d #:file file))
+(define (pt-write file value)
+  (call-with-output-file file (lambda (p) (write value p))))
+)SCM";
+
+std::string plugin_path(const char *env_name, const char *built) {
+  const char *over = std::getenv(env_name);
+  return over && *over ? over : built;
+}
+
+// GIMP 3 registers a plug-in only from a folder of the binary's own name.
+void install_plugin(const std::string &from, const fs::path &plug_ins) {
+  const fs::path name = fs::path(from).filename();
+  fs::create_directories(plug_ins / name);
+  const fs::path to = plug_ins / name / name;
+  fs::copy_file(from, to, fs::copy_options::overwrite_existing);
+  fs::permissions(to, fs::perms::owner_all, fs::perm_options::add);
+}
+
+}  // namespace
+
+Gimp3Session::Gimp3Session() {
+  char pattern[] = "/tmp/pellisand-gimp3-XXXXXX";
+  folder_ = mkdtemp(pattern);
+  const fs::path profile = fs::path(folder_) / "profile";
+  install_plugin(plugin_path("PELLISAND_TEST_PLUGIN", PELLISAND_PLUGIN_PATH), profile / "plug-ins");
+  install_plugin(PROBE_PLUGIN_PATH, profile / "plug-ins");
+}
+
+Gimp3Session::~Gimp3Session() {
+  if (!std::getenv("PELLISAND_KEEP_HOST_FILES")) {
+    std::error_code ignored;
+    fs::remove_all(folder_, ignored);
+  }
+}
+
+std::string Gimp3Session::file(const std::string &name) const { return folder_ + "/" + name; }
+
+std::string Gimp3Session::write_bytes(const std::string &name, const std::vector<uint8_t> &bytes) const {
+  const std::string path = file(name);
+  std::ofstream out(path, std::ios::binary);
+  out.write(reinterpret_cast<const char *>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+  return path;
+}
+
+std::vector<uint8_t> Gimp3Session::read_bytes(const std::string &path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::vector<uint8_t>((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+std::string Gimp3Session::read_text(const std::string &path) {
+  std::ifstream in(path);
+  return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+int Gimp3Session::add(const std::string &scheme) {
+  commands_.push_back(std::string("(begin ") + PRELUDE + scheme + ")");
+  return static_cast<int>(commands_.size()) - 1;
+}
+
+bool Gimp3Session::run(int timeout_seconds) {
+  // --quit ends GIMP after the last command, or after the first failing one.
+  std::vector<std::string> args = {"gimp-console-3.0", "-i", "-d", "-f", "--quit",
+                                   "--batch-interpreter=plug-in-script-fu-eval"};
+  for (const std::string &command : commands_) {
+    args.push_back("-b");
+    args.push_back(command);
+  }
+  const std::string log_path = file("gimp.log");
+
+  const pid_t pid = fork();
+  if (pid == 0) {
+    setenv("GIMP3_DIRECTORY", (folder_ + "/profile").c_str(), 1);
+    std::FILE *log = std::fopen(log_path.c_str(), "w");
+    if (log) {
+      dup2(fileno(log), 1);
+      dup2(fileno(log), 2);
+    }
+    setpgid(0, 0);
+    std::vector<char *> argv;
+    for (std::string &a : args) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    execvp(argv[0], argv.data());
+    _exit(127);
+  }
+  int status = 0;
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(timeout_seconds);
+  bool finished = false;
+  while (std::chrono::steady_clock::now() < deadline) {
+    if (waitpid(pid, &status, WNOHANG) == pid) {
+      finished = true;
+      break;
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  }
+  if (!finished) {
+    kill(-pid, SIGKILL);
+    waitpid(pid, &status, 0);
+  }
+
+  log_ = read_text(log_path);
+  outcomes_.clear();
+  std::istringstream lines(log_);
+  std::string line;
+  BatchOutcome *failing = nullptr;
+  while (std::getline(lines, line)) {
+    if (line.find("batch command executed successfully") != std::string::npos) {
+      outcomes_.push_back(BatchOutcome{true, ""});
+      failing = nullptr;
+    } else if (line.find("batch command experienced an execution error") != std::string::npos) {
+      outcomes_.push_back(BatchOutcome{false, ""});
+      failing = &outcomes_.back();
+    } else if (line.find("Stopping at failing batch command") != std::string::npos) {
+      failing = nullptr;
+    } else if (failing) {
+      failing->error += line + "\n";
+    }
+  }
+  return finished && WIFEXITED(status) && WEXITSTATUS(status) == 0 && outcomes_.size() == commands_.size();
+}
+
+std::string scheme_string(const std::string &text) {
+  std::string out = "\"";
+  for (char c : text) {
+    if (c == '"' || c == '\\') out += '\\';
+    out += c;
+  }
+  return out + "\"";
+}
+
+std::string scheme_float(double value) {
+  std::ostringstream out;
+  out.precision(17);
+  out << value;
+  std::string s = out.str();
+  if (s.find_first_of(".en") == std::string::npos) s += ".0";
+  return s;
+}

@@ -1,0 +1,47 @@
+// Runs GIMP 3 headless with a private profile holding the plug-in under test
+// and the probe, evaluating many Script-Fu commands in one start.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+struct BatchOutcome {
+  bool ok = false;
+  std::string error;  // the Scheme error text of a failed command
+};
+
+class Gimp3Session {
+ public:
+  Gimp3Session();
+  ~Gimp3Session();
+  Gimp3Session(const Gimp3Session &) = delete;
+  Gimp3Session &operator=(const Gimp3Session &) = delete;
+
+  // A fresh file name inside the session's folder.
+  std::string file(const std::string &name) const;
+  // Writes bytes to a fresh file and returns its path.
+  std::string write_bytes(const std::string &name, const std::vector<uint8_t> &bytes) const;
+  static std::vector<uint8_t> read_bytes(const std::string &path);
+  static std::string read_text(const std::string &path);
+
+  // Adds one batch command (the prelude's helpers are defined in it) and
+  // returns its index among the outcomes.
+  int add(const std::string &scheme);
+  // Runs every command in one GIMP start; false when GIMP itself failed or
+  // a command failed, as GIMP 3 stops at the first failing command.
+  bool run(int timeout_seconds = 600);
+
+  const std::vector<BatchOutcome> &outcomes() const { return outcomes_; }
+  const std::string &log() const { return log_; }
+
+ private:
+  std::string folder_;
+  std::vector<std::string> commands_;
+  std::vector<BatchOutcome> outcomes_;
+  std::string log_;
+};
+
+// Scheme text helpers.
+std::string scheme_string(const std::string &text);
+std::string scheme_float(double value);

@@ -1,0 +1,72 @@
+// The README's table of the procedure's parameters must say what the
+// parameter table says: the same names in the same order, types, defaults
+// and dialog ranges.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "settings/parameter_table.h"
+
+namespace {
+
+std::vector<std::string> cells_of(const std::string &line) {
+  std::vector<std::string> cells;
+  std::stringstream in(line.substr(1));
+  std::string cell;
+  while (std::getline(in, cell, '|')) {
+    const size_t first = cell.find_first_not_of(' '), last = cell.find_last_not_of(' ');
+    cells.push_back(first == std::string::npos ? "" : cell.substr(first, last - first + 1));
+  }
+  return cells;
+}
+
+std::string type_name(ParameterType type) {
+  switch (type) {
+    case ParameterType::IMAGE:
+      return "IMAGE";
+    case ParameterType::DRAWABLE:
+      return "DRAWABLE";
+    case ParameterType::FLOAT:
+      return "FLOAT";
+    case ParameterType::RUN_MODE:
+    case ParameterType::INT32:
+      break;
+  }
+  return "INT32";
+}
+
+std::string number(double value) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%g", value);
+  return text;
+}
+
+TEST(ReadmeTable, SaysWhatTheParameterTableSays) {
+  std::ifstream readme(README_PATH);
+  ASSERT_TRUE(readme) << README_PATH;
+  std::vector<std::vector<std::string>> rows;
+  for (std::string line; std::getline(readme, line);) {
+    if (line.rfind("| ", 0) != 0) continue;
+    std::vector<std::string> cells = cells_of(line);
+    if (cells.size() == 6 && cells[0] == std::to_string(rows.size())) rows.push_back(cells);
+  }
+  ASSERT_EQ(rows.size(), static_cast<size_t>(PARAMETER_COUNT));
+  for (int i = 0; i < PARAMETER_COUNT; ++i) {
+    const ParameterSpec &spec = procedure_parameter(i);
+    const std::vector<std::string> &row = rows[i];
+    SCOPED_TRACE(spec.name);
+    EXPECT_EQ(row[1], spec.name);
+    EXPECT_EQ(row[2], type_name(spec.type));
+    const bool has_default = spec.type == ParameterType::INT32 || spec.type == ParameterType::FLOAT ||
+                             i == PARAM_TEMPLATE;
+    EXPECT_EQ(row[3], has_default ? number(spec.default_value) : "");
+    const bool has_dialog_range = spec.dialog_range.max > spec.dialog_range.min;
+    EXPECT_EQ(row[4], has_dialog_range ? number(spec.dialog_range.min) + "–" + number(spec.dialog_range.max) : "");
+  }
+}
+
+}  // namespace

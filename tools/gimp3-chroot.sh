@@ -1,0 +1,131 @@
+#!/usr/bin/env bash
+# A Debian 13 (trixie) chroot with GIMP 3 and the build tools, for building
+# and testing the GIMP 3 host on a Debian 12 machine, which has only GIMP 2.10.
+#
+#   tools/gimp3-chroot.sh create          create the chroot, or reuse a ready one
+#   tools/gimp3-chroot.sh run -- CMD...   run CMD inside, in /src (this source tree)
+#   tools/gimp3-chroot.sh path            print the chroot's folder
+#
+# The chroot lives outside any clone, in $PELLISAND_GIMP3_CHROOT (default
+# /var/tmp/pellisand-gimp3-chroot). `run` creates it when needed. Each run
+# mounts /proc, /sys, /dev, /dev/pts, a fresh /tmp and the source tree in a
+# private mount namespace, so concurrent runs from different trees do not
+# see each other's /src, and nothing stays mounted when the run ends.
+# Exit status 3: the chroot could not be created (e.g. no network).
+# Needs root.
+set -euo pipefail
+
+dir=${PELLISAND_GIMP3_CHROOT:-/var/tmp/pellisand-gimp3-chroot}
+self=$(realpath "$0")
+source_tree=$(dirname "$(dirname "$self")")
+stamp=$dir/.pellisand-ready
+
+packages=(
+  build-essential cmake pkg-config
+  gimp libgimp-3.0-dev libgsl-dev
+  googletest libgtest-dev libbenchmark-dev
+  xvfb xdotool imagemagick
+)
+# The stamp holds the package list the chroot was made with, so that a
+# changed list installs what is new instead of counting as ready.
+wanted_stamp=$(printf '%s\n' "${packages[@]}")
+
+is_ready() { [[ -f $stamp && $(cat "$stamp") == "$wanted_stamp" ]]; }
+
+# The host's own Debian mirror, as its apt sources name it.
+host_mirror() {
+  local uri
+  uri=$(grep -hs '^URIs:' /etc/apt/sources.list.d/*.sources | awk '{print $2}' | grep -v -- '-security' | head -n1 || true)
+  [[ -n $uri ]] || uri=$(grep -hs '^deb ' /etc/apt/sources.list | awk '{print $2}' | grep -v -- '-security' | head -n1 || true)
+  echo "${uri:-http://deb.debian.org/debian}"
+}
+
+# Refuses to go on when something is mounted below $1, so that a removal
+# never reaches into a bound /dev or source tree.
+assert_nothing_mounted_below() {
+  if findmnt -rn -o TARGET | grep -q "^$1/"; then
+    echo "gimp3-chroot: something is still mounted below $1; unmount it first" >&2
+    exit 1
+  fi
+}
+
+mount_all() {  # in a private mount namespace
+  mountpoint -q "$dir/proc" || mount -t proc proc "$dir/proc"
+  mountpoint -q "$dir/sys" || mount -t sysfs sysfs "$dir/sys"
+  mountpoint -q "$dir/dev" || mount --bind /dev "$dir/dev"
+  mountpoint -q "$dir/dev/pts" || mount --bind /dev/pts "$dir/dev/pts"
+  mountpoint -q "$dir/tmp" || mount -t tmpfs tmpfs "$dir/tmp"
+  mkdir -p "$dir/src"
+  mountpoint -q "$dir/src" || mount --bind "$source_tree" "$dir/src"
+}
+
+unmount_all() {
+  local m
+  for m in src tmp dev/pts dev sys proc; do
+    if mountpoint -q "$dir/$m"; then umount "$dir/$m" || umount -l "$dir/$m"; fi
+  done
+}
+
+in_chroot() {  # runs "$@" inside, with the mounts, in a private mount namespace
+  unshare --mount --propagation private -- bash "$self" __inside "$@"
+}
+
+create() {
+  exec 9>"$dir.lock"
+  flock 9
+  is_ready && return 0
+  if [[ ! -f $dir/.pellisand-base ]]; then
+    command -v mmdebstrap >/dev/null || {
+      apt-get update -qq && DEBIAN_FRONTEND=noninteractive apt-get install -y -qq mmdebstrap >/dev/null
+    } || return 3
+    local partial=$dir.partial mirror
+    mirror=$(host_mirror)
+    assert_nothing_mounted_below "$partial"
+    rm -rf "$partial"
+    echo "gimp3-chroot: creating $dir from $mirror (about 1.5 GB)"
+    local include
+    include=$(IFS=,; echo "${packages[*]}")
+    mmdebstrap --quiet --variant=apt --dpkgopt=force-unsafe-io --include="$include" trixie "$partial" "$mirror" ||
+      { rm -rf "$partial"; return 3; }
+    assert_nothing_mounted_below "$dir"
+    rm -rf "$dir"
+    mv "$partial" "$dir"
+    touch "$dir/.pellisand-base"
+  else
+    echo "gimp3-chroot: installing the changed package list into $dir"
+    in_chroot env DEBIAN_FRONTEND=noninteractive sh -c \
+      "apt-get update -qq && apt-get install -y -qq --no-install-recommends ${packages[*]} >/dev/null" || return 3
+  fi
+  echo "$wanted_stamp" >"$stamp"
+}
+
+[[ $(id -u) -eq 0 ]] || { echo "gimp3-chroot: needs root" >&2; exit 1; }
+
+case ${1:-} in
+  create)
+    create
+    ;;
+  path)
+    echo "$dir"
+    ;;
+  run)
+    shift
+    [[ ${1:-} == -- ]] && shift
+    [[ $# -gt 0 ]] || { echo "usage: $0 run -- CMD..." >&2; exit 2; }
+    is_ready || create
+    in_chroot "$@"
+    ;;
+  __inside)
+    shift
+    trap unmount_all EXIT
+    mount_all
+    # A clean environment, but the project's own settings pass.
+    mapfile -t settings < <(env | grep '^PELLISAND_' || true)
+    chroot "$dir" env -i HOME=/root LANG=C.UTF-8 PATH=/usr/local/bin:/usr/bin:/bin:/usr/local/sbin:/usr/sbin:/sbin \
+      CI="${CI:-}" TERM="${TERM:-dumb}" "${settings[@]}" sh -c 'cd /src && exec "$@"' sh "$@"
+    ;;
+  *)
+    sed -n '2,/^set -euo/p' "$self" | sed '$d; s/^# \{0,1\}//'
+    exit 2
+    ;;
+esac

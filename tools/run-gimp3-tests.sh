@@ -1,0 +1,13 @@
+#!/usr/bin/env bash
+# Builds the GIMP 3 host with warnings as errors and runs the core's unit
+# tests and the tests in the real GIMP 3. Runs inside the GIMP 3 chroot:
+#   bash tools/gimp3-chroot.sh run -- bash tools/run-gimp3-tests.sh
+#   PELLISAND_GIMP3_BUILD_DIR  build folder (default build-gimp3)
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+build=${PELLISAND_GIMP3_BUILD_DIR:-build-gimp3}
+jobs=$(( $(nproc) < 6 ? $(nproc) : 6 ))
+cmake -S . -B "$build" -DPELLISAND_HOST=gimp3 -DPELLISAND_WERROR=ON >/dev/null
+cmake --build "$build" -j"$jobs"
+ctest --test-dir "$build" --output-on-failure -j"$jobs"
