@@ -22,12 +22,6 @@ OIIO::ImageSpec unassociated_config() {
   return config;
 }
 
-std::string depth_name(const OIIO::TypeDesc &format) {
-  if (format.basetype == OIIO::TypeDesc::UINT16) return "16-bit";
-  if (format.is_floating_point()) return std::to_string(8 * format.size()) + "-bit float";
-  return std::string(format.c_str());
-}
-
 }  // namespace
 
 CoreStatus read_image_file(const std::string &path, ImageFile *image) {
@@ -42,12 +36,18 @@ CoreStatus read_image_file(const std::string &path, ImageFile *image) {
   in->seek_subimage(0, 0);
   if (spec.nchannels < 1 || spec.nchannels > 4)
     return failure("has " + std::to_string(spec.nchannels) + " channels; grey, RGB and either with alpha are supported");
-  if (spec.format != OIIO::TypeDesc::UINT8)
-    return failure("is a " + depth_name(spec.format) +
-                   " image; this build's engine processes 8-bit files only, and will not lose its precision");
-  image->pixels = make_layer_image(spec.width, spec.height, spec.nchannels);
-  if (!in->read_image(0, 0, 0, spec.nchannels, OIIO::TypeDesc::UINT8, image->pixels.bytes.get()))
-    return failure(library_error(&in));
+  // 8-bit files as bytes, as GIMP hands an 8-bit layer to the plug-in;
+  // every other depth as float levels (0..1 for integer depths), written
+  // back at the file's own depth.
+  if (spec.format == OIIO::TypeDesc::UINT8) {
+    image->pixels = make_layer_image(spec.width, spec.height, spec.nchannels);
+    if (!in->read_image(0, 0, 0, spec.nchannels, OIIO::TypeDesc::UINT8, image->pixels.bytes.get()))
+      return failure(library_error(&in));
+  } else {
+    image->pixels = make_level_image(spec.width, spec.height, spec.nchannels, spec.format.is_floating_point());
+    if (!in->read_image(0, 0, 0, spec.nchannels, OIIO::TypeDesc::FLOAT, image->pixels.levels.get()))
+      return failure(library_error(&in));
+  }
   if (image->format_name == "jpeg") image->jpeg_quality = estimate_jpeg_quality(path).value_or(0);
   return CoreStatus{};
 }
@@ -78,12 +78,14 @@ CoreStatus write_image_file(const std::string &path, const ImageFile &like, cons
                             int fallback_quality) {
   std::unique_ptr<OIIO::ImageOutput> out = OIIO::ImageOutput::create(like.format_name);
   if (!out) return failure("cannot write " + like.format_name + " files: " + OIIO::geterror());
-  OIIO::ImageSpec spec = like.spec;
-  spec.set_format(OIIO::TypeDesc::UINT8);
+  OIIO::ImageSpec spec = like.spec;  // its depth too: levels are converted to it
   spec.attribute("oiio:UnassociatedAlpha", 1);
   if (like.format_name == "jpeg")
     spec.attribute("Compression", "jpeg:" + std::to_string(like.jpeg_quality > 0 ? like.jpeg_quality : fallback_quality));
-  if (!out->open(path, spec) || !out->write_image(OIIO::TypeDesc::UINT8, pixels.bytes.get()) || !out->close())
+  const bool bytes = pixels.type == SampleType::BYTES;
+  const void *samples = bytes ? static_cast<const void *>(pixels.bytes.get()) : pixels.levels.get();
+  if (!out->open(path, spec) || !out->write_image(bytes ? OIIO::TypeDesc::UINT8 : OIIO::TypeDesc::FLOAT, samples) ||
+      !out->close())
     return failure("cannot write the result: " + out->geterror());
   return CoreStatus{};
 }
