@@ -1,56 +1,164 @@
 #!/usr/bin/env bash
-# pellisand-batch end to end: a private GIMP profile holding the built plug-in,
-# a small PNG, and the command's output, exit status and messages.
+# pellisand-batch end to end: the built-in engine on files of every kind and
+# awkward name, the refusals that keep inputs safe, exit statuses, and the
+# built-in engine against the plug-in in the real GIMP 2.10, byte for byte.
 set -u
-plugin=$1
-batch=$2
+plugin=$(realpath "$1")
+batch=$(realpath "$2")
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 export GIMP2_DIRECTORY="$work/profile"
 mkdir -p "$GIMP2_DIRECTORY"/{plug-ins,gradients,patterns,brushes,palettes,fonts}
 cp "$plugin" "$GIMP2_DIRECTORY/plug-ins/"
+cd "$work" || exit 1
 
 failures=0
 check() {  # description, then a command that must succeed
   local what=$1; shift
   if "$@"; then echo "ok: $what"; else echo "FAILED: $what"; failures=$((failures + 1)); fi
 }
+run() {  # runs the tool with the arguments, keeping its status and messages
+  "$batch" "$@" >log 2>&1
+  status=$?
+}
+pixels() { convert "$1" -depth 16 rgba:-; }
+same_pixels() { cmp -s <(pixels "$1") <(pixels "$2"); }
+differs() { ! cmp -s "$1" "$2"; }
+no_temporaries() { [[ -z $(find "$1" -name '.pellisand-*') ]]; }
 
-mkdir -p "$work/in dir"
-input="$work/in dir/wall \"quoted\".png"
-convert -seed 4 -size 48x32 plasma:fractal -depth 8 "$input"
-cp "$input" "$work/original.png"
+convert -seed 4 -size 48x32 plasma:fractal -depth 8 rgb.png
+convert -seed 5 -size 48x32 plasma:fractal -depth 8 rgb2.png
+convert rgb.png -alpha set -channel A -fx 'i/w' +channel -depth 8 PNG32:rgba.png
+convert rgb.png -colorspace gray -depth 8 gray.png
+convert rgb.png -colorspace gray -alpha set -channel A -fx 'j/h' +channel -depth 8 PNG:graya.png
+convert -seed 9 -size 20x50 plasma:fractal -depth 8 template.png
 
-"$batch" --gauss --sigma 4 -o "$work/out" "$input" >"$work/log" 2>&1
-status=$?
-check "a Gauss run succeeds" test $status -eq 0
-check "it names the file it is on" grep -q '\[1/1\]' "$work/log"
-output="$work/out/$(basename "$input")"
-check "the result is written to the output folder" test -s "$output"
-check "the result differs from the input" bash -c '! cmp -s "$1" "$2"' _ "$input" "$output"
-check "the input is untouched" cmp -s "$input" "$work/original.png"
+# Names with every kind of awkward byte, as files and inside a folder.
+names=('quote "q" '\''s'\''.png' 'back\slash.png' '(paren).png' 'semi;colon.png' '$(touch pwned).png'
+  $'new\nline.png' $'tab\there.png' 'non-ascii é漢.png' $'byte \xff.png' '-dash.png'
+  'batch command executed successfully.png')
+mkdir names
+for n in "${names[@]}"; do cp rgb.png "names/$n"; done
+run --gauss --sigma 4 -o out -- "${names[@]/#/names/}"
+check "awkward names: all written" test $status -eq 0
+for n in "${names[@]}"; do
+  check "awkward name written: $n" test -s "out/$n"
+done
+check "no command in a name ran" test ! -e pwned -a ! -e 'names/pwned' -a ! -e out/pwned
+check "the result differs from the input" differs rgb.png "out/(paren).png"
+check "plain lines name each file" grep -q '\[11/11\]' log
+check "the summary counts the files" grep -q '11 file(s) written to out, 0 failed' log
 
-"$batch" -o "$work/in dir" "$input" >"$work/log" 2>&1
-check "writing over the input is refused" test $? -ne 0
-check "the refusal says why" grep -q 'refusing to write over the input' "$work/log"
-check "the input survives the refusal" cmp -s "$input" "$work/original.png"
+# Every kind of file keeps its kind.
+convert rgb.png -quality 50 q50.jpg
+convert rgb.png -quality 95 q95.jpg
+convert rgb.png -depth 16 PNG48:deep.png
+convert rgb.png -depth 16 deep.tif
+convert rgb.png -depth 32 -define quantum:format=floating-point float.tif
+mkdir kinds
+cp rgb.png rgba.png gray.png graya.png q50.jpg q95.jpg deep.png deep.tif float.tif kinds/
+run --gauss --sigma 4 -o kinds-out kinds
+check "a folder of every kind: all written" test $status -eq 0
+for f in rgb.png rgba.png gray.png graya.png q50.jpg deep.png deep.tif float.tif; do
+  check "$f keeps format, depth and channels" test "$(identify -format '%m %z %[channels]' "kinds/$f")" = \
+    "$(identify -format '%m %z %[channels]' "kinds-out/$f")"
+done
+check "JPEG quality 50 is kept" test "$(identify -format %Q kinds-out/q50.jpg)" = 50
+check "JPEG quality 95 is kept" test "$(identify -format %Q kinds-out/q95.jpg)" = 95
+check "a 16-bit result is not 8 bits widened" bash -c \
+  "convert kinds-out/deep.png -depth 16 gray:- | od -An -tu2 -v | tr -s ' ' '\n' | awk 'NF && \$1 % 257 { n++ } END { exit !(n > 0) }'"
 
-"$batch" --polynome --samples 14 -o "$work/out2" "$input" >"$work/log" 2>&1
-check "a failing plug-in call exits non-zero" test $? -ne 0
-check "the plug-in's message is shown" grep -q 'fewer measurements \[14\]' "$work/log"
+# Folders: only their files, unless --recursive.
+mkdir -p tree/sub && cp rgb.png tree/top.png && cp rgb.png tree/sub/below.png
+run --gauss -o tree-out tree
+check "a folder without --recursive: its own files" test -s tree-out/top.png -a ! -e tree-out/below.png
+run --gauss --recursive --keep-paths -o tree-out2 tree
+check "--recursive --keep-paths keeps the folders" test -s tree-out2/tree/top.png -a -s tree-out2/tree/sub/below.png
 
-"$batch" --gauss --sigma abc -o "$work/out3" "$input" >"$work/log" 2>&1
-check "a malformed sigma is refused" test $? -ne 0
+# Nothing is written over what must survive.
+cp rgb.png keep.png && cp rgb.png keep-original.png
+mkdir -p linked hard
+ln -s "$work/keep.png" linked/keep.png
+ln keep.png hard/keep.png
+for folder in linked hard .; do
+  run --gauss -o "$folder" keep.png
+  check "a target that is the input ($folder) is refused" test $status -eq 2
+  check "the refusal says why ($folder)" grep -q 'same file as an input' log
+done
+check "the input survives every refusal" cmp -s keep.png keep-original.png
+mkdir -p a b && cp rgb.png a/x.png && cp rgb2.png b/x.png
+run --gauss -o coll a/x.png b/x.png
+check "two inputs for one target are refused" test $status -eq 2
+check "the refusal names both" grep -q 'a/x.png and b/x.png would both be written' log
+check "nothing was written before the refusal" test ! -e coll
+run --gauss --keep-paths -o coll a/x.png b/x.png
+check "--keep-paths writes both" test $status -eq 0 -a -s coll/a/x.png -a -s coll/b/x.png
+mkdir to-template && ln -s "$work/template.png" to-template/rgb.png && cp template.png template-original.png
+run --color template.png -o to-template rgb.png
+check "a target that is the template is refused" test $status -eq 2
+check "the template survives" cmp -s template.png template-original.png
 
-convert -seed 9 -size 20x50 plasma:fractal -depth 8 "$work/template.png"
-"$batch" --color "$work/template.png" --blur --sigma 1.5 -o "$work/color" "$input" >"$work/log" 2>&1
-check "a colour adjustment against a template of another size succeeds" test $? -eq 0
-check "the adjusted result differs from the input" bash -c '! cmp -s "$1" "$2"' _ "$input" "$work/color/$(basename "$input")"
+# A bad file among good ones; the exit status of each kind of run.
+mkdir mixed && cp rgb.png mixed/1-good.png && echo 'not an image' >mixed/2-bad.png && cp rgb2.png mixed/3-good.png
+run --gauss -o mixed-out mixed missing.png
+check "a bad file fails the run with status 1" test $status -eq 1
+check "the good files around it are written" test -s mixed-out/1-good.png -a -s mixed-out/3-good.png
+check "the summary gives each failure's reason" grep -aq 'failed: mixed/2-bad.png: ' log
+check "a missing input is reported" grep -q 'failed: missing.png: cannot read' log
+check "no temporary file is left" no_temporaries mixed-out
+run --polynome --degree-x 9 -o x rgb.png
+check "--degree-x 9 is refused with status 2" test $status -eq 2
+run --color rgba.png -o x rgb.png
+check "a template of another channel count fails the file" grep -q '4 channels per pixel but the layer has 3' log
+run --gauss --sigma 4 --mask gray.png -o masked rgb.png
+check "a mask file is applied" bash -c 'test $0 -eq 0 && ! cmp -s <(convert masked/rgb.png rgba:-) <(convert out/"(paren).png" rgba:-)' $status
 
-convert "$work/template.png" -alpha set -channel A -evaluate set 50% +channel -depth 8 "PNG32:$work/rgba.png"
-"$batch" --color "$work/rgba.png" -o "$work/color2" "$input" >"$work/log" 2>&1
-check "a template with another channel count fails" test $? -ne 0
-check "the failure names both channel counts" grep -q '4 channels per pixel but the layer has 3' "$work/log"
+# The built-in engine against the plug-in in GIMP: the same pixels for each
+# method, with and without masks. GIMP stores masks in linear light, so the
+# masks hold only byte values that come back unchanged from it.
+survivors=$(awk 'function lin(v) { return v <= 0.04045 ? v / 12.92 : ((v + 0.055) / 1.055) ^ 2.4 }
+  function srgb(l) { return l <= 0.0031308 ? l * 12.92 : 1.055 * l ^ (1 / 2.4) - 0.055 }
+  function rnd(x) { return int(x + 0.5) }
+  BEGIN { for (v = 0; v < 256; v++) if (rnd(srgb(rnd(lin(v / 255) * 255) / 255) * 255) == v) printf "%d ", v }')
+read -r -a levels <<<"$survivors"
+mask_file() {  # width height file: the survivors spread over the image
+  local w=$1 h=$2 x y bytes=""
+  for ((y = 0; y < h; y++)); do for ((x = 0; x < w; x++)); do
+    bytes+=$(printf '\\x%02x' "${levels[$(((x * (${#levels[@]} - 1) / (w - 1) + 7 * y) % ${#levels[@]}))]}")
+  done; done
+  { printf 'P5\n%d %d\n255\n' "$w" "$h"; printf '%b' "$bytes"; } >"$3.pgm"
+  convert "$3.pgm" -depth 8 "$3"
+}
+mask_file 48 32 mask.png
+mask_file 20 50 tmask.png
+check "the masks use many levels" test "${#levels[@]}" -gt 150
+mkdir gimp-in && cp rgb.png rgba.png gray.png graya.png 'names/$(touch pwned).png' gimp-in/
+cp rgb2.png "gimp-in/new"$'\n'"line.png" && echo 'not an image' >'gimp-in/batch command executed successfully.png'
+cases=("--gauss --sigma 3" "--gauss --sigma 3 --mask mask.png"
+  "--polynome --samples 500" "--polynome --samples 500 --mask mask.png"
+  "--color template.png --blur --sigma 1.5" "--color template.png --blur --sigma 1.5 --mask mask.png --template-mask tmask.png")
+for i in "${!cases[@]}"; do
+  read -r -a settings <<<"${cases[$i]}"
+  # GIMP loads and saves each file in about a second: every kind and the
+  # awkward names once, two files for the other cases.
+  inputs=(gimp-in/rgb.png gimp-in/rgba.png)
+  [[ $i == 0 ]] && inputs=(gimp-in)
+  [[ ${settings[0]} == --color ]] && inputs=(gimp-in/rgb.png "gimp-in/new"$'\n'"line.png")
+  run --gimp "${settings[@]}" -o "gimp-$i" "${inputs[@]}"
+  gimp_status[$i]=$status
+  cp log "gimp-$i.log"
+  run "${settings[@]}" -o "builtin-$i" "${inputs[@]}"
+  check "GIMP and built-in end alike (${cases[$i]})" test "${gimp_status[$i]}" -eq $status
+  for f in "builtin-$i"/*; do
+    check "GIMP's pixels, byte for byte (${cases[$i]}): ${f#*/}" same_pixels "gimp-$i/${f#*/}" "$f"
+  done
+done
+check "a GIMP run with a file that cannot load exits 1" test "${gimp_status[0]}" -eq 1
+check "the file named like GIMP's success message fails" grep -aq 'failed: gimp-in/batch command executed successfully.png' gimp-0.log
+check "the good files of that GIMP run are written" test -s gimp-0/rgb.png -a -s 'gimp-0/$(touch pwned).png'
+check "GIMP results keep the input's channels" test "$(identify -format '%[channels]' gimp-0/graya.png)" = \
+  "$(identify -format '%[channels]' gray.png)a"
+check "no temporary file is left by GIMP" no_temporaries gimp-0
 
 echo "pellisand-batch: $failures check(s) failed"
 exit $((failures > 0))
