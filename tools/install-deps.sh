@@ -1,11 +1,13 @@
 #!/usr/bin/env bash
 # Installs what building, running and testing Pellisand needs on Debian 12:
-# GIMP 2.10 as the host only, its plug-in libraries, GSL, and the test tools.
+# GIMP 2.10 as the host only, its plug-in libraries, GSL, OpenImageIO for the
+# batch tool's files, and the test tools.
 set -euo pipefail
 
 packages=(
   build-essential cmake pkg-config
   gimp libgimp2.0-dev libgtk2.0-dev libgsl-dev
+  libopenimageio-dev libjpeg-dev
   googletest libgtest-dev libbenchmark-dev
   xvfb xdotool imagemagick valgrind
   clang libclang-rt-14-dev

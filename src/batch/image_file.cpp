@@ -22,6 +22,22 @@ OIIO::ImageSpec unassociated_config() {
   return config;
 }
 
+// 16-bit samples converted here: OpenImageIO's own conversion to and from
+// float costs more than the PNG decoding itself.
+void levels_from_uint16(const std::vector<uint16_t> &samples, float *levels) {
+  for (size_t i = 0; i < samples.size(); ++i) levels[i] = samples[i] * (1.0f / 65535.0f);
+}
+
+std::vector<uint16_t> uint16_from_levels(const LayerImage &pixels) {
+  std::vector<uint16_t> samples(pixels.sample_count());
+  const float *levels = pixels.levels.get();
+  for (size_t i = 0; i < samples.size(); ++i) {
+    const float v = levels[i] > 0.0f ? (levels[i] < 1.0f ? levels[i] : 1.0f) : 0.0f;  // NaN becomes 0
+    samples[i] = static_cast<uint16_t>(v * 65535.0f + 0.5f);
+  }
+  return samples;
+}
+
 }  // namespace
 
 CoreStatus read_image_file(const std::string &path, ImageFile *image) {
@@ -43,6 +59,12 @@ CoreStatus read_image_file(const std::string &path, ImageFile *image) {
     image->pixels = make_layer_image(spec.width, spec.height, spec.nchannels);
     if (!in->read_image(0, 0, 0, spec.nchannels, OIIO::TypeDesc::UINT8, image->pixels.bytes.get()))
       return failure(library_error(&in));
+  } else if (spec.format == OIIO::TypeDesc::UINT16) {
+    image->pixels = make_level_image(spec.width, spec.height, spec.nchannels, false);
+    std::vector<uint16_t> samples(image->pixels.sample_count());
+    if (!in->read_image(0, 0, 0, spec.nchannels, OIIO::TypeDesc::UINT16, samples.data()))
+      return failure(library_error(&in));
+    levels_from_uint16(samples, image->pixels.levels.get());
   } else {
     image->pixels = make_level_image(spec.width, spec.height, spec.nchannels, spec.format.is_floating_point());
     if (!in->read_image(0, 0, 0, spec.nchannels, OIIO::TypeDesc::FLOAT, image->pixels.levels.get()))
@@ -82,10 +104,21 @@ CoreStatus write_image_file(const std::string &path, const ImageFile &like, cons
   spec.attribute("oiio:UnassociatedAlpha", 1);
   if (like.format_name == "jpeg")
     spec.attribute("Compression", "jpeg:" + std::to_string(like.jpeg_quality > 0 ? like.jpeg_quality : fallback_quality));
-  const bool bytes = pixels.type == SampleType::BYTES;
-  const void *samples = bytes ? static_cast<const void *>(pixels.bytes.get()) : pixels.levels.get();
-  if (!out->open(path, spec) || !out->write_image(bytes ? OIIO::TypeDesc::UINT8 : OIIO::TypeDesc::FLOAT, samples) ||
-      !out->close())
+  // zlib's fastest level: a 16-bit photo's PNG takes a quarter of the
+  // time of level 6 and was 4% larger in the benchmark.
+  spec.attribute("png:compressionLevel", 1);
+  OIIO::TypeDesc type = OIIO::TypeDesc::FLOAT;
+  const void *samples = pixels.levels.get();
+  std::vector<uint16_t> samples16;
+  if (pixels.type == SampleType::BYTES) {
+    type = OIIO::TypeDesc::UINT8;
+    samples = pixels.bytes.get();
+  } else if (spec.format == OIIO::TypeDesc::UINT16) {
+    samples16 = uint16_from_levels(pixels);
+    type = OIIO::TypeDesc::UINT16;
+    samples = samples16.data();
+  }
+  if (!out->open(path, spec) || !out->write_image(type, samples) || !out->close())
     return failure("cannot write the result: " + out->geterror());
   return CoreStatus{};
 }
