@@ -9,8 +9,10 @@ int hardware_threads() { return std::max(1, static_cast<int>(std::thread::hardwa
 
 }  // namespace
 
+// On 15 threads 6 jobs were fastest (8 within 3%, 3 a third slower): the
+// encoders run on one thread each, the core on the threads left to it.
 int default_job_count(size_t file_count) {
-  const int jobs = std::max(1, hardware_threads() / 4);
+  const int jobs = std::max(1, hardware_threads() * 2 / 5);
   return static_cast<int>(std::min<size_t>(static_cast<size_t>(jobs), std::max<size_t>(1, file_count)));
 }
 

@@ -133,6 +133,7 @@ mask_file 48 32 mask.png
 mask_file 20 50 tmask.png
 check "the masks use many levels" test "${#levels[@]}" -gt 150
 mkdir gimp-in && cp rgb.png rgba.png gray.png graya.png 'names/$(touch pwned).png' gimp-in/
+convert rgb.png rgb.png rgb2.png gimp-in/layers.psd  # a composite, then two layers
 cp rgb2.png "gimp-in/new"$'\n'"line.png" && echo 'not an image' >'gimp-in/batch command executed successfully.png'
 cases=("--gauss --sigma 3" "--gauss --sigma 3 --mask mask.png"
   "--polynome --samples 500" "--polynome --samples 500 --mask mask.png"
@@ -158,6 +159,9 @@ check "the file named like GIMP's success message fails" grep -aq 'failed: gimp-
 check "the good files of that GIMP run are written" test -s gimp-0/rgb.png -a -s 'gimp-0/$(touch pwned).png'
 check "GIMP results keep the input's channels" test "$(identify -format '%[channels]' gimp-0/graya.png)" = \
   "$(identify -format '%[channels]' gray.png)a"
+check "a file of several layers keeps them through GIMP" test "$(identify gimp-0/layers.psd | wc -l)" -eq 3
+check "its active layer is processed" bash -c '! cmp -s <(convert "gimp-in/layers.psd[1]" rgba:-) <(convert "gimp-0/layers.psd[1]" rgba:-) ||
+  ! cmp -s <(convert "gimp-in/layers.psd[2]" rgba:-) <(convert "gimp-0/layers.psd[2]" rgba:-)'
 check "no temporary file is left by GIMP" no_temporaries gimp-0
 
 echo "pellisand-batch: $failures check(s) failed"
