@@ -222,7 +222,8 @@ std::string batch_help_text() {
     << range_text(dialog_range("", PARAM_NSAMPLES)) << " (default " << default_text(PARAM_NSAMPLES)
     << ")\n"
        "  --mask FILE             weights (grey image, white = 1) of every input's layer mask\n"
-       "  --template-mask FILE    with --color: weights of the template's mask\n"
+       "                          (default: none, every pixel weighs 1)\n"
+       "  --template-mask FILE    with --color: weights of the template's mask (default: none)\n"
        "Files:\n"
        "  -o, --output FOLDER     where the results go (created when missing)\n"
        "  -r, --recursive         take in the files in folders below a folder given\n"
@@ -242,7 +243,8 @@ std::string batch_help_text() {
        "\n"
        "The active layer of each file is processed. With --gimp a file of several\n"
        "layers keeps them all; the built-in engine reads files of one image, PNG,\n"
-       "JPEG and TIFF among them, grey, RGB, with or without alpha.\n"
+       "JPEG and TIFF among them, grey or RGB, with or without alpha, of 8 or 16\n"
+       "bits or float, and writes each result at the input's own depth.\n"
        "Exit status: 0 every file written, 1 some failed, 2 nothing run (bad\n"
        "options, or a target that would overwrite an input).\n";
   return h.str();

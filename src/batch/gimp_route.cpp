@@ -162,7 +162,7 @@ class Session {
     }
     step.output = folder_link + "/" + name_of(pending_[i].temporary);
     step.format = ext == "jpg" || ext == "jpeg" ? "jpeg" : ext;
-    step.jpeg_quality = estimate_jpeg_quality(file.input).value_or(options_.quality);
+    if (step.format == "jpeg") step.jpeg_quality = estimate_jpeg_quality(file.input).value_or(options_.quality);
     return step;
   }
 
