@@ -1,8 +1,15 @@
 // The GIMP 3 plug-in: registers plug-in-pellisand and runs it.
 #include <libgimp/gimp.h>
 
-#include "gimp3/layer_round_trip.h"
+#include <new>
+#include <string>
+
+#include "gimp3/config_settings.h"
+#include "gimp3/gimp3_layer_checks.h"
+#include "gimp3/gimp3_layer_host.h"
 #include "gimp3/procedure_arguments.h"
+#include "operations/run_operation.h"
+#include "settings/settings_validation.h"
 
 namespace {
 
@@ -19,16 +26,46 @@ struct PellisandPlugInClass {
 GType pellisand_plug_in_get_type();
 G_DEFINE_TYPE(PellisandPlugIn, pellisand_plug_in, GIMP_TYPE_PLUG_IN)
 
-GimpValueArray *run(GimpProcedure *procedure, GimpRunMode, GimpImage *, GimpDrawable **drawables,
-                    GimpProcedureConfig *, gpointer) {
+GimpValueArray *fail(GimpProcedure *procedure, GimpPDBStatusType status, const std::string &message) {
+  return gimp_procedure_new_return_values(procedure, status,
+                                          g_error_new_literal(GIMP_PLUG_IN_ERROR, 0, message.c_str()));
+}
+
+CoreStatus process(GimpDrawable *layer, GimpDrawable *templ, const OperationSettings &settings) {
+  Gimp3LayerHost host(layer, templ);
+  try {
+    return run_operation(host, settings);
+  } catch (const std::bad_alloc &) {
+    return out_of_memory(gimp_drawable_get_width(layer), gimp_drawable_get_height(layer));
+  }
+}
+
+// Every run mode takes the config's values: GIMP fills it from the call, or
+// from the last values for the other modes. No dialog yet, so an
+// interactive run is a run with the last values.
+GimpValueArray *run(GimpProcedure *procedure, GimpRunMode run_mode, GimpImage *, GimpDrawable **drawables,
+                    GimpProcedureConfig *config, gpointer) {
   if (!drawables || !drawables[0] || drawables[1])
-    return gimp_procedure_new_return_values(
-        procedure, GIMP_PDB_CALLING_ERROR,
-        g_error_new_literal(GIMP_PLUG_IN_ERROR, 0, "Pellisand: works on exactly one drawable"));
-  if (!round_trip_layer(drawables[0]))
-    return gimp_procedure_new_return_values(
-        procedure, GIMP_PDB_EXECUTION_ERROR,
-        g_error_new_literal(GIMP_PLUG_IN_ERROR, 0, "Pellisand: not enough memory for the layer"));
+    return fail(procedure, GIMP_PDB_CALLING_ERROR, "Pellisand: works on exactly one drawable");
+  GimpDrawable *layer = drawables[0];
+  const std::string refusal = layer_refusal(layer);
+  if (!refusal.empty()) return fail(procedure, GIMP_PDB_EXECUTION_ERROR, refusal);
+
+  const OperationSettings settings = settings_from_config(config);
+  // GIMP range-checks call values, but not values restored as last values.
+  const CoreStatus valid = validate_settings(settings);
+  if (!valid.ok) return fail(procedure, GIMP_PDB_CALLING_ERROR, valid.message);
+
+  GimpDrawable *templ = nullptr;
+  g_object_get(config, "template", &templ, nullptr);
+  std::string template_refused;
+  if (settings.method == METHOD_COLOR) template_refused = template_refusal(templ);
+  const CoreStatus status =
+      template_refused.empty() ? process(layer, templ, settings) : core_failure(template_refused);
+  if (templ) g_object_unref(templ);
+
+  if (run_mode != GIMP_RUN_NONINTERACTIVE) gimp_displays_flush();
+  if (!status.ok) return fail(procedure, GIMP_PDB_EXECUTION_ERROR, status.message);
   return gimp_procedure_new_return_values(procedure, GIMP_PDB_SUCCESS, nullptr);
 }
 
