@@ -9,11 +9,10 @@
 #include "gimp3/gimp3_layer_host.h"
 #include "gimp3/procedure_arguments.h"
 #include "operations/run_operation.h"
+#include "settings/procedure_info.h"
 #include "settings/settings_validation.h"
 
 namespace {
-
-constexpr const char *PROCEDURE_NAME = "plug-in-pellisand";
 
 struct PellisandPlugIn {
   GimpPlugIn parent_instance;
@@ -75,13 +74,12 @@ GimpProcedure *create_procedure(GimpPlugIn *plug_in, const gchar *name) {
   if (g_strcmp0(name, PROCEDURE_NAME) != 0) return nullptr;
   GimpProcedure *procedure =
       gimp_image_procedure_new(plug_in, name, GIMP_PDB_PROC_TYPE_PLUGIN, run, nullptr, nullptr);
-  gimp_procedure_set_image_types(procedure, "RGB*, GRAY*");
+  gimp_procedure_set_image_types(procedure, PROCEDURE_IMAGE_TYPES);
   gimp_procedure_set_sensitivity_mask(procedure, GIMP_PROCEDURE_SENSITIVE_DRAWABLE);
-  gimp_procedure_set_menu_label(procedure, "Pellisand...");
-  gimp_procedure_add_menu_path(procedure, "<Image>/Filters/Map");
-  gimp_procedure_set_documentation(procedure, "Pellisand", "Useful operations to convert photos into textures",
-                                   name);
-  gimp_procedure_set_attribution(procedure, "The Pellisand developers", "The Pellisand developers", "2026");
+  gimp_procedure_set_menu_label(procedure, PROCEDURE_MENU_LABEL);
+  gimp_procedure_add_menu_path(procedure, PROCEDURE_MENU_FOLDER);
+  gimp_procedure_set_documentation(procedure, PROCEDURE_BLURB, PROCEDURE_HELP, name);
+  gimp_procedure_set_attribution(procedure, PROCEDURE_AUTHOR, PROCEDURE_AUTHOR, PROCEDURE_DATE);
   add_pellisand_arguments(procedure);
   return procedure;
 }
