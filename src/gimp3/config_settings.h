@@ -6,7 +6,8 @@
 
 #include "settings/operation_settings.h"
 
-// As the GIMP 2.10 host decodes a call: the one sigma pair feeds both the
-// colour blur and the high-pass; degrees and counts are taken bit for bit
-// as unsigned numbers.
-OperationSettings settings_from_config(GimpProcedureConfig *config);
+// A non-interactive call as the GIMP 2.10 host decodes one: its one sigma
+// pair feeds both the colour blur and the high-pass. Other runs take the
+// colour blur's own pair (color-xsigma, color-ysigma) that the dialog sets.
+// Degrees and counts are taken bit for bit as unsigned numbers.
+OperationSettings settings_from_config(GimpProcedureConfig *config, GimpRunMode run_mode);

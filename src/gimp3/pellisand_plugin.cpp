@@ -1,5 +1,6 @@
 // The GIMP 3 plug-in: registers plug-in-pellisand and runs it.
 #include <libgimp/gimp.h>
+#include <gtk/gtk.h>
 
 #include <new>
 #include <string>
@@ -7,6 +8,7 @@
 #include "gimp3/config_settings.h"
 #include "gimp3/gimp3_layer_checks.h"
 #include "gimp3/gimp3_layer_host.h"
+#include "gimp3/pellisand_dialog.h"
 #include "gimp3/procedure_arguments.h"
 #include "operations/run_operation.h"
 #include "settings/procedure_info.h"
@@ -40,8 +42,7 @@ CoreStatus process(GimpDrawable *layer, GimpDrawable *templ, const OperationSett
 }
 
 // Every run mode takes the config's values: GIMP fills it from the call, or
-// from the last values for the other modes. No dialog yet, so an
-// interactive run is a run with the last values.
+// from the last values for the other modes, and the dialog from the user.
 GimpValueArray *run(GimpProcedure *procedure, GimpRunMode run_mode, GimpImage *, GimpDrawable **drawables,
                     GimpProcedureConfig *config, gpointer) {
   if (!drawables || !drawables[0] || drawables[1])
@@ -50,7 +51,14 @@ GimpValueArray *run(GimpProcedure *procedure, GimpRunMode run_mode, GimpImage *,
   const std::string refusal = layer_refusal(layer);
   if (!refusal.empty()) return fail(procedure, GIMP_PDB_EXECUTION_ERROR, refusal);
 
-  const OperationSettings settings = settings_from_config(config);
+  // Without a display the dialog could not open; the call fails as in GIMP 2.10.
+  if (run_mode == GIMP_RUN_INTERACTIVE && !gtk_init_check(nullptr, nullptr))
+    return fail(procedure, GIMP_PDB_EXECUTION_ERROR,
+                "Pellisand: the interactive mode needs a display; scripts can call it non-interactively");
+  // Cancelled or closed: nothing is processed or stored.
+  if (run_mode == GIMP_RUN_INTERACTIVE && !run_pellisand_dialog(procedure, config, layer))
+    return gimp_procedure_new_return_values(procedure, GIMP_PDB_CANCEL, nullptr);
+  const OperationSettings settings = settings_from_config(config, run_mode);
   // GIMP range-checks call values, but not values restored as last values.
   const CoreStatus valid = validate_settings(settings);
   if (!valid.ok) return fail(procedure, GIMP_PDB_CALLING_ERROR, valid.message);

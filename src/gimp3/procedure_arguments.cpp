@@ -53,6 +53,14 @@ void add_pellisand_arguments(GimpProcedure *p) {
   // The fit has 15 unknowns and fails with fewer samples.
   constexpr int least_samples = 15;
   add_int(p, PARAM_NSAMPLES, least_samples, G_MAXINT32);
+  // The colour blur's own sigmas, which the dialog sets; a call's xsigma and
+  // ysigma stand for them in a non-interactive run, as in GIMP 2.10.
+  for (int index : {SETTING_COLOR_XSIGMA, SETTING_COLOR_YSIGMA}) {
+    const ParameterSpec &s = record_setting(index);
+    gimp_procedure_add_double_aux_argument(p, name_of(s).c_str(), name_of(s).c_str(), s.description,
+                                           std::numeric_limits<float>::denorm_min(), s.call_range.max,
+                                           s.default_value, FLAGS);
+  }
   // Kept with the last values as in GIMP 2.10; no operation reads them.
   const ParameterSpec &kpower = procedure_parameter(PARAM_KPOWER);
   gimp_procedure_add_double_aux_argument(p, kpower.name, kpower.name, kpower.description, kpower.call_range.min,

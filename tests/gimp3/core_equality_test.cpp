@@ -1,6 +1,6 @@
 // A call in GIMP 3 gives the core's result for the same input: every method,
 // the colour adjustment with masks and templates, each layer type and
-// precision, and values taken as last values. The core's input is built from the bytes the test put into the
+// precision. The core's input is built from the bytes the test put into the
 // layer, as the GIMP 3 host reads them (8-bit layers as their bytes, other
 // precisions as levels of their own model).
 //
@@ -38,11 +38,6 @@ struct EqualityCase {
   Template templ;
   bool layer_mask, template_mask;  // 8-bit images only: the test fills the masks' bytes
   bool alpha_locked;
-  // Run in two steps: an interactive run (no dialog yet) with these values
-  // on a scratch layer stores them, and a last-values run without any
-  // values processes the layer. One such case per session: once values are
-  // stored, GIMP gives an interactive run those instead of the caller's.
-  bool through_last_values = false;
 };
 
 void PrintTo(const EqualityCase &c, std::ostream *out) { *out << c.name; }
@@ -84,8 +79,6 @@ const EqualityCase CASES[] = {
      10000, Template::SELF, false, false, false},
     {"float_linear_rgb_polynome", "PRECISION-FLOAT-LINEAR", 0, Component::FLOAT, 2, false, 64, 64, 4, 4, 1000,
      Template::NONE, false, false, false},
-    {"u8_rgb_gauss_last_values", "PRECISION-U8-NON-LINEAR", 0, Component::U8, 1, false, 2.5, 1.5, 3, 3, 10000,
-     Template::NONE, false, false, false, true},
 };
 
 constexpr int WIDTH = 13, HEIGHT = 7;
@@ -232,14 +225,7 @@ class CoreEqualityTest : public testing::TestWithParam<EqualityCase> {
                                  " #:ysigma " + scheme_float(c.ysigma) + " #:degree-x " +
                                  std::to_string(c.degree_x) + " #:degree-y " + std::to_string(c.degree_y) +
                                  " #:nsamples " + std::to_string(c.nsamples);
-      if (c.through_last_values)
-        scheme += " (let ((scratch (car (gimp-layer-copy layer))))"
-                  "  (gimp-image-insert-layer img scratch 0 0)"
-                  "  (plug-in-pellisand #:run-mode RUN-INTERACTIVE #:image img #:drawables (vector scratch)" +
-                  values + "))"
-                  " (plug-in-pellisand #:run-mode RUN-WITH-LAST-VALS #:image img #:drawables (vector layer))";
-      else
-        scheme += " (plug-in-pellisand #:run-mode RUN-NONINTERACTIVE #:image img #:drawables (vector layer)" +
+      scheme += " (plug-in-pellisand #:run-mode RUN-NONINTERACTIVE #:image img #:drawables (vector layer)" +
                   values + ")";
       scheme += " (pt-dump layer " + scheme_string(dumps[n]) + ") (gimp-image-delete img))";
       session.add(scheme);

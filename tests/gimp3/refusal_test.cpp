@@ -82,6 +82,11 @@ const RefusalCase CASES[] = {
      EXECUTION_ERROR + "Wrong or invalid drawable selected. Pellisand works only with layer images."},
     {"nsamples_beyond_memory", "(call layer -1)", "method=2 nsamples=2147483647",
      EXECUTION_ERROR + "Pellisand: nsamples 2147483647 is more samples than memory can hold for the polynome fit"},
+    // GIMP 3 starts plug-ins headless here, where no dialog can open.
+    {"interactive_without_display",
+     "(catch \"refused\" (plug-in-pellisand #:run-mode RUN-INTERACTIVE #:image img #:drawables (vector layer)"
+     " #:method 1) \"accepted\")",
+     "", "\"refused\""},
     // GIMP checks the declared ranges before the plug-in runs.
     {"sigma_0",
      "(catch \"refused\" (plug-in-pellisand #:run-mode RUN-NONINTERACTIVE #:image img #:drawables (vector layer)"
