@@ -1,12 +1,14 @@
 // A plug-in used only by the host benchmark. It stamps the time into a file,
 // so that a batch session can time the calls between two stamps, and it
 // reads a whole layer and writes it back unchanged through the plug-in's own
-// pixel-region code: the floor below which no whole-layer filter can go.
+// pixel-region code (GEGL buffers for layers of more than 8 bits): the floor
+// below which no whole-layer filter can go.
 #include <libgimp/gimp.h>
 #include <time.h>
 
 #include <cstdio>
 
+#include "plugin/gegl_pixels.h"
 #include "plugin/layer_pixels.h"
 
 namespace {
@@ -31,6 +33,10 @@ bool stamp(const char *label, const char *path) {
 }
 
 void copy_layer(gint32 id) {
+  if (has_high_precision(id)) {
+    write_layer_levels(id, read_drawable_levels(id));
+    return;
+  }
   GimpDrawable *layer = gimp_drawable_get(id);
   const LayerImage pixels = read_drawable_pixels(layer);
   write_layer_pixels(layer, pixels);
