@@ -3,6 +3,7 @@
 // reads a whole layer and writes it back unchanged through the plug-in's own
 // pixel-region code (GEGL buffers for layers of more than 8 bits): the floor
 // below which no whole-layer filter can go.
+#include <gegl.h>
 #include <libgimp/gimp.h>
 #include <time.h>
 
@@ -43,6 +44,13 @@ void copy_layer(gint32 id) {
   gimp_drawable_detach(layer);
 }
 
+// What a plug-in process pays once before its first GEGL buffer.
+bool time_gegl_init(const char *path) {
+  if (!stamp("gegl-init start", path)) return false;
+  gegl_init(nullptr, nullptr);
+  return stamp("gegl-init end", path);
+}
+
 void query() {
   static const GimpParamDef stamp_args[] = {
       {GIMP_PDB_INT32, (gchar *)"run-mode", (gchar *)"Run mode"},
@@ -55,6 +63,11 @@ void query() {
   gimp_install_procedure("pellisand-bench-stamp", "Append a label and the time to a file",
                          "Benchmark probe", "bench", "bench", "2026", nullptr, nullptr, GIMP_PLUGIN,
                          3, 0, stamp_args, nullptr);
+  static const GimpParamDef init_args[] = {
+      {GIMP_PDB_INT32, (gchar *)"run-mode", (gchar *)"Run mode"},
+      {GIMP_PDB_STRING, (gchar *)"file", (gchar *)"File to append to"}};
+  gimp_install_procedure("pellisand-bench-gegl-init", "Stamp the time around gegl_init", "Benchmark probe",
+                         "bench", "bench", "2026", nullptr, nullptr, GIMP_PLUGIN, 2, 0, init_args, nullptr);
   gimp_install_procedure("pellisand-bench-copy", "Read a layer and write it back unchanged",
                          "Benchmark probe", "bench", "bench", "2026", nullptr, "RGB*, GRAY*",
                          GIMP_PLUGIN, 3, 0, copy_args, nullptr);
@@ -65,6 +78,8 @@ void run(const gchar *name, gint /*nparams*/, const GimpParam *param, gint *nret
   bool ok = true;
   if (g_strcmp0(name, "pellisand-bench-stamp") == 0)
     ok = stamp(param[1].data.d_string, param[2].data.d_string);
+  else if (g_strcmp0(name, "pellisand-bench-gegl-init") == 0)
+    ok = time_gegl_init(param[1].data.d_string);
   else
     copy_layer(param[2].data.d_drawable);
   finish(ok ? GIMP_PDB_SUCCESS : GIMP_PDB_EXECUTION_ERROR, nreturn_vals, return_vals);

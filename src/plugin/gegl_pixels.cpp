@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 
+#include "plugin/precision_query.h"
 #include "plugin/shadow_merge.h"
 
 namespace {
@@ -16,14 +17,9 @@ void start_gegl() {
   started = true;
 }
 
-GimpPrecision precision_of(gint32 drawable) { return gimp_image_get_precision(gimp_item_get_image(drawable)); }
-
 // 32-bit integer levels do not all fit a float exactly: GEGL converts them
 // through double, which rounds each to its nearest float.
-bool needs_double(gint32 drawable) {
-  const GimpPrecision p = precision_of(drawable);
-  return p == GIMP_PRECISION_U32_LINEAR || p == GIMP_PRECISION_U32_GAMMA;
-}
+bool needs_double(GimpPrecision p) { return p == GIMP_PRECISION_U32_LINEAR || p == GIMP_PRECISION_U32_GAMMA; }
 
 // The drawable's own model and space with float (or double) components.
 const Babl *level_format(gint32 drawable, bool wide) {
@@ -43,8 +39,9 @@ int strip_rows(int width, int channels) {
   return static_cast<int>(std::max<size_t>(1, (size_t{16} << 20) / std::max<size_t>(row, 1)));
 }
 
-void get_levels(GeglBuffer *buffer, gint32 drawable, float *levels, int width, int height, int channels) {
-  if (!needs_double(drawable)) {
+void get_levels(GeglBuffer *buffer, gint32 drawable, bool wide, float *levels, int width, int height,
+                int channels) {
+  if (!wide) {
     const GeglRectangle all = {0, 0, width, height};
     gegl_buffer_get(buffer, &all, 1.0, level_format(drawable, false), levels, GEGL_AUTO_ROWSTRIDE,
                     GEGL_ABYSS_NONE);
@@ -62,8 +59,9 @@ void get_levels(GeglBuffer *buffer, gint32 drawable, float *levels, int width, i
   }
 }
 
-void set_levels(GeglBuffer *buffer, gint32 drawable, const float *levels, int width, int height, int channels) {
-  if (!needs_double(drawable)) {
+void set_levels(GeglBuffer *buffer, gint32 drawable, bool wide, const float *levels, int width, int height,
+                int channels) {
+  if (!wide) {
     const GeglRectangle all = {0, 0, width, height};
     gegl_buffer_set(buffer, &all, 0, level_format(drawable, false), levels, GEGL_AUTO_ROWSTRIDE);
     return;
@@ -86,18 +84,17 @@ int channel_count(gint32 drawable) {
 }  // namespace
 
 bool has_high_precision(gint32 drawable) {
-  const GimpPrecision p = precision_of(drawable);
-  // A drawable in no image has no precision to ask for; it takes the byte path.
+  const GimpPrecision p = drawable_precision(drawable);
   return p >= GIMP_PRECISION_U16_LINEAR && p <= GIMP_PRECISION_DOUBLE_GAMMA;
 }
 
 LayerImage read_drawable_levels(gint32 drawable) {
   start_gegl();
-  const GimpPrecision p = precision_of(drawable);
+  const GimpPrecision p = drawable_precision(drawable);
   LayerImage image = make_level_image(gimp_drawable_width(drawable), gimp_drawable_height(drawable),
                                       channel_count(drawable), p >= GIMP_PRECISION_HALF_LINEAR);
   const BufferHandle buffer(gimp_drawable_get_buffer(drawable));
-  get_levels(buffer.get(), drawable, image.levels.get(), image.width, image.height, image.channels);
+  get_levels(buffer.get(), drawable, needs_double(p), image.levels.get(), image.width, image.height, image.channels);
   return image;
 }
 
@@ -105,7 +102,7 @@ CoreStatus write_layer_levels(gint32 layer, const LayerImage &levels) {
   start_gegl();
   {
     const BufferHandle shadow(gimp_drawable_get_shadow_buffer(layer));
-    set_levels(shadow.get(), layer, levels.levels.get(), levels.width, levels.height, levels.channels);
+    set_levels(shadow.get(), layer, needs_double(drawable_precision(layer)), levels.levels.get(), levels.width, levels.height, levels.channels);
     gegl_buffer_flush(shadow.get());
   }
   return merge_shadow(layer, levels.width, levels.height);
