@@ -12,6 +12,7 @@
 #include "plugin/gimp2_layer_host.h"
 #include "plugin/layer_checks.h"
 #include "plugin/last_values.h"
+#include "plugin/precision_query.h"
 #include "settings/parameter_table.h"
 #include "settings/settings_validation.h"
 
@@ -59,8 +60,8 @@ CoreStatus write_preview_result(const FilterSettings &settings, const LayerImage
 
 }  // namespace
 
-void run(const gchar * /*name*/, gint nparams, const GimpParam *param, gint *nreturn_vals,
-         GimpParam **return_vals) {
+void run(const gchar *name, gint nparams, const GimpParam *param, gint *nreturn_vals, GimpParam **return_vals) {
+  if (answer_precision_query(name, param, nreturn_vals, return_vals)) return;
   *nreturn_vals = 1;
   *return_vals = return_values;
   return_values[0].type = GIMP_PDB_STATUS;

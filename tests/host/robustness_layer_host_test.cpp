@@ -1,8 +1,8 @@
 // Layers a script or a user can hand the plug-in beyond a plain RGB or grey
 // layer, in the real GIMP 2.10: indexed ones, groups, locked pixels, a layer
-// in no image, a locked alpha, a selection and high bit depth. Each call
-// must end with its status, message and bytes; docs/robustness.md lists the
-// same rows under "Layers".
+// in no image, a locked alpha and a selection; high bit depth has
+// precision_host_tests. Each call must end with its status, message and
+// bytes; docs/robustness.md lists the same rows under "Layers".
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -92,15 +92,6 @@ void add_processed_rows(GimpSession &s, std::vector<Row> &rows) {
     Row row = processed_as(std::string("selection, ") + (call.method == METHOD_COLOR ? "colour" : "Gauss"),
                            photo(50 + call.method), call, After::AsTheCoreInSelection, select);
     row.selection = Rect{2, 1, 4, 3};
-    add_row(s, rows, row);
-  }
-
-  // GIMP hands over and takes back 8-bit bytes whatever the precision.
-  const std::pair<const char *, int> precisions[] = {{"16-bit layer", 250}, {"32-bit float layer", 600}};
-  for (const auto &[name, precision] : precisions) {
-    Row row = processed_as(name, photo(60 + precision), gauss(2, 2), After::AsTheCore,
-                           "(gimp-image-convert-precision img " + std::to_string(precision) + ")");
-    row.converted = true;
     add_row(s, rows, row);
   }
 }
