@@ -283,14 +283,16 @@ TEST_F(PrecisionHost, EveryCaseGivesTheCoresResultAtTheLayersPrecision) {
     const std::vector<float> expected = expected_after(c, &core);
     ASSERT_TRUE(core.ok) << core.message;
     const std::vector<float> after = levels_after(c);
-    if (c.layer.precision.storage != Storage::U32) {
+    if (c.layer.precision.storage == Storage::HALF || c.layer.precision.storage == Storage::FLOAT) {
       EXPECT_EQ(first_difference("levels", expected, after, c.layer.width * channels_of(c.layer.type)), "");
       continue;
     }
-    // babl picks its double to 32-bit conversion by speed within its
-    // tolerance, at times through float: a level may come back a float step off.
+    // babl picks its conversions to integer storage by speed within its
+    // tolerance: a level may come back one storage step off the exact rounding
+    // (seen for 16 bits under load), or a float step for 32 bits.
+    const float step = c.layer.precision.storage == Storage::U16 ? 1.0f / 65535 : 2e-7f;
     ASSERT_EQ(after.size(), expected.size());
-    for (size_t i = 0; i < after.size(); ++i) ASSERT_NEAR(after[i], expected[i], 2e-7f) << "sample " << i;
+    for (size_t i = 0; i < after.size(); ++i) ASSERT_NEAR(after[i], expected[i], step * 1.01f) << "sample " << i;
   }
 }
 
