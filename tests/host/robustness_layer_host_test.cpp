@@ -115,23 +115,13 @@ void add_brightest_rows(GimpSession &s, std::vector<Row> &rows) {
   add_row(s, rows, processed("photo matched to itself", photo(73), color("layer"), settings_of(color("layer"))));
 }
 
-class LayerRobustnessHost : public ::testing::Test {
- protected:
-  static void SetUpTestSuite() {
-    session = std::make_unique<GimpSession>();
-    add_refused_rows(*session, rows);
-    add_processed_rows(*session, rows);
-    add_brightest_rows(*session, rows);
-    ran = session->run();
-  }
-  static void TearDownTestSuite() { session.reset(); }
+void add_layer_rows(GimpSession &session, std::vector<Row> &rows) {
+  add_refused_rows(session, rows);
+  add_processed_rows(session, rows);
+  add_brightest_rows(session, rows);
+}
 
-  void SetUp() override { ASSERT_TRUE(ran) << session->log(); }
-
-  static inline std::unique_ptr<GimpSession> session;
-  static inline std::vector<Row> rows;
-  static inline bool ran = false;
-};
+class LayerRobustnessHost : public RowSuite<add_layer_rows> {};
 
 TEST_F(LayerRobustnessHost, EveryRowEndsWithItsStatusMessageAndLayer) {
   for (const Row &row : rows) expect_row(*session, row);
