@@ -30,9 +30,15 @@ build=${PELLISAND_BUILD_DIR:-build}
 cmake -S . -B "$build" -DPELLISAND_WERROR=ON >/dev/null
 cmake --build "$build" -j"$(nproc)"
 failed=0
-ctest --test-dir "$build" --output-on-failure -j"$(nproc)" || failed=1
+logs=$(mktemp -d)
+trap 'rm -rf "$logs"' EXIT
+ctest --test-dir "$build" --output-on-failure -j"$(nproc)" 2>&1 | tee "$logs/gimp2" || failed=1
 if [[ $gimp3 == ready ]]; then
   echo "run-tests: the GIMP 3 suite"
-  bash tools/gimp3-chroot.sh run -- bash tools/run-gimp3-tests.sh || failed=1
+  bash tools/gimp3-chroot.sh run -- bash tools/run-gimp3-tests.sh 2>&1 | tee "$logs/gimp3" || failed=1
 fi
+# Both suites' summaries, last, so that neither scrolls out of sight.
+summary() { grep -h 'tests passed' "$logs/$1" 2>/dev/null || echo "no summary (the build failed?)"; }
+echo "run-tests: GIMP 2.10 suite: $(summary gimp2)"
+[[ $gimp3 == ready ]] && echo "run-tests: GIMP 3 suite: $(summary gimp3)"
 exit "$failed"

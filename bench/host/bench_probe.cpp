@@ -1,12 +1,15 @@
 // A plug-in used only by the host benchmark. It stamps the time into a file,
 // so that a batch session can time the calls between two stamps, and it
 // reads a whole layer and writes it back unchanged through the plug-in's own
-// pixel-region code: the floor below which no whole-layer filter can go.
+// pixel-region code (GEGL buffers for layers of more than 8 bits): the floor
+// below which no whole-layer filter can go.
+#include <gegl.h>
 #include <libgimp/gimp.h>
 #include <time.h>
 
 #include <cstdio>
 
+#include "plugin/gegl_pixels.h"
 #include "plugin/layer_pixels.h"
 
 namespace {
@@ -31,10 +34,21 @@ bool stamp(const char *label, const char *path) {
 }
 
 void copy_layer(gint32 id) {
+  if (has_high_precision(id)) {
+    write_layer_levels(id, read_drawable_levels(id));
+    return;
+  }
   GimpDrawable *layer = gimp_drawable_get(id);
   const LayerImage pixels = read_drawable_pixels(layer);
   write_layer_pixels(layer, pixels);
   gimp_drawable_detach(layer);
+}
+
+// What a plug-in process pays once before its first GEGL buffer.
+bool time_gegl_init(const char *path) {
+  if (!stamp("gegl-init start", path)) return false;
+  gegl_init(nullptr, nullptr);
+  return stamp("gegl-init end", path);
 }
 
 void query() {
@@ -49,6 +63,11 @@ void query() {
   gimp_install_procedure("pellisand-bench-stamp", "Append a label and the time to a file",
                          "Benchmark probe", "bench", "bench", "2026", nullptr, nullptr, GIMP_PLUGIN,
                          3, 0, stamp_args, nullptr);
+  static const GimpParamDef init_args[] = {
+      {GIMP_PDB_INT32, (gchar *)"run-mode", (gchar *)"Run mode"},
+      {GIMP_PDB_STRING, (gchar *)"file", (gchar *)"File to append to"}};
+  gimp_install_procedure("pellisand-bench-gegl-init", "Stamp the time around gegl_init", "Benchmark probe",
+                         "bench", "bench", "2026", nullptr, nullptr, GIMP_PLUGIN, 2, 0, init_args, nullptr);
   gimp_install_procedure("pellisand-bench-copy", "Read a layer and write it back unchanged",
                          "Benchmark probe", "bench", "bench", "2026", nullptr, "RGB*, GRAY*",
                          GIMP_PLUGIN, 3, 0, copy_args, nullptr);
@@ -59,6 +78,8 @@ void run(const gchar *name, gint /*nparams*/, const GimpParam *param, gint *nret
   bool ok = true;
   if (g_strcmp0(name, "pellisand-bench-stamp") == 0)
     ok = stamp(param[1].data.d_string, param[2].data.d_string);
+  else if (g_strcmp0(name, "pellisand-bench-gegl-init") == 0)
+    ok = time_gegl_init(param[1].data.d_string);
   else
     copy_layer(param[2].data.d_drawable);
   finish(ok ? GIMP_PDB_SUCCESS : GIMP_PDB_EXECUTION_ERROR, nreturn_vals, return_vals);

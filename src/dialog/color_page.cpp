@@ -22,6 +22,7 @@ GtkWidget *create_color_page(FilterSettings *settings) {
 
   GtkWidget *template_box = add_framed_box(vbox, "Template");
   GtkWidget *combo = gimp_layer_combo_box_new(template_constraint, settings);
+  page->template_combo = combo;
   gtk_widget_show(combo);
   gtk_box_pack_start(GTK_BOX(template_box), combo, FALSE, TRUE, 0);
   // Falls back to the first listed layer, and reports it, when `template_` is not listed.

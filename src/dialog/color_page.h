@@ -9,6 +9,7 @@
 // Kept under "wdata" on the page's top widget.
 struct ColorPageData {
   FilterSettings *settings;
+  GtkWidget *template_combo;
   GtkWidget *blur_check;
   GtkWidget *sigma_group;
 };

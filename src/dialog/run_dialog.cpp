@@ -7,6 +7,8 @@
 #include "dialog/dialog_help.h"
 #include "dialog/highpass_page.h"
 #include "dialog/page_switching.h"
+#include "dialog/preview_pane.h"
+#include "dialog/settings_watch.h"
 
 namespace {
 
@@ -15,7 +17,7 @@ constexpr const char *VERSION = "0.11";
 
 }  // namespace
 
-gboolean run_dialog(FilterSettings *settings) {
+DialogAnswer run_dialog(FilterSettings *settings, bool preview_shown) {
   gimp_ui_init(PROGRAM_NAME, FALSE);
 
   DialogContext context{};
@@ -26,10 +28,13 @@ gboolean run_dialog(FilterSettings *settings) {
                       nullptr, GTK_STOCK_CANCEL, GTK_RESPONSE_CANCEL, GTK_STOCK_OK, GTK_RESPONSE_OK, nullptr);
   g_free(title);
 
+  // The notebook keeps the top left corner; the preview sits to its right.
+  GtkWidget *row = gtk_hbox_new(FALSE, 0);
+  gtk_widget_show(row);
+  gtk_box_pack_start(GTK_BOX(gtk_dialog_get_content_area(GTK_DIALOG(context.dialog))), row, TRUE, TRUE, 0);
   GtkWidget *notebook = gtk_notebook_new();
   gtk_container_set_border_width(GTK_CONTAINER(notebook), 4);
-  gtk_box_pack_start(GTK_BOX(gtk_dialog_get_content_area(GTK_DIALOG(context.dialog))), notebook, TRUE, TRUE,
-                     0);
+  gtk_box_pack_start(GTK_BOX(row), notebook, FALSE, FALSE, 0);
 
   // The colour page comes first: building it may already pick the template.
   context.color_page = create_color_page(settings);
@@ -39,6 +44,17 @@ gboolean run_dialog(FilterSettings *settings) {
   set_dialog_help(GTK_NOTEBOOK(notebook));
   open_settings_notebook(GTK_NOTEBOOK(notebook), &context);
 
+  // Built once the pages have settled the record (the template the list picked).
+  // Like the dialog, it stays until the process ends.
+  PreviewPane *preview = create_preview_pane(settings, preview_shown);
+  gtk_box_pack_start(GTK_BOX(row), preview_pane_widget(preview), TRUE, TRUE, 0);
+  watch_settings(GTK_NOTEBOOK(notebook), context, preview_settings_edited, preview);
+
   // The dialog stays alive after answering: the process ends with the run.
-  return gimp_dialog_run(GIMP_DIALOG(context.dialog)) == GTK_RESPONSE_OK;
+  DialogAnswer answer;
+  answer.confirmed = gimp_dialog_run(GIMP_DIALOG(context.dialog)) == GTK_RESPONSE_OK;
+  answer.preview_shown = preview_pane_shown(preview);
+  LayerImage result;
+  if (preview_pane_finish(preview, &result) && answer.confirmed) answer.result = std::move(result);
+  return answer;
 }

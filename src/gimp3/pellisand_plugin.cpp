@@ -1,12 +1,20 @@
 // The GIMP 3 plug-in: registers plug-in-pellisand and runs it.
 #include <libgimp/gimp.h>
+#include <gtk/gtk.h>
 
-#include "gimp3/layer_round_trip.h"
+#include <new>
+#include <string>
+
+#include "gimp3/config_settings.h"
+#include "gimp3/gimp3_layer_checks.h"
+#include "gimp3/gimp3_layer_host.h"
+#include "gimp3/pellisand_dialog.h"
 #include "gimp3/procedure_arguments.h"
+#include "operations/run_operation.h"
+#include "settings/procedure_info.h"
+#include "settings/settings_validation.h"
 
 namespace {
-
-constexpr const char *PROCEDURE_NAME = "plug-in-pellisand";
 
 struct PellisandPlugIn {
   GimpPlugIn parent_instance;
@@ -19,16 +27,52 @@ struct PellisandPlugInClass {
 GType pellisand_plug_in_get_type();
 G_DEFINE_TYPE(PellisandPlugIn, pellisand_plug_in, GIMP_TYPE_PLUG_IN)
 
-GimpValueArray *run(GimpProcedure *procedure, GimpRunMode, GimpImage *, GimpDrawable **drawables,
-                    GimpProcedureConfig *, gpointer) {
+GimpValueArray *fail(GimpProcedure *procedure, GimpPDBStatusType status, const std::string &message) {
+  return gimp_procedure_new_return_values(procedure, status,
+                                          g_error_new_literal(GIMP_PLUG_IN_ERROR, 0, message.c_str()));
+}
+
+CoreStatus process(GimpDrawable *layer, GimpDrawable *templ, const OperationSettings &settings) {
+  Gimp3LayerHost host(layer, templ);
+  try {
+    return run_operation(host, settings);
+  } catch (const std::bad_alloc &) {
+    return out_of_memory(gimp_drawable_get_width(layer), gimp_drawable_get_height(layer));
+  }
+}
+
+// Every run mode takes the config's values: GIMP fills it from the call, or
+// from the last values for the other modes, and the dialog from the user.
+GimpValueArray *run(GimpProcedure *procedure, GimpRunMode run_mode, GimpImage *, GimpDrawable **drawables,
+                    GimpProcedureConfig *config, gpointer) {
   if (!drawables || !drawables[0] || drawables[1])
-    return gimp_procedure_new_return_values(
-        procedure, GIMP_PDB_CALLING_ERROR,
-        g_error_new_literal(GIMP_PLUG_IN_ERROR, 0, "Pellisand: works on exactly one drawable"));
-  if (!round_trip_layer(drawables[0]))
-    return gimp_procedure_new_return_values(
-        procedure, GIMP_PDB_EXECUTION_ERROR,
-        g_error_new_literal(GIMP_PLUG_IN_ERROR, 0, "Pellisand: not enough memory for the layer"));
+    return fail(procedure, GIMP_PDB_CALLING_ERROR, "Pellisand: works on exactly one drawable");
+  GimpDrawable *layer = drawables[0];
+  const std::string refusal = layer_refusal(layer);
+  if (!refusal.empty()) return fail(procedure, GIMP_PDB_EXECUTION_ERROR, refusal);
+
+  // Without a display the dialog could not open; the call fails as in GIMP 2.10.
+  if (run_mode == GIMP_RUN_INTERACTIVE && !gtk_init_check(nullptr, nullptr))
+    return fail(procedure, GIMP_PDB_EXECUTION_ERROR,
+                "Pellisand: the interactive mode needs a display; scripts can call it non-interactively");
+  // Cancelled or closed: nothing is processed or stored.
+  if (run_mode == GIMP_RUN_INTERACTIVE && !run_pellisand_dialog(procedure, config, layer))
+    return gimp_procedure_new_return_values(procedure, GIMP_PDB_CANCEL, nullptr);
+  const OperationSettings settings = settings_from_config(config, run_mode);
+  // GIMP range-checks call values, but not values restored as last values.
+  const CoreStatus valid = validate_settings(settings);
+  if (!valid.ok) return fail(procedure, GIMP_PDB_CALLING_ERROR, valid.message);
+
+  GimpDrawable *templ = nullptr;
+  g_object_get(config, "template", &templ, nullptr);
+  std::string template_refused;
+  if (settings.method == METHOD_COLOR) template_refused = template_refusal(templ);
+  const CoreStatus status =
+      template_refused.empty() ? process(layer, templ, settings) : core_failure(template_refused);
+  if (templ) g_object_unref(templ);
+
+  if (run_mode != GIMP_RUN_NONINTERACTIVE) gimp_displays_flush();
+  if (!status.ok) return fail(procedure, GIMP_PDB_EXECUTION_ERROR, status.message);
   return gimp_procedure_new_return_values(procedure, GIMP_PDB_SUCCESS, nullptr);
 }
 
@@ -38,13 +82,12 @@ GimpProcedure *create_procedure(GimpPlugIn *plug_in, const gchar *name) {
   if (g_strcmp0(name, PROCEDURE_NAME) != 0) return nullptr;
   GimpProcedure *procedure =
       gimp_image_procedure_new(plug_in, name, GIMP_PDB_PROC_TYPE_PLUGIN, run, nullptr, nullptr);
-  gimp_procedure_set_image_types(procedure, "RGB*, GRAY*");
+  gimp_procedure_set_image_types(procedure, PROCEDURE_IMAGE_TYPES);
   gimp_procedure_set_sensitivity_mask(procedure, GIMP_PROCEDURE_SENSITIVE_DRAWABLE);
-  gimp_procedure_set_menu_label(procedure, "Pellisand...");
-  gimp_procedure_add_menu_path(procedure, "<Image>/Filters/Map");
-  gimp_procedure_set_documentation(procedure, "Pellisand", "Useful operations to convert photos into textures",
-                                   name);
-  gimp_procedure_set_attribution(procedure, "The Pellisand developers", "The Pellisand developers", "2026");
+  gimp_procedure_set_menu_label(procedure, PROCEDURE_MENU_LABEL);
+  gimp_procedure_add_menu_path(procedure, PROCEDURE_MENU_FOLDER);
+  gimp_procedure_set_documentation(procedure, PROCEDURE_BLURB, PROCEDURE_HELP, name);
+  gimp_procedure_set_attribution(procedure, PROCEDURE_AUTHOR, PROCEDURE_AUTHOR, PROCEDURE_DATE);
   add_pellisand_arguments(procedure);
   return procedure;
 }

@@ -1,39 +1,71 @@
 #include "gimp3/procedure_arguments.h"
 
 #include <limits>
+#include <string>
 
-#include "planes/blur_kernel.h"
+#include "settings/parameter_table.h"
+
+namespace {
+
+const auto FLAGS = static_cast<GParamFlags>(G_PARAM_READWRITE);
+
+// GIMP 3 spells the table's names with '-' for '_'.
+std::string name_of(const ParameterSpec &spec) {
+  std::string name = spec.name;
+  for (char &c : name)
+    if (c == '_') c = '-';
+  return name;
+}
+
+void add_int(GimpProcedure *p, int index, int min, int max) {
+  const ParameterSpec &s = procedure_parameter(index);
+  gimp_procedure_add_int_argument(p, name_of(s).c_str(), name_of(s).c_str(), s.description, min, max,
+                                  static_cast<int>(s.default_value), FLAGS);
+}
+
+// The table's sigma range excludes its lower end, 0; GIMP's ranges include
+// theirs, so the lowest declared sigma is the smallest positive float.
+void add_sigma(GimpProcedure *p, int index) {
+  const ParameterSpec &s = procedure_parameter(index);
+  gimp_procedure_add_double_argument(p, name_of(s).c_str(), name_of(s).c_str(), s.description,
+                                     std::numeric_limits<float>::denorm_min(), s.call_range.max, s.default_value,
+                                     FLAGS);
+}
+
+}  // namespace
 
 void add_pellisand_arguments(GimpProcedure *p) {
-  const auto flags = static_cast<GParamFlags>(G_PARAM_READWRITE);
-  // The sigmas the blur takes once cast to float: the smallest positive
-  // float up to the largest sigma whose radius fits the kernel.
-  const double least_sigma = std::numeric_limits<float>::denorm_min();
-  const double most_sigma = max_blur_sigma();
-  // The 2.10 host takes any int32 for the degrees, but every degree from 4
-  // up (and every negative one, read as unsigned) enables all terms, so 0..4
-  // declares every distinct behaviour.
-  constexpr int most_degree = 4;
+  // The 2.10 host takes any int32 for the method and degrees, but every
+  // method above 2 acts as 2 and every degree from 4 up (or negative) as 4,
+  // so the dialog's ranges declare every distinct behaviour.
+  const ParameterSpec &method = procedure_parameter(PARAM_METHOD);
+  add_int(p, PARAM_METHOD, static_cast<int>(method.dialog_range.min), static_cast<int>(method.dialog_range.max));
+  const ParameterSpec &templ = procedure_parameter(PARAM_TEMPLATE);
+  gimp_procedure_add_drawable_argument(p, templ.name, templ.name, templ.description, TRUE, FLAGS);
+  const ParameterSpec &blur = procedure_parameter(PARAM_COLOR_BLUR);
+  gimp_procedure_add_boolean_argument(p, name_of(blur).c_str(), name_of(blur).c_str(), blur.description,
+                                      blur.default_value != 0, FLAGS);
+  add_sigma(p, PARAM_XSIGMA);
+  add_sigma(p, PARAM_YSIGMA);
+  const ParameterSpec &degree = procedure_parameter(PARAM_DEGREE_X);
+  add_int(p, PARAM_DEGREE_X, static_cast<int>(degree.dialog_range.min), static_cast<int>(degree.dialog_range.max));
+  add_int(p, PARAM_DEGREE_Y, static_cast<int>(degree.dialog_range.min), static_cast<int>(degree.dialog_range.max));
   // The fit has 15 unknowns and fails with fewer samples.
   constexpr int least_samples = 15;
-
-  gimp_procedure_add_int_argument(p, "method", "Method",
-                                  "0 colour adjustment, 1 Gauss high-pass, 2 Polynome high-pass", 0, 2, 2, flags);
-  gimp_procedure_add_drawable_argument(p, "template", "Template", "Template layer of the colour adjustment",
-                                       TRUE, flags);
-  gimp_procedure_add_boolean_argument(p, "color-blur", "Color blur",
-                                      "Blur layer and template before the colour adjustment", FALSE, flags);
-  gimp_procedure_add_double_argument(p, "xsigma", "X sigma", "X sigma of the blur kernel exp(-(d/sigma)^2)",
-                                     least_sigma, most_sigma, 64.0, flags);
-  gimp_procedure_add_double_argument(p, "ysigma", "Y sigma", "Y sigma of the blur kernel exp(-(d/sigma)^2)",
-                                     least_sigma, most_sigma, 64.0, flags);
-  gimp_procedure_add_int_argument(p, "degree-x", "Degree X", "Polynome degree in X", 0, most_degree, 3, flags);
-  gimp_procedure_add_int_argument(p, "degree-y", "Degree Y", "Polynome degree in Y", 0, most_degree, 3, flags);
-  gimp_procedure_add_int_argument(p, "nsamples", "Samples", "Number of random samples for the polynome fit",
-                                  least_samples, G_MAXINT32, 10000, flags);
-  // Kept with the last values for compatibility; not used.
-  gimp_procedure_add_double_aux_argument(p, "kpower", "K power", "Stored, not used", -G_MAXDOUBLE, G_MAXDOUBLE,
-                                         2.0, flags);
-  gimp_procedure_add_int_aux_argument(p, "copylf", "Copy LF", "Stored, not used", G_MININT32, G_MAXINT32, 0,
-                                      flags);
+  add_int(p, PARAM_NSAMPLES, least_samples, G_MAXINT32);
+  // The colour blur's own sigmas, which the dialog sets; a call's xsigma and
+  // ysigma stand for them in a non-interactive run, as in GIMP 2.10.
+  for (int index : {SETTING_COLOR_XSIGMA, SETTING_COLOR_YSIGMA}) {
+    const ParameterSpec &s = record_setting(index);
+    gimp_procedure_add_double_aux_argument(p, name_of(s).c_str(), name_of(s).c_str(), s.description,
+                                           std::numeric_limits<float>::denorm_min(), s.call_range.max,
+                                           s.default_value, FLAGS);
+  }
+  // Kept with the last values as in GIMP 2.10; no operation reads them.
+  const ParameterSpec &kpower = procedure_parameter(PARAM_KPOWER);
+  gimp_procedure_add_double_aux_argument(p, kpower.name, kpower.name, kpower.description, kpower.call_range.min,
+                                         kpower.call_range.max, kpower.default_value, FLAGS);
+  const ParameterSpec &copylf = procedure_parameter(PARAM_COPYLF);
+  gimp_procedure_add_int_aux_argument(p, copylf.name, copylf.name, copylf.description, G_MININT32, G_MAXINT32,
+                                      static_cast<int>(copylf.default_value), FLAGS);
 }

@@ -9,6 +9,7 @@
 #include "highpass/polynome_sampling.h"
 #include "planes/memory_limit.h"
 #include "planes/blur_plane.h"
+#include "planes/core_cancel.h"
 #include "planes/core_threads.h"
 
 namespace {
@@ -88,6 +89,7 @@ CoreStatus remove_low_frequencies(const OperationSettings &settings, float *plan
   };
   blur_plane(work[2], work[3], plane, work[0], work[1], width, height, weights,
              settings.hp_xsigma, settings.hp_ysigma, progress_start, mid, progress, add_rows);
+  if (!core_work_wanted()) return cancelled();
   // With no valid pixel at all there is no mean to restore.
   if (valid == 0 || valid < static_cast<int64_t>(count) / 10) return CoreStatus{};
   const double mean = sum / static_cast<double>(valid);

@@ -13,8 +13,9 @@ constexpr float VALID_BLUR_WEIGHT = 0.0625f;
 // `work` holds four width x height planes: the blur's scratch pair, then the
 // blurred values and the blurred weights. `weights` may be null. The channel
 // is left as it was when too few pixels are valid; a failed fit is returned
-// with its message and also leaves the channel as it was. New levels are
-// clamped to 0..1 unless `clamp` is false (float precisions).
+// with its message and also leaves the channel as it was, as does cancelled()
+// once core_work_wanted() is false. New levels are clamped to 0..1 unless
+// `clamp` is false (float precisions).
 CoreStatus remove_low_frequencies(const OperationSettings &settings, float *plane, int width,
                                   int height, const float *weights, float *const work[4],
                                   float progress_start, float progress_end,

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "highpass/sample_monomials.h"
+#include "planes/core_cancel.h"
 #include "planes/core_threads.h"
 
 // Levenberg-Marquardt with a forward-difference Jacobian, set up as follows:
@@ -25,7 +26,8 @@
 //   stopping   our own loop over gsl_multifit_nlinear_iterate, GSL's own
 //              tests unused: |J^T e|_inf <= eps1 = 1e-15,
 //              |dp|^2 <= eps2^2 |p|^2 with eps2 = 1e-15, |e|^2 <= eps3 = 1e-20,
-//              1000 iterations, or GSL reporting that no step makes progress.
+//              1000 iterations, or GSL reporting that no step makes progress;
+//              a run no longer wanted stops between iterations.
 
 namespace {
 
@@ -182,6 +184,7 @@ CoreStatus fit_polynome(const PolynomeSample *samples, uint32_t n, double mean, 
     return report_fit_failure("dlevmar_dif(): memory allocation request failed");
 
   for (int iteration = 0; iteration < MAX_ITERATIONS; ++iteration) {
+    if (!core_work_wanted()) return cancelled();
     if (gradient_small(w.get())) break;
     if (squared_norm(gsl_multifit_nlinear_residual(w.get())) <= EPS3) break;
     if (gsl_multifit_nlinear_iterate(w.get()) != GSL_SUCCESS) break;

@@ -31,6 +31,7 @@ class LayerHost {
   virtual int thread_count() = 0;
 
   // False once the result is no longer wanted; the operation then stops
-  // between steps and writes nothing.
+  // between steps and writes nothing. Asked from any of the core's threads
+  // while it works, so it must be thread-safe and cheap (an atomic flag).
   virtual bool still_wanted() = 0;
 };

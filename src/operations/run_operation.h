@@ -5,7 +5,8 @@
 #include "planes/core_status.h"
 #include "settings/operation_settings.h"
 
-// Uses the host's thread count for the length of the call. The settings
+// Uses the host's thread count for the length of the call, and its
+// still_wanted() as the core's check between row blocks and fit iterations. The settings
 // must have passed validate_settings.
 CoreStatus run_operation(LayerHost &host, const OperationSettings &settings);
 

@@ -17,6 +17,7 @@
 #include "planes/blur_average.h"
 #include "planes/blur_kernel.h"
 #include "planes/blur_sums.h"
+#include "planes/core_cancel.h"
 #include "planes/core_threads.h"
 
 namespace {
@@ -144,7 +145,7 @@ void blur_rows(const BlurSums &sums, const float *src, const float *weights, flo
   TaskQueue tasks(groups);
   run_workers(workers, [&](int worker) {
     PassBuffers &b = buffers[worker];
-    for (int group; (group = tasks.take()) >= 0;) {
+    for (int group; core_work_wanted() && (group = tasks.take()) >= 0;) {
       const int y0 = group * BLUR_GROUP;
       const int lines = std::min(BLUR_GROUP, height - y0);
       for (int x0 = 0; x0 < width; x0 += chunk) {
@@ -281,7 +282,7 @@ void blur_columns(const BlurSums &sums, const float *h_values, const float *h_we
   TaskQueue tasks(strips * blocks);
   run_workers(workers, [&](int worker) {
     PassBuffers &b = buffers[worker];
-    for (int task; (task = tasks.take()) >= 0;) {
+    for (int task; core_work_wanted() && (task = tasks.take()) >= 0;) {
       const int x0 = (task % strips) * STRIP;
       const int columns = std::min(STRIP, width - x0);
       const int y0 = (task / strips) * strip_rows;
@@ -347,6 +348,16 @@ void blur_columns(const BlurSums &sums, const float *h_values, const float *h_we
   handover.finish();
 }
 
+// What a stopped blur leaves: planes of 0, in which no pixel counts, so that
+// a caller that goes on before it asks core_work_wanted() reads no garbage.
+void clear_result(float *dest, float *dest_weights, int width, int height) {
+  parallel_rows(height, width, [&](int first, int end) {
+    const size_t from = static_cast<size_t>(first) * width, to = static_cast<size_t>(end) * width;
+    std::fill(dest + from, dest + to, 0.0f);
+    if (dest_weights) std::fill(dest_weights + from, dest_weights + to, 0.0f);
+  });
+}
+
 }  // namespace
 
 void blur_plane(float *dest, float *dest_weights, const float *src, float *scratch_values,
@@ -357,6 +368,7 @@ void blur_plane(float *dest, float *dest_weights, const float *src, float *scrat
   if (path == SimdPath::scalar) {
     blur_plane_reference(dest, dest_weights, src, scratch_values, scratch_weights, width, height,
                          weights, xsigma, ysigma, progress_start, progress_end, progress, rows_done);
+    if (!core_work_wanted()) clear_result(dest, dest_weights, width, height);
     return;
   }
   const BlurSums &sums = blur_sums_for(path);
@@ -366,10 +378,15 @@ void blur_plane(float *dest, float *dest_weights, const float *src, float *scrat
   make_blur_kernel(rx, kernel, xsigma);
   blur_rows(sums, src, weights, scratch_values, scratch_weights, width, height, kernel, rx);
   report_progress(progress, (progress_start + progress_end) * 0.5);
+  if (!core_work_wanted()) {
+    clear_result(dest, dest_weights, width, height);
+    return;
+  }
 
   const int ry = blur_radius(ysigma);
   make_blur_kernel(ry, kernel, ysigma);
   blur_columns(sums, scratch_values, scratch_weights, dest, dest_weights, width, height, kernel, ry,
                weights == nullptr, rows_done);
+  if (!core_work_wanted()) clear_result(dest, dest_weights, width, height);
   report_progress(progress, progress_end);
 }

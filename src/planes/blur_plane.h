@@ -18,6 +18,9 @@ using RowsDone = std::function<void(int first, int end)>;
 // must pass blur_sigma_is_valid. Reports progress at (start + end) / 2 after
 // the horizontal pass and at `end` after the vertical one, always from the
 // calling thread. Vectorised and spread over core_thread_count() threads.
+// Stops between row blocks once core_work_wanted() is false and then leaves
+// dest and dest_weights at 0; the rows handed to `rows_done` until then
+// need not cover the plane.
 void blur_plane(float *dest, float *dest_weights, const float *src, float *scratch_values,
                 float *scratch_weights, int width, int height, const float *weights, float xsigma,
                 float ysigma, float progress_start, float progress_end,

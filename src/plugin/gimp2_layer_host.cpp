@@ -4,6 +4,7 @@
 #include <memory>
 #include <string>
 
+#include "plugin/gegl_pixels.h"
 #include "plugin/layer_pixels.h"
 
 namespace {
@@ -28,6 +29,19 @@ std::string template_problem(gint32 id) {
   return std::string();
 }
 
+// 8-bit drawables keep the pixel regions and their bytes; every other
+// precision is read as its own float levels.
+LayerImage read_drawable(GimpDrawable *drawable) {
+  if (has_high_precision(drawable->drawable_id)) return read_drawable_levels(drawable->drawable_id);
+  return read_drawable_pixels(drawable);
+}
+
+std::vector<float> read_mask_of(GimpDrawable *mask, int width, int height) {
+  if (mask && has_high_precision(mask->drawable_id))
+    return read_fitting_mask_levels(mask->drawable_id, width, height);
+  return read_fitting_mask(mask, width, height);
+}
+
 }  // namespace
 
 Gimp2LayerHost::Gimp2LayerHost(GimpDrawable *layer, GimpDrawable *mask, const FilterSettings &settings,
@@ -40,7 +54,7 @@ Gimp2LayerHost::Gimp2LayerHost(GimpDrawable *layer, GimpDrawable *mask, const Fi
 
 CoreStatus Gimp2LayerHost::read_layer(LayerRole role, LayerImage *image) {
   if (role == LayerRole::LAYER) {
-    *image = read_drawable_pixels(layer_);
+    *image = read_drawable(layer_);
     image->alpha_locked = gimp_layer_get_lock_alpha(layer_->drawable_id);
     return CoreStatus{};
   }
@@ -50,20 +64,23 @@ CoreStatus Gimp2LayerHost::read_layer(LayerRole role, LayerImage *image) {
   if (!problem.empty()) return refuse(problem);
   const DrawableHandle templ(gimp_drawable_get(template_));
   if (!templ) return refuse("the template " + std::to_string(template_) + " cannot be read");
-  *image = read_drawable_pixels(templ.get());
+  *image = read_drawable(templ.get());
   return CoreStatus{};
 }
 
 std::vector<float> Gimp2LayerHost::read_mask(LayerRole role, int width, int height) {
-  if (role == LayerRole::LAYER) return read_fitting_mask(mask_, width, height);
+  if (role == LayerRole::LAYER) return read_mask_of(mask_, width, height);
   // The template's mask id may come from stored settings and have gone stale.
   if (template_mask_ < 0 || !gimp_item_is_valid(template_mask_) || !gimp_item_is_drawable(template_mask_))
     return std::vector<float>();
   const DrawableHandle template_mask(gimp_drawable_get(template_mask_));
-  return read_fitting_mask(template_mask.get(), width, height);
+  return read_mask_of(template_mask.get(), width, height);
 }
 
-CoreStatus Gimp2LayerHost::write_result(const LayerImage &image) { return write_layer_pixels(layer_, image); }
+CoreStatus Gimp2LayerHost::write_result(const LayerImage &image) {
+  if (image.type == SampleType::LEVELS) return write_layer_levels(layer_->drawable_id, image);
+  return write_layer_pixels(layer_, image);
+}
 
 void Gimp2LayerHost::report_progress(double position) { gimp_progress_update(position); }
 

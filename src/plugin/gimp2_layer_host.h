@@ -1,4 +1,5 @@
-// The operations' host in GIMP 2.10: drawables by id, pixel regions,
+// The operations' host in GIMP 2.10: drawables by id, pixel regions for 8-bit
+// drawables and GEGL buffers for every other precision,
 // the progress bar and the thread count of GIMP's preferences.
 #pragma once
 

@@ -6,6 +6,12 @@
 
 #include "settings/procedure_info.h"
 
+namespace {
+
+constexpr const char *PREVIEW_TOGGLE_KEY = "plug-in-pellisand-preview";
+
+}  // namespace
+
 void load_last_values(FilterSettings *settings) {
   // Ask the size first: fetching copies the whole stored blob, whatever its length.
   const gint size = gimp_procedural_db_get_data_size(PROCEDURE_NAME);
@@ -17,4 +23,16 @@ void load_last_values(FilterSettings *settings) {
 
 void store_last_values(const FilterSettings &settings) {
   gimp_procedural_db_set_data(PROCEDURE_NAME, &settings, sizeof settings);
+}
+
+bool load_preview_toggle() {
+  int32_t shown = 1;
+  if (gimp_procedural_db_get_data_size(PREVIEW_TOGGLE_KEY) == static_cast<gint>(sizeof shown))
+    gimp_procedural_db_get_data(PREVIEW_TOGGLE_KEY, &shown);
+  return shown != 0;
+}
+
+void store_preview_toggle(bool shown) {
+  const int32_t value = shown ? 1 : 0;
+  gimp_procedural_db_set_data(PREVIEW_TOGGLE_KEY, &value, sizeof value);
 }

@@ -8,3 +8,8 @@
 void load_last_values(FilterSettings *settings);
 
 void store_last_values(const FilterSettings &settings);
+
+// The dialog's "Preview" toggle as the last confirmed run left it, kept
+// beside the record, whose 72 bytes have no room for it; on when none is kept.
+bool load_preview_toggle();
+void store_preview_toggle(bool shown);

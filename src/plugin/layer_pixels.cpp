@@ -1,9 +1,9 @@
 #include "plugin/layer_pixels.h"
 
 #include <cstring>
-#include <string>
 
 #include "planes/channel_conversion.h"
+#include "plugin/shadow_merge.h"
 
 LayerImage read_drawable_pixels(GimpDrawable *drawable) {
   LayerImage pixels = make_layer_image(static_cast<int>(drawable->width), static_cast<int>(drawable->height),
@@ -30,14 +30,7 @@ CoreStatus write_layer_pixels(GimpDrawable *layer, const LayerImage &pixels) {
       gimp_tile_unref(tile, TRUE);
     }
   gimp_drawable_flush(layer);
-  // GIMP may still refuse the merge for a reason no check before the read
-  // foresaw (a layer that is in no image, for one); that must not pass as
-  // success.
-  if (!gimp_drawable_merge_shadow(layer->drawable_id, TRUE))
-    return core_failure(std::string("Pellisand: GIMP refused to take the result into the layer (") +
-                        gimp_get_pdb_error() + "); the layer is unchanged");
-  gimp_drawable_update(layer->drawable_id, 0, 0, pixels.width, pixels.height);
-  return CoreStatus{};
+  return merge_shadow(layer->drawable_id, pixels.width, pixels.height);
 }
 
 std::vector<float> read_fitting_mask(GimpDrawable *mask, int width, int height) {

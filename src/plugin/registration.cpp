@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "plugin/precision_query.h"
 #include "settings/parameter_table.h"
 #include "settings/procedure_info.h"
 
@@ -37,4 +38,5 @@ void query() {
   gimp_install_procedure(PROCEDURE_NAME, PROCEDURE_BLURB, PROCEDURE_HELP, PROCEDURE_AUTHOR, PROCEDURE_AUTHOR,
                          PROCEDURE_DATE, menu_path.c_str(), PROCEDURE_IMAGE_TYPES, GIMP_PLUGIN, PARAMETER_COUNT, 0,
                          parameters, nullptr);
+  install_precision_query();
 }

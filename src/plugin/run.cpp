@@ -12,6 +12,7 @@
 #include "plugin/gimp2_layer_host.h"
 #include "plugin/layer_checks.h"
 #include "plugin/last_values.h"
+#include "plugin/precision_query.h"
 #include "settings/parameter_table.h"
 #include "settings/settings_validation.h"
 
@@ -48,10 +49,19 @@ CoreStatus process_layer(const FilterSettings &settings, gint32 named_template) 
   return status;
 }
 
+// OK after a settled preview: its result, written as process_layer writes one.
+CoreStatus write_preview_result(const FilterSettings &settings, const LayerImage &result) {
+  GimpDrawable *layer = gimp_drawable_get(settings.drawable);
+  Gimp2LayerHost host(layer, nullptr, settings, -1);
+  const CoreStatus status = host.write_result(result);
+  gimp_drawable_detach(layer);
+  return status;
+}
+
 }  // namespace
 
-void run(const gchar * /*name*/, gint nparams, const GimpParam *param, gint *nreturn_vals,
-         GimpParam **return_vals) {
+void run(const gchar *name, gint nparams, const GimpParam *param, gint *nreturn_vals, GimpParam **return_vals) {
+  if (answer_precision_query(name, param, nreturn_vals, return_vals)) return;
   *nreturn_vals = 1;
   *return_vals = return_values;
   return_values[0].type = GIMP_PDB_STATUS;
@@ -119,8 +129,12 @@ void run(const gchar * /*name*/, gint nparams, const GimpParam *param, gint *nre
   }
   settings.drawable = drawable;
   settings.drawable_mask = mask;
-  // Cancelled or closed: nothing is processed, flushed or stored.
-  if (run_mode == GIMP_RUN_INTERACTIVE && !run_dialog(&settings)) return;
+  DialogAnswer answer;
+  if (run_mode == GIMP_RUN_INTERACTIVE) {
+    answer = run_dialog(&settings, load_preview_toggle());
+    // Cancelled or closed: nothing is processed, flushed or stored.
+    if (!answer.confirmed) return;
+  }
 
   const CoreStatus valid = validate_settings(operation_settings_of(settings));
   if (!valid.ok) {
@@ -132,8 +146,12 @@ void run(const gchar * /*name*/, gint nparams, const GimpParam *param, gint *nre
     finish(GIMP_PDB_EXECUTION_ERROR, template_refused, nreturn_vals);
     return;
   }
-  const CoreStatus status = process_layer(settings, named_template);
+  const CoreStatus status = answer.result.channels > 0 ? write_preview_result(settings, answer.result)
+                                                       : process_layer(settings, named_template);
   if (run_mode != GIMP_RUN_NONINTERACTIVE) gimp_displays_flush();
-  if (run_mode == GIMP_RUN_INTERACTIVE) store_last_values(settings);
+  if (run_mode == GIMP_RUN_INTERACTIVE) {
+    store_last_values(settings);
+    store_preview_toggle(answer.preview_shown);
+  }
   if (!status.ok) finish(GIMP_PDB_EXECUTION_ERROR, status.message, nreturn_vals);
 }

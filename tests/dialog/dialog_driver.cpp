@@ -16,6 +16,7 @@ using Clock = std::chrono::steady_clock;
 const char *FIND_PLUGIN_WINDOWS = "xdotool search --onlyvisible --classname '^Pellisand$' 2>/dev/null";
 constexpr auto WINDOW_TIMEOUT = std::chrono::seconds(120);
 constexpr auto SETTLE = std::chrono::milliseconds(800);
+constexpr auto PREVIEW_SETTLE = std::chrono::milliseconds(1500);
 
 std::string output_of(const std::string &command) {
   std::string out;
@@ -131,9 +132,10 @@ void DialogDriver::drive() {
     } else {
       const DialogStep &step = steps_[next];
       for (const DialogAction &action : step.actions) {
-        const bool done = action.kind == DialogAction::Click
+        if (action.kind == DialogAction::Wait) std::this_thread::sleep_for(PREVIEW_SETTLE);
+        const bool done = action.kind == DialogAction::Wait || (action.kind == DialogAction::Click
                               ? click(id, action.point)
-                              : succeeds("import -window " + std::to_string(id) + " '" + action.file + "'");
+                              : succeeds("import -window " + std::to_string(id) + " '" + action.file + "'"));
         if (!done) problem("step " + std::to_string(next) + ": an action failed");
         std::this_thread::sleep_for(std::chrono::milliseconds(400));
       }

@@ -21,11 +21,13 @@ constexpr WindowPoint CANCEL_BUTTON{-140, -24};
 constexpr WindowPoint COLOR_TAB{50, 17};
 constexpr WindowPoint HIGHPASS_TAB{135, 17};
 constexpr WindowPoint BLUR_CHECK{27, 129};  // on "Adjust color"
+constexpr WindowPoint XSIGMA_UP{133, 104};  // on "Highpass": the X sigma spin's up arrow
 
 enum class Answer { Ok, Cancel, Close };
 
 struct DialogAction {
-  enum Kind { Click, Capture } kind;
+  // Wait: long enough for the preview's pause, computation and redraw.
+  enum Kind { Click, Capture, Wait } kind;
   WindowPoint point;  // Click
   std::string file;   // Capture: PNG written with ImageMagick's import
 };

@@ -12,6 +12,7 @@
 
 #include "dialog_driver.h"
 #include "host_case.h"
+#include "screenshot_search.h"
 
 namespace {
 
@@ -150,6 +151,14 @@ FilterSettings stored_polynome_with_colour_sigmas() {
   return s;
 }
 
+// The preview's run: Gauss at sigma 4, raised to 5 in the dialog.
+FilterSettings stored_gauss_four() {
+  FilterSettings s = default_filter_settings();
+  s.method = METHOD_GAUSS;
+  s.hp_xsigma = s.hp_ysigma = 4.0f;
+  return s;
+}
+
 FilterSettings stored_out_of_range() {
   FilterSettings s = default_filter_settings();
   s.method = METHOD_GAUSS;
@@ -167,9 +176,11 @@ struct DialogSession {
   int expected_dialogs = 0;
   int answered = 0;
   std::string driver_problems;
-  std::string highpass_shot, color_shot, error_shot, initial_record, non_layer_result, non_layer_record;
+  std::string highpass_shot, color_shot, error_shot, initial_record, non_layer_result, non_layer_record,
+      preview_before_shot, preview_after_shot;
   PluginRun cancelled, closed, default_reference, ok_default, gauss_reference, ok_stored, switched_reference,
-      switched, last_values, colour_reference, colour, out_of_range;
+      switched, last_values, colour_reference, colour, out_of_range, sigma_four_reference, sigma_five_reference,
+      previewed;
 
   // `before` may bind `tmpl`, a template layer, whose id is then recorded too.
   PluginRun add_run(const std::string &name, const HostLayer &layer, const PluginCall &call,
@@ -239,6 +250,19 @@ struct DialogSession {
                      true);
     steps.push_back({SETTINGS_TITLE,
                      {{DialogAction::Click, COLOR_TAB, ""}, {DialogAction::Click, BLUR_CHECK, ""}},
+                     Answer::Ok});
+
+    preview_before_shot = gimp.file("preview-before.png");
+    preview_after_shot = gimp.file("preview-after.png");
+    sigma_four_reference = add_run("sigma_four_reference", layer, non_interactive(METHOD_GAUSS, 4, 4));
+    sigma_five_reference = add_run("sigma_five_reference", layer, non_interactive(METHOD_GAUSS, 5, 5));
+    previewed = add_run("previewed", layer, interactive(), store_record(stored_gauss_four()));
+    steps.push_back({SETTINGS_TITLE,
+                     {{DialogAction::Wait, {}, ""},
+                      {DialogAction::Capture, {}, preview_before_shot},
+                      {DialogAction::Click, XSIGMA_UP, ""},
+                      {DialogAction::Wait, {}, ""},
+                      {DialogAction::Capture, {}, preview_after_shot}},
                      Answer::Ok});
 
     out_of_range = add_run("out_of_range", layer, interactive(), store_record(stored_out_of_range()));
@@ -402,6 +426,25 @@ TEST_F(DialogHostTest, OkWithAnOutOfRangeStoredSigmaFailsAndKeepsTheRecord) {
   const FilterSettings expected = stored_out_of_range();
   ASSERT_EQ(stored.size(), sizeof expected);
   EXPECT_EQ(std::memcmp(stored.data(), &expected, sizeof expected), 0);
+}
+
+// The screenshots hold the preview's pixels 1:1: each must contain the
+// layer exactly as the non-interactive call processed it with the sigma
+// shown, and not as it was processed with the other.
+TEST_F(DialogHostTest, ThePreviewShowsTheProcessedLayerAndFollowsTheSigma) {
+  const std::vector<uint8_t> four = after(seen_->sigma_four_reference), five = after(seen_->sigma_five_reference);
+  ASSERT_NE(four, five);
+  EXPECT_TRUE(screenshot_contains(seen_->preview_before_shot, four, WIDTH, HEIGHT));
+  EXPECT_FALSE(screenshot_contains(seen_->preview_before_shot, five, WIDTH, HEIGHT));
+  EXPECT_TRUE(screenshot_contains(seen_->preview_after_shot, five, WIDTH, HEIGHT));
+  EXPECT_FALSE(screenshot_contains(seen_->preview_after_shot, four, WIDTH, HEIGHT));
+}
+
+TEST_F(DialogHostTest, OkAfterASettledPreviewWritesTheNonInteractiveBytes) {
+  const PluginRun &ok = seen_->previewed;
+  expect_succeeded(ok);
+  EXPECT_EQ(first_difference(after(seen_->sigma_five_reference), after(ok), WIDTH, 3), "");
+  EXPECT_EQ(stored_after(ok).value().hp_xsigma, 5.0f);
 }
 
 TEST_F(DialogHostTest, NonLayerShowsTheErrorMessageAndFails) {

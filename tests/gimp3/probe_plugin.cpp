@@ -1,12 +1,16 @@
 // A GIMP 3 plug-in used only by the GIMP 3 host tests. It moves a drawable's
 // bytes, in the drawable's own format, between files and GIMP (Script-Fu
-// reads pixels only as 8-bit sRGB), and writes what the PDB reports about a
-// procedure's registration.
+// reads pixels only as 8-bit sRGB), writes what the PDB reports about a
+// procedure's registration, and calls plug-in-pellisand to record the status
+// and message of the call (Script-Fu's catch gives neither).
 #include <libgimp/gimp.h>
 
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <iterator>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -108,6 +112,53 @@ bool write_facts(const char *procedure_name, const char *path) {
   return static_cast<bool>(out);
 }
 
+// "name=value" pairs, separated by spaces, for int, double and boolean
+// arguments; false when a name is unknown or of another type.
+bool set_arguments(GimpProcedureConfig *config, const char *settings) {
+  std::istringstream pairs(settings ? settings : "");
+  std::string pair;
+  while (pairs >> pair) {
+    const size_t equals = pair.find('=');
+    if (equals == std::string::npos) return false;
+    const std::string name = pair.substr(0, equals);
+    const char *value = pair.c_str() + equals + 1;
+    GParamSpec *spec = g_object_class_find_property(G_OBJECT_GET_CLASS(config), name.c_str());
+    if (!spec) return false;
+    if (G_IS_PARAM_SPEC_INT(spec))
+      g_object_set(config, name.c_str(), static_cast<gint>(std::strtol(value, nullptr, 10)), nullptr);
+    else if (G_IS_PARAM_SPEC_DOUBLE(spec))
+      g_object_set(config, name.c_str(), std::strtod(value, nullptr), nullptr);
+    else if (G_IS_PARAM_SPEC_BOOLEAN(spec))
+      g_object_set(config, name.c_str(), static_cast<gboolean>(std::strcmp(value, "1") == 0), nullptr);
+    else
+      return false;
+  }
+  return true;
+}
+
+// Writes "STATUS\nMESSAGE" of a non-interactive call of plug-in-pellisand
+// on `drawable` with `templ` (or none) and the settings' values.
+bool call(GimpDrawable *drawable, GimpDrawable *templ, const char *settings, const char *path) {
+  GimpProcedure *p = gimp_pdb_lookup_procedure(gimp_get_pdb(), "plug-in-pellisand");
+  if (!p) return false;
+  GimpProcedureConfig *config = gimp_procedure_create_config(p);
+  g_object_set(config, "run-mode", GIMP_RUN_NONINTERACTIVE, "image", gimp_item_get_image(GIMP_ITEM(drawable)),
+               "template", templ, nullptr);
+  GObject *drawables[] = {G_OBJECT(drawable)};
+  gimp_procedure_config_set_core_object_array(config, "drawables", drawables, 1);
+  const bool ok = set_arguments(config, settings);
+  if (ok) {
+    GimpValueArray *result = gimp_procedure_run_config(p, config);
+    std::ofstream out(path);
+    out << GIMP_VALUES_GET_ENUM(result, 0) << "\n";
+    if (gimp_value_array_length(result) > 1 && G_VALUE_HOLDS_STRING(gimp_value_array_index(result, 1)))
+      out << GIMP_VALUES_GET_STRING(result, 1);
+    gimp_value_array_unref(result);
+  }
+  g_object_unref(config);
+  return ok;
+}
+
 GimpValueArray *run(GimpProcedure *procedure, GimpProcedureConfig *config, gpointer) {
   const std::string name = gimp_procedure_get_name(procedure);
   gchar *file = nullptr;
@@ -117,6 +168,14 @@ GimpValueArray *run(GimpProcedure *procedure, GimpProcedureConfig *config, gpoin
     g_object_get(config, "procedure-name", &procedure_name, "file", &file, nullptr);
     ok = write_facts(procedure_name, file);
     g_free(procedure_name);
+  } else if (name == "pellisand-test-call") {
+    GimpDrawable *drawable = nullptr, *templ = nullptr;
+    gchar *settings = nullptr;
+    g_object_get(config, "drawable", &drawable, "template", &templ, "settings", &settings, "file", &file, nullptr);
+    ok = call(drawable, templ, settings, file);
+    g_object_unref(drawable);
+    if (templ) g_object_unref(templ);
+    g_free(settings);
   } else {
     GimpDrawable *drawable = nullptr;
     g_object_get(config, "drawable", &drawable, "file", &file, nullptr);
@@ -129,7 +188,7 @@ GimpValueArray *run(GimpProcedure *procedure, GimpProcedureConfig *config, gpoin
 
 GList *query_procedures(GimpPlugIn *) {
   GList *names = nullptr;
-  for (const char *name : {"pellisand-test-fill", "pellisand-test-dump", "pellisand-test-facts"})
+  for (const char *name : {"pellisand-test-fill", "pellisand-test-dump", "pellisand-test-facts", "pellisand-test-call"})
     names = g_list_append(names, g_strdup(name));
   return names;
 }
@@ -140,7 +199,12 @@ GimpProcedure *create_procedure(GimpPlugIn *plug_in, const gchar *name) {
   if (g_strcmp0(name, "pellisand-test-facts") == 0)
     gimp_procedure_add_string_argument(p, "procedure-name", "Procedure name", "Procedure to describe", nullptr, flags);
   else
-    gimp_procedure_add_drawable_argument(p, "drawable", "Drawable", "Drawable to fill or dump", FALSE, flags);
+    gimp_procedure_add_drawable_argument(p, "drawable", "Drawable", "Drawable to fill, dump or process", FALSE,
+                                         flags);
+  if (g_strcmp0(name, "pellisand-test-call") == 0) {
+    gimp_procedure_add_drawable_argument(p, "template", "Template", "Template of the call", TRUE, flags);
+    gimp_procedure_add_string_argument(p, "settings", "Settings", "name=value pairs of the call", nullptr, flags);
+  }
   gimp_procedure_add_string_argument(p, "file", "File", "File of bytes or facts", nullptr, flags);
   return p;
 }

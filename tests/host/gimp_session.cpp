@@ -33,6 +33,8 @@ const char *PRELUDE = R"SCM(
     (pellisand-test-fill 1 m file)
     m))
 (define (pt-dump d file) (pellisand-test-dump 1 d file))
+(define (pt-fill-stored d file) (pellisand-test-fill-stored 1 d file))
+(define (pt-dump-stored d file) (pellisand-test-dump-stored 1 d file))
 (define (pt-call file mode img d method tmpl blur xs ys kp dx dy ns cl nparams)
   (pellisand-test-call 1 mode img d method tmpl blur xs ys kp dx dy ns cl nparams file))
 (define (pt-write file value)

@@ -1,7 +1,9 @@
 // A plug-in used only by the host tests. It moves drawable bytes between the
-// test and GIMP through the same pixel-region path the plug-in itself uses,
-// and calls plug-in-pellisand with any parameter count, recording the status
-// and message the call returned.
+// test and GIMP through the same pixel-region path the plug-in itself uses
+// (or, for high bit depth, with GIMP's high precision enabled, so that the
+// bytes are those GIMP stores: 16-bit codes, halves, floats), and calls
+// plug-in-pellisand with any parameter count, recording the status and
+// message the call returned.
 #include <libgimp/gimp.h>
 
 #include <cstdio>
@@ -106,6 +108,10 @@ void query() {
                          "tests", "2026", nullptr, "", GIMP_PLUGIN, 3, 0, transfer, nullptr);
   gimp_install_procedure("pellisand-test-dump", "Dump a drawable as raw bytes", "Test probe", "tests",
                          "tests", "2026", nullptr, "", GIMP_PLUGIN, 3, 0, transfer, nullptr);
+  gimp_install_procedure("pellisand-test-fill-stored", "Fill a drawable from raw bytes as GIMP stores them",
+                         "Test probe", "tests", "tests", "2026", nullptr, "", GIMP_PLUGIN, 3, 0, transfer, nullptr);
+  gimp_install_procedure("pellisand-test-dump-stored", "Dump a drawable's bytes as GIMP stores them",
+                         "Test probe", "tests", "tests", "2026", nullptr, "", GIMP_PLUGIN, 3, 0, transfer, nullptr);
   gimp_install_procedure("pellisand-test-call", "Call plug-in-pellisand and record its status",
                          "Test probe", "tests", "tests", "2026", nullptr, "", GIMP_PLUGIN, 16, 0,
                          call_args, nullptr);
@@ -115,9 +121,12 @@ void run(const gchar *name, gint /*nparams*/, const GimpParam *param, gint *nret
          GimpParam **return_vals) {
   const std::string procedure = name;
   bool ok = false;
-  if (procedure == "pellisand-test-fill")
+  // Without GEGL: the stored bytes are what the test decodes on its own.
+  const bool stored = procedure == "pellisand-test-fill-stored" || procedure == "pellisand-test-dump-stored";
+  if (stored) gimp_plugin_enable_precision();
+  if (procedure == "pellisand-test-fill" || procedure == "pellisand-test-fill-stored")
     ok = fill(param[1].data.d_drawable, param[2].data.d_string);
-  else if (procedure == "pellisand-test-dump")
+  else if (procedure == "pellisand-test-dump" || procedure == "pellisand-test-dump-stored")
     ok = dump(param[1].data.d_drawable, param[2].data.d_string);
   else if (procedure == "pellisand-test-call")
     ok = call(param);

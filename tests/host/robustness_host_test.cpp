@@ -168,26 +168,16 @@ void add_call_rows(GimpSession &s, std::vector<Row> &rows) {
                            "Pellisand: the call needs at least run_mode, image and drawable"));
 }
 
-class RobustnessHost : public ::testing::Test {
- protected:
-  static void SetUpTestSuite() {
-    session = std::make_unique<GimpSession>();
-    add_sigma_rows(*session, rows);
-    add_count_rows(*session, rows);
-    add_template_rows(*session, rows);
-    add_small_layer_rows(*session, rows);
-    add_stored_rows(*session, rows);
-    add_call_rows(*session, rows);
-    ran = session->run();
-  }
-  static void TearDownTestSuite() { session.reset(); }
+void add_all_rows(GimpSession &session, std::vector<Row> &rows) {
+  add_sigma_rows(session, rows);
+  add_count_rows(session, rows);
+  add_template_rows(session, rows);
+  add_small_layer_rows(session, rows);
+  add_stored_rows(session, rows);
+  add_call_rows(session, rows);
+}
 
-  void SetUp() override { ASSERT_TRUE(ran) << session->log(); }
-
-  static inline std::unique_ptr<GimpSession> session;
-  static inline std::vector<Row> rows;
-  static inline bool ran = false;
-};
+class RobustnessHost : public RowSuite<add_all_rows> {};
 
 TEST_F(RobustnessHost, EveryRowEndsWithItsStatusMessageAndLayer) {
   for (const Row &row : rows) expect_row(*session, row);

@@ -1,8 +1,8 @@
 // Layers a script or a user can hand the plug-in beyond a plain RGB or grey
 // layer, in the real GIMP 2.10: indexed ones, groups, locked pixels, a layer
-// in no image, a locked alpha, a selection and high bit depth. Each call
-// must end with its status, message and bytes; docs/robustness.md lists the
-// same rows under "Layers".
+// in no image, a locked alpha and a selection; high bit depth has
+// precision_host_tests. Each call must end with its status, message and
+// bytes; docs/robustness.md lists the same rows under "Layers".
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -94,15 +94,6 @@ void add_processed_rows(GimpSession &s, std::vector<Row> &rows) {
     row.selection = Rect{2, 1, 4, 3};
     add_row(s, rows, row);
   }
-
-  // GIMP hands over and takes back 8-bit bytes whatever the precision.
-  const std::pair<const char *, int> precisions[] = {{"16-bit layer", 250}, {"32-bit float layer", 600}};
-  for (const auto &[name, precision] : precisions) {
-    Row row = processed_as(name, photo(60 + precision), gauss(2, 2), After::AsTheCore,
-                           "(gimp-image-convert-precision img " + std::to_string(precision) + ")");
-    row.converted = true;
-    add_row(s, rows, row);
-  }
 }
 
 // The layer's brightest pixels take the template's brightest level.
@@ -124,23 +115,13 @@ void add_brightest_rows(GimpSession &s, std::vector<Row> &rows) {
   add_row(s, rows, processed("photo matched to itself", photo(73), color("layer"), settings_of(color("layer"))));
 }
 
-class LayerRobustnessHost : public ::testing::Test {
- protected:
-  static void SetUpTestSuite() {
-    session = std::make_unique<GimpSession>();
-    add_refused_rows(*session, rows);
-    add_processed_rows(*session, rows);
-    add_brightest_rows(*session, rows);
-    ran = session->run();
-  }
-  static void TearDownTestSuite() { session.reset(); }
+void add_layer_rows(GimpSession &session, std::vector<Row> &rows) {
+  add_refused_rows(session, rows);
+  add_processed_rows(session, rows);
+  add_brightest_rows(session, rows);
+}
 
-  void SetUp() override { ASSERT_TRUE(ran) << session->log(); }
-
-  static inline std::unique_ptr<GimpSession> session;
-  static inline std::vector<Row> rows;
-  static inline bool ran = false;
-};
+class LayerRobustnessHost : public RowSuite<add_layer_rows> {};
 
 TEST_F(LayerRobustnessHost, EveryRowEndsWithItsStatusMessageAndLayer) {
   for (const Row &row : rows) expect_row(*session, row);

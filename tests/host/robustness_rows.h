@@ -2,6 +2,9 @@
 // status, message and layer bytes it must end with.
 #pragma once
 
+#include <gtest/gtest.h>
+
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -65,3 +68,22 @@ void expect_row(const GimpSession &session, const Row &row);
 
 // Lines of GIMP's log that tell of a plug-in that did not end by returning.
 std::string crash_lines(const std::string &log);
+
+// A suite whose rows all run in one GIMP start: AddRows adds them to the
+// session, and every test of the suite sees the session and its rows.
+template <void (*AddRows)(GimpSession &session, std::vector<Row> &rows)>
+class RowSuite : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    session = std::make_unique<GimpSession>();
+    AddRows(*session, rows);
+    ran = session->run();
+  }
+  static void TearDownTestSuite() { session.reset(); }
+
+  void SetUp() override { ASSERT_TRUE(ran) << session->log(); }
+
+  static inline std::unique_ptr<GimpSession> session;
+  static inline std::vector<Row> rows;
+  static inline bool ran = false;
+};

@@ -67,7 +67,9 @@ TEST_F(ValgrindHost, EveryMethodRunsCleanUnderMemcheck) {
     EXPECT_NE(text.find("ERROR SUMMARY: 0 errors"), std::string::npos) << text;
     ++reports;
   }
-  EXPECT_EQ(reports, static_cast<int>(rows.size())) << "one memcheck report per run";
+  // The plug-in asks its image's precision through a process of its own,
+  // which memcheck watches too: two reports per run.
+  EXPECT_EQ(reports, 2 * static_cast<int>(rows.size())) << "two memcheck reports per run";
 }
 
 }  // namespace

@@ -1,0 +1,30 @@
+// The dialog's live preview in GIMP 2.10: GIMP's drawable preview beside the
+// notebook, a busy row under it, and the GLib glue around the toolkit-free
+// PreviewComputation: edits request a computation, results are drawn on the
+// main loop, and OK takes the result when it is for OK's settings.
+#pragma once
+
+#include <gtk/gtk.h>
+
+#include "operations/layer_image.h"
+#include "plugin/filter_settings.h"
+
+struct PreviewPane;
+
+// Reads the layer (and its mask) once; `settings` names it and must outlive
+// the pane. `shown` is the "Preview" toggle's state to start with.
+PreviewPane *create_preview_pane(FilterSettings *settings, bool shown);
+
+// The pane's top widget, shown.
+GtkWidget *preview_pane_widget(PreviewPane *pane);
+
+// A setting changed (the SettingsEdited of watch_settings).
+void preview_settings_edited(gpointer pane);
+
+// The "Preview" toggle's state.
+bool preview_pane_shown(PreviewPane *pane);
+
+// For OK: stops the computation and moves the result into `result` when it
+// is the one for the settings as they are now. The pane then shows no more
+// results; its widgets stay with the dialog.
+bool preview_pane_finish(PreviewPane *pane, LayerImage *result);

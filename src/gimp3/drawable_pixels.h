@@ -1,0 +1,25 @@
+// Whole-drawable reading and writing through GEGL: the only place of the
+// GIMP 3 host that touches pixels.
+#pragma once
+
+#include <libgimp/gimp.h>
+
+#include <vector>
+
+#include "operations/layer_image.h"
+#include "planes/core_status.h"
+
+// An 8-bit drawable as the bytes of its own format (the bytes GIMP 2.10's
+// pixel regions give); any other precision as float levels in its own model
+// and transfer curve, unbounded for floating-point precisions.
+LayerImage read_drawable_image(GimpDrawable *drawable);
+
+// Writes the whole drawable through its shadow buffer and merges it with
+// undo. GIMP applies the merge only within the selection and keeps a locked
+// alpha. Fails, with GIMP's reason, when GIMP refuses the merge.
+CoreStatus write_drawable_image(GimpDrawable *drawable, const LayerImage &image);
+
+// The weights 0..1 of a one-channel drawable (a mask) that covers a
+// width x height layer pixel for pixel; empty otherwise. 8-bit masks give
+// byte / 255, as in GIMP 2.10.
+std::vector<float> read_fitting_weights(GimpDrawable *mask, int width, int height);

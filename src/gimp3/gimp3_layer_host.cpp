@@ -1,0 +1,27 @@
+#include "gimp3/gimp3_layer_host.h"
+
+#include <string>
+
+#include "gimp3/drawable_pixels.h"
+#include "gimp3/gimp3_layer_checks.h"
+
+CoreStatus Gimp3LayerHost::read_layer(LayerRole role, LayerImage *image) {
+  if (role == LayerRole::LAYER) {
+    *image = read_drawable_image(layer_);
+    image->alpha_locked = gimp_layer_get_lock_alpha(GIMP_LAYER(layer_));
+    return CoreStatus{};
+  }
+  const std::string problem = template_problem(template_);
+  if (!problem.empty()) return core_failure("Pellisand: " + problem + "; the layer is unchanged");
+  *image = read_drawable_image(template_);
+  return CoreStatus{};
+}
+
+std::vector<float> Gimp3LayerHost::read_mask(LayerRole role, int width, int height) {
+  GimpDrawable *owner = role == LayerRole::LAYER ? layer_ : template_;
+  if (!owner || !gimp_item_is_layer(GIMP_ITEM(owner))) return std::vector<float>();
+  GimpLayerMask *mask = gimp_layer_get_mask(GIMP_LAYER(owner));
+  return read_fitting_weights(mask ? GIMP_DRAWABLE(mask) : nullptr, width, height);
+}
+
+CoreStatus Gimp3LayerHost::write_result(const LayerImage &image) { return write_drawable_image(layer_, image); }

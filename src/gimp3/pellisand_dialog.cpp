@@ -1,0 +1,122 @@
+#include "gimp3/pellisand_dialog.h"
+
+#include <libgimp/gimpui.h>
+
+#include <string>
+
+#include "settings/operation_settings.h"
+#include "settings/parameter_table.h"
+
+namespace {
+
+enum Page { COLOR_PAGE, HIGHPASS_PAGE };
+
+struct SigmaPair {
+  GObject *config;
+  const char *x, *y;
+  GtkWidget *chain;
+};
+
+// A chained pair moves together: a change of one sigma sets the other.
+void follow(GObject *, GParamSpec *spec, gpointer data) {
+  SigmaPair *pair = static_cast<SigmaPair *>(data);
+  if (!gimp_chain_button_get_active(GIMP_CHAIN_BUTTON(pair->chain))) return;
+  const bool x_changed = g_strcmp0(spec->name, pair->x) == 0;
+  gdouble value = 0, other = 0;
+  g_object_get(pair->config, x_changed ? pair->x : pair->y, &value, x_changed ? pair->y : pair->x, &other,
+               nullptr);
+  if (value != other) g_object_set(pair->config, x_changed ? pair->y : pair->x, value, nullptr);
+}
+
+GtkWidget *spin(GObject *config, const char *property, const ParameterSpec &spec, int digits) {
+  GtkWidget *button = gimp_prop_spin_button_new(config, property, spec.dialog_step, spec.dialog_step * 10, digits);
+  gtk_spin_button_set_range(GTK_SPIN_BUTTON(button), spec.dialog_range.min, spec.dialog_range.max);
+  return button;
+}
+
+void add_row(GtkGrid *grid, int row, const char *label, GtkWidget *widget) {
+  GtkWidget *text = gtk_label_new(label);
+  gtk_label_set_xalign(GTK_LABEL(text), 0.0f);
+  gtk_grid_attach(grid, text, 0, row, 1, 1);
+  gtk_grid_attach(grid, widget, 1, row, 1, 1);
+}
+
+// Rows "X sigma" and "Y sigma" with a chain beside them.
+void add_sigma_pair(GtkGrid *grid, int row, SigmaPair *pair, const ParameterSpec &spec, int digits) {
+  add_row(grid, row, "X sigma:", spin(pair->config, pair->x, spec, digits));
+  add_row(grid, row + 1, "Y sigma:", spin(pair->config, pair->y, spec, digits));
+  pair->chain = gimp_chain_button_new(GIMP_CHAIN_RIGHT);
+  gimp_chain_button_set_active(GIMP_CHAIN_BUTTON(pair->chain), TRUE);
+  gtk_grid_attach(grid, pair->chain, 2, row, 1, 2);
+  g_signal_connect(pair->config, (std::string("notify::") + pair->x).c_str(), G_CALLBACK(follow), pair);
+  g_signal_connect(pair->config, (std::string("notify::") + pair->y).c_str(), G_CALLBACK(follow), pair);
+}
+
+GtkGrid *page_grid() {
+  GtkWidget *grid = gtk_grid_new();
+  gtk_grid_set_row_spacing(GTK_GRID(grid), 6);
+  gtk_grid_set_column_spacing(GTK_GRID(grid), 6);
+  gtk_container_set_border_width(GTK_CONTAINER(grid), 12);
+  return GTK_GRID(grid);
+}
+
+void template_changed(GtkWidget *combo, gpointer config) {
+  gint id = -1;
+  if (gimp_int_combo_box_get_active(GIMP_INT_COMBO_BOX(combo), &id))
+    g_object_set(config, "template", gimp_drawable_get_by_id(id), nullptr);
+}
+
+}  // namespace
+
+bool run_pellisand_dialog(GimpProcedure *procedure, GimpProcedureConfig *procedure_config, GimpDrawable *layer) {
+  gimp_ui_init("pellisand");
+  GObject *config = G_OBJECT(procedure_config);
+  GtkWidget *dialog = gimp_procedure_dialog_new(procedure, procedure_config, "Pellisand");
+  GtkWidget *notebook = gtk_notebook_new();
+  gtk_box_pack_start(GTK_BOX(gtk_dialog_get_content_area(GTK_DIALOG(dialog))), notebook, TRUE, TRUE, 0);
+
+  GtkGrid *color = page_grid();
+  GtkWidget *templ = gimp_layer_combo_box_new(nullptr, nullptr, nullptr);
+  GimpDrawable *chosen = nullptr;
+  g_object_get(config, "template", &chosen, nullptr);
+  gimp_int_combo_box_set_active(GIMP_INT_COMBO_BOX(templ), gimp_item_get_id(GIMP_ITEM(chosen ? chosen : layer)));
+  if (chosen) g_object_unref(chosen);
+  template_changed(templ, config);
+  g_signal_connect(templ, "changed", G_CALLBACK(template_changed), config);
+  add_row(color, 0, "Template:", templ);
+  gtk_grid_attach(color, gimp_prop_check_button_new(config, "color-blur", "Blur before adjusting"), 0, 1, 2, 1);
+  SigmaPair color_pair{config, "color-xsigma", "color-ysigma", nullptr};
+  add_sigma_pair(color, 2, &color_pair, record_setting(SETTING_COLOR_XSIGMA), 1);
+  gtk_notebook_append_page(GTK_NOTEBOOK(notebook), GTK_WIDGET(color), gtk_label_new("Adjust color"));
+
+  GtkGrid *highpass = page_grid();
+  gint method = METHOD_POLYNOME;
+  g_object_get(config, "method", &method, nullptr);
+  GtkWidget *gauss = gtk_radio_button_new_with_label(nullptr, "Gauss");
+  GtkWidget *polynome = gtk_radio_button_new_with_label_from_widget(GTK_RADIO_BUTTON(gauss), "Polynome");
+  gtk_toggle_button_set_active(GTK_TOGGLE_BUTTON(method == METHOD_GAUSS ? gauss : polynome), TRUE);
+  gtk_grid_attach(highpass, gauss, 0, 0, 1, 1);
+  gtk_grid_attach(highpass, polynome, 1, 0, 1, 1);
+  SigmaPair hp_pair{config, "xsigma", "ysigma", nullptr};
+  add_sigma_pair(highpass, 1, &hp_pair, procedure_parameter(PARAM_XSIGMA), 1);
+  // The kernel's power is kept but not used, so its row stays hidden.
+  GtkWidget *power = spin(config, "kpower", procedure_parameter(PARAM_KPOWER), 2);
+  add_row(highpass, 3, "Power:", power);
+  add_row(highpass, 4, "Degree X:", spin(config, "degree-x", procedure_parameter(PARAM_DEGREE_X), 0));
+  add_row(highpass, 5, "Degree Y:", spin(config, "degree-y", procedure_parameter(PARAM_DEGREE_Y), 0));
+  add_row(highpass, 6, "Samples:", spin(config, "nsamples", procedure_parameter(PARAM_NSAMPLES), 0));
+  gtk_notebook_append_page(GTK_NOTEBOOK(notebook), GTK_WIDGET(highpass), gtk_label_new("Highpass"));
+
+  gtk_widget_show_all(notebook);
+  gtk_widget_hide(power);
+  gtk_widget_hide(gtk_grid_get_child_at(highpass, 0, 3));
+  gtk_notebook_set_current_page(GTK_NOTEBOOK(notebook), method == METHOD_COLOR ? COLOR_PAGE : HIGHPASS_PAGE);
+  const bool ok = gimp_procedure_dialog_run(GIMP_PROCEDURE_DIALOG(dialog));
+  if (ok) {
+    const bool on_color = gtk_notebook_get_current_page(GTK_NOTEBOOK(notebook)) == COLOR_PAGE;
+    const bool on_gauss = gtk_toggle_button_get_active(GTK_TOGGLE_BUTTON(gauss));
+    g_object_set(config, "method", on_color ? METHOD_COLOR : on_gauss ? METHOD_GAUSS : METHOD_POLYNOME, nullptr);
+  }
+  gtk_widget_destroy(dialog);
+  return ok;
+}

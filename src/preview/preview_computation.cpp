@@ -1,0 +1,196 @@
+#include "preview/preview_computation.h"
+
+#include <atomic>
+#include <cstring>
+#include <new>
+#include <utility>
+
+#include "operations/run_operation.h"
+#include "settings/settings_validation.h"
+
+// The operations' host inside the worker: the layer as read at the start,
+// the template as handed over, and results stored under the lock.
+class PreviewComputation::Host : public LayerHost {
+ public:
+  Host(PreviewComputation &owner, const Template *templ) : owner_(owner), template_(templ) {}
+
+  CoreStatus read_layer(LayerRole role, LayerImage *image) override {
+    if (role == LayerRole::LAYER) {
+      *image = copy_layer_image(owner_.source_);
+      return CoreStatus{};
+    }
+    if (!template_) return core_failure("Pellisand: no template layer was chosen; the layer is unchanged");
+    if (!template_->read.ok) return template_->read;
+    *image = copy_layer_image(template_->image);
+    return CoreStatus{};
+  }
+  std::vector<float> read_mask(LayerRole role, int width, int height) override {
+    const std::vector<float> *mask = &owner_.source_mask_;
+    if (role == LayerRole::TEMPLATE) mask = template_ ? &template_->weights : nullptr;
+    if (!mask || mask->size() != static_cast<size_t>(width) * height) return std::vector<float>();
+    return *mask;
+  }
+  CoreStatus write_result(const LayerImage &image) override { return owner_.store_result(image); }
+  void report_progress(double position) override {
+    if (owner_.progress_) owner_.progress_(position);
+  }
+  int thread_count() override { return owner_.threads_; }
+  bool still_wanted() override { return !owner_.cancelled_.load(std::memory_order_relaxed); }
+
+ private:
+  PreviewComputation &owner_;
+  const Template *template_;
+};
+
+PreviewComputation::PreviewComputation(LayerImage layer, std::vector<float> layer_mask, int threads,
+                                       std::chrono::milliseconds pause, Settled settled, ProgressFn progress)
+    : pause_(pause),
+      settled_(std::move(settled)),
+      source_(std::move(layer)),
+      source_mask_(std::move(layer_mask)),
+      threads_(threads),
+      progress_(std::move(progress)),
+      worker_([this] { work(); }) {}
+
+PreviewComputation::~PreviewComputation() { stop(); }
+
+void PreviewComputation::stop() {
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    stopping_ = true;
+    pending_.reset();
+    cancel_running();
+  }
+  wake_.notify_all();
+  if (worker_.joinable()) worker_.join();
+}
+
+void PreviewComputation::cancel_running() {
+  if (running_) cancelled_.store(true, std::memory_order_relaxed);
+}
+
+void PreviewComputation::set_template(int32_t layer, int32_t mask, const CoreStatus &read, LayerImage image,
+                                      std::vector<float> weights) {
+  std::lock_guard<std::mutex> lock(mutex_);
+  next_template_ = Template{layer, mask, read, std::move(image), std::move(weights)};
+  template_layer_ = layer;
+  template_mask_ = mask;
+  have_template_ = true;
+}
+
+bool PreviewComputation::has_template(int32_t layer, int32_t mask) const {
+  std::lock_guard<std::mutex> lock(mutex_);
+  return have_template_ && template_layer_ == layer && template_mask_ == mask;
+}
+
+void PreviewComputation::request(const PreviewKey &key) {
+  bool settled_now = false;
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    latest_ = key;
+    if (running_ && !cancelled_ && same_result(*running_, key)) {
+      pending_.reset();
+      return;
+    }
+    cancel_running();
+    if (outcome_.have && same_result(outcome_.key, key)) {
+      pending_.reset();
+      settled_now = true;
+    } else {
+      pending_ = key;
+      requested_at_ = std::chrono::steady_clock::now();
+    }
+  }
+  wake_.notify_all();
+  if (settled_now && settled_) settled_();
+}
+
+bool PreviewComputation::busy() const {
+  std::lock_guard<std::mutex> lock(mutex_);
+  return latest_ && !(outcome_.have && same_result(outcome_.key, *latest_));
+}
+
+void PreviewComputation::read_latest(
+    const std::function<void(const PreviewOutcome &, const LayerImage &)> &read) const {
+  std::lock_guard<std::mutex> lock(mutex_);
+  const bool have_result = outcome_.have && outcome_.status.ok && result_.bytes;
+  read(outcome_, have_result ? result_ : source_);
+}
+
+bool PreviewComputation::take_result(const PreviewKey &key, LayerImage *result) {
+  {
+    std::unique_lock<std::mutex> lock(mutex_);
+    const bool coming = (pending_ && same_result(*pending_, key)) ||
+                        (running_ && !cancelled_ && same_result(*running_, key));
+    if (!coming) pending_.reset();
+    hurry_ = true;
+    wake_.notify_all();
+    if (coming) wake_.wait(lock, [&] { return !pending_ && !running_; });
+  }
+  stop();
+  if (!outcome_.have || !outcome_.status.ok || !same_result(outcome_.key, key) || !result_.bytes) return false;
+  *result = std::move(result_);
+  return true;
+}
+
+CoreStatus PreviewComputation::store_result(const LayerImage &image) {
+  std::lock_guard<std::mutex> lock(mutex_);
+  // A request that came after the operation's last check is not shown this result.
+  if (cancelled_) return cancelled();
+  // The buffer is reused: the layer's shape never changes.
+  if (!result_.bytes) result_ = make_layer_image(image.width, image.height, image.channels);
+  std::memcpy(result_.bytes.get(), image.bytes.get(), image.sample_count());
+  result_.alpha_locked = image.alpha_locked;
+  outcome_ = PreviewOutcome{true, *running_, CoreStatus{}};
+  return CoreStatus{};
+}
+
+CoreStatus PreviewComputation::compute(const PreviewKey &key) {
+  const CoreStatus valid = validate_settings(key.settings);
+  if (!valid.ok) return valid;
+  // A template read for other ids is none for this key.
+  const bool template_fits = current_template_ && current_template_->layer == key.template_layer &&
+                             current_template_->mask == key.template_mask;
+  Host host(*this, template_fits ? &*current_template_ : nullptr);
+  CoreStatus status;
+  try {
+    status = run_operation(host, key.settings);
+  } catch (const std::bad_alloc &) {
+    status = out_of_memory(source_.width, source_.height);
+  }
+  return status;
+}
+
+void PreviewComputation::work() {
+  std::unique_lock<std::mutex> lock(mutex_);
+  for (;;) {
+    wake_.wait(lock, [&] { return stopping_ || pending_; });
+    // The pause: each newer request moves the start on.
+    while (!stopping_ && pending_ && !hurry_) {
+      const auto due = requested_at_ + pause_;
+      if (std::chrono::steady_clock::now() >= due) break;
+      wake_.wait_until(lock, due);
+    }
+    if (stopping_) return;
+    if (!pending_) continue;
+    running_ = pending_;
+    pending_.reset();
+    cancelled_ = false;
+    if (next_template_) {
+      current_template_ = std::move(next_template_);
+      next_template_.reset();
+    }
+    const PreviewKey key = *running_;
+    lock.unlock();
+    const CoreStatus status = compute(key);
+    lock.lock();
+    const bool stored = !cancelled_;
+    // Successes were stored by write_result; failures show the layer unchanged.
+    if (stored && !status.ok) outcome_ = PreviewOutcome{true, key, status};
+    running_.reset();
+    lock.unlock();
+    wake_.notify_all();
+    if (stored && settled_) settled_();
+    lock.lock();
+  }
+}

@@ -1,0 +1,119 @@
+// The GIMP 3 dialog on an X display (Xvfb): OK runs the method of the page
+// in front with the values shown, which a last-values run then takes too;
+// Cancel leaves the layer as it was.
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "gimp3_session.h"
+#include "operations/memory_layer_host.h"
+#include "operations/run_operation.h"
+
+namespace {
+
+constexpr int WIDTH = 9, HEIGHT = 7;
+const char *const DISPLAY = ":73";
+
+// Answers the first dialog with OK and the second with Cancel. With no
+// window manager the dialog sits at 0,0; OK is its rightmost button in the
+// bottom row, Cancel the one left of it.
+const char *const ANSWER_DIALOGS = R"SH(
+press() {
+  w=$(xdotool search --sync --onlyvisible --name '^Pellisand$' | head -n1)
+  sleep 1
+  eval "$(xdotool getwindowgeometry --shell "$w")"
+  xdotool mousemove $((WIDTH - $1)) $((HEIGHT - 30)) click 1
+  while xdotool search --onlyvisible --name '^Pellisand$' >/dev/null; do sleep 0.2; done
+}
+press 56
+press 148
+)SH";
+
+struct Results {
+  std::vector<uint8_t> pixels, expected, after_ok, after_last_values, after_cancel;
+  std::string ok_call, cancel_call;
+};
+
+const Results &results() {
+  static const Results r = [] {
+    Results r;
+    r.pixels.resize(WIDTH * HEIGHT * 3);
+    for (size_t i = 0; i < r.pixels.size(); ++i) r.pixels[i] = static_cast<uint8_t>(i * 53 + 7);
+    MemoryLayerHost host;
+    host.layer = make_layer_image(WIDTH, HEIGHT, 3);
+    std::copy(r.pixels.begin(), r.pixels.end(), host.layer.bytes.get());
+    OperationSettings settings = default_operation_settings();
+    settings.method = METHOD_GAUSS;
+    settings.hp_xsigma = 2.5f;
+    settings.hp_ysigma = 1.5f;
+    EXPECT_TRUE(run_operation(host, settings).ok);
+    r.expected.assign(host.result.bytes.get(), host.result.bytes.get() + host.result.sample_count());
+
+    const pid_t xvfb = fork();
+    if (xvfb == 0) {
+      execlp("Xvfb", "Xvfb", DISPLAY, "-screen", "0", "1024x768x24", "-nolisten", "tcp", nullptr);
+      _exit(127);
+    }
+    const std::string socket = std::string("/tmp/.X11-unix/X") + (DISPLAY + 1);
+    for (int i = 0; i < 100 && !std::filesystem::exists(socket); ++i) usleep(50000);
+    setenv("DISPLAY", DISPLAY, 1);
+    std::thread answer([] { EXPECT_EQ(std::system((std::string("sh -c '") + ANSWER_DIALOGS + "'").c_str()), 0); });
+
+    Gimp3Session session;
+    const std::string pixels = scheme_string(session.write_bytes("layer.pixels", r.pixels));
+    const std::string ok = session.file("ok"), cancel = session.file("cancel"), after_ok = session.file("after-ok"),
+                      after_last = session.file("after-last"), after_cancel = session.file("after-cancel");
+    const std::string size = std::to_string(WIDTH) + " " + std::to_string(HEIGHT);
+    // No last values are stored yet, so the dialog starts with the call's.
+    session.add("(let* ((img (pt-image " + size + " 0 PRECISION-U8-NON-LINEAR))"
+                " (layer (pt-add-layer img " + size + " 0 " + pixels + "))"
+                " (again (pt-add-layer img " + size + " 0 " + pixels + "))"
+                " (cancelled (pt-add-layer img " + size + " 0 " + pixels + ")))"
+                " (pt-write " + scheme_string(ok) + " (catch \"failed\" (plug-in-pellisand #:run-mode RUN-INTERACTIVE"
+                " #:image img #:drawables (vector layer) #:method 1 #:xsigma 2.5 #:ysigma 1.5) \"done\"))"
+                " (pt-dump layer " + scheme_string(after_ok) + ")"
+                " (plug-in-pellisand #:run-mode RUN-WITH-LAST-VALS #:image img #:drawables (vector again))"
+                " (pt-dump again " + scheme_string(after_last) + ")"
+                " (pt-write " + scheme_string(cancel) + " (catch \"failed\" (plug-in-pellisand"
+                " #:run-mode RUN-INTERACTIVE #:image img #:drawables (vector cancelled)) \"done\"))"
+                " (pt-dump cancelled " + scheme_string(after_cancel) + ")"
+                " (gimp-image-delete img))");
+    EXPECT_TRUE(session.run(120)) << session.log();
+    answer.join();
+    kill(xvfb, SIGTERM);
+    waitpid(xvfb, nullptr, 0);
+    r.ok_call = Gimp3Session::read_text(ok);
+    r.cancel_call = Gimp3Session::read_text(cancel);
+    r.after_ok = Gimp3Session::read_bytes(after_ok);
+    r.after_last_values = Gimp3Session::read_bytes(after_last);
+    r.after_cancel = Gimp3Session::read_bytes(after_cancel);
+    return r;
+  }();
+  return r;
+}
+
+TEST(Dialog, OkRunsTheMethodOfThePageInFrontWithTheValuesShown) {
+  EXPECT_EQ(results().ok_call, "\"done\"");
+  EXPECT_NE(results().expected, results().pixels);
+  EXPECT_EQ(results().after_ok, results().expected);
+}
+
+TEST(Dialog, ALastValuesRunTakesTheValuesOfTheDialog) {
+  EXPECT_EQ(results().after_last_values, results().expected);
+}
+
+// The plug-in returns GIMP's cancel status, which Script-Fu does not count
+// as an error.
+TEST(Dialog, CancelLeavesTheLayer) {
+  EXPECT_EQ(results().cancel_call, "\"done\"");
+  EXPECT_EQ(results().after_cancel, results().pixels);
+}
+
+}  // namespace

@@ -1,0 +1,60 @@
+// A blur that is no longer wanted stops between row blocks and leaves planes
+// in which no pixel counts.
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <vector>
+
+#include "planes/blur_plane.h"
+#include "planes/core_cancel.h"
+#include "planes/core_threads.h"
+
+namespace {
+
+struct StopCase {
+  const char *name;
+  bool any_rows_handed_on;  // false: stopped from the start
+};
+
+TEST(BlurCancel, AStoppedBlurHandsOnNoMoreRowsAndLeavesZeros) {
+  constexpr int WIDTH = 300, HEIGHT = 1200;  // several row blocks of the vertical pass
+  const StopCase cases[] = {{"before the first block", false}, {"after the first block", true}};
+  const ScopedCoreThreadCount threads(2);
+  for (const StopCase &c : cases) {
+    SCOPED_TRACE(c.name);
+    const size_t count = static_cast<size_t>(WIDTH) * HEIGHT;
+    std::vector<float> src(count, 0.5f), dest(count, 7.0f), dest_weights(count, 7.0f), sv(count), sw(count);
+    std::atomic<bool> stop{!c.any_rows_handed_on};
+    std::atomic<int> checks_after_stop{0};
+    int rows_handed_on = 0;
+    {
+      const ScopedStillWanted wanted([&] {
+        if (!stop.load()) return true;
+        ++checks_after_stop;
+        return false;
+      });
+      blur_plane(dest.data(), dest_weights.data(), src.data(), sv.data(), sw.data(), WIDTH, HEIGHT, nullptr,
+                 4.0f, 4.0f, 0.0f, 1.0f, ProgressFn(), [&](int first, int end) {
+                   rows_handed_on += end - first;
+                   stop = true;  // the first block is the last
+                 });
+    }
+    EXPECT_EQ(rows_handed_on > 0, c.any_rows_handed_on);
+    EXPECT_LT(rows_handed_on, HEIGHT);
+    // Each worker asks once more before it stops; the passes and the end ask once each.
+    EXPECT_LE(checks_after_stop.load(), core_thread_count() + 3);
+    EXPECT_EQ(dest, std::vector<float>(count, 0.0f));
+    EXPECT_EQ(dest_weights, std::vector<float>(count, 0.0f));
+  }
+}
+
+TEST(BlurCancel, ACheckHoldsForItsScopeOnly) {
+  EXPECT_TRUE(core_work_wanted());
+  {
+    const ScopedStillWanted never([] { return false; });
+    EXPECT_FALSE(core_work_wanted());
+  }
+  EXPECT_TRUE(core_work_wanted()) << "the check outlived its scope";
+}
+
+}  // namespace

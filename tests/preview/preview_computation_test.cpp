@@ -1,0 +1,222 @@
+// The preview's computation shows, and hands to OK, exactly what an
+// operation run on the same layer gives; a computation that a newer request
+// stops is never shown.
+#include "preview/preview_computation.h"
+
+#include <gtest/gtest.h>
+
+#include <condition_variable>
+#include <cstring>
+#include <mutex>
+#include <vector>
+
+#include "operations/run_operation.h"
+
+namespace {
+
+constexpr int WIDTH = 64, HEIGHT = 48, RGB = 3;
+constexpr int32_t TEMPLATE = 5, TEMPLATE_MASK = -1;
+constexpr auto NO_PAUSE = std::chrono::milliseconds(0);
+// Longer than any test: whatever starts before OK did not wait for it.
+constexpr auto LONG_PAUSE = std::chrono::hours(1);
+
+LayerImage pattern(uint32_t seed) {
+  LayerImage image = make_layer_image(WIDTH, HEIGHT, RGB);
+  uint32_t state = seed;
+  for (size_t i = 0; i < image.sample_count(); ++i) {
+    state = state * 1664525u + 1013904223u;
+    image.bytes[i] = static_cast<uint8_t>((state >> 24) / 2 + (i / RGB % WIDTH) * 2);
+  }
+  return image;
+}
+
+std::vector<uint8_t> bytes_of(const LayerImage &image) {
+  return std::vector<uint8_t>(image.bytes.get(), image.bytes.get() + image.sample_count());
+}
+
+PreviewKey key_of(int32_t method, float sigma) {
+  PreviewKey key;
+  key.settings = default_operation_settings();
+  key.settings.method = method;
+  key.settings.hp_xsigma = key.settings.hp_ysigma = sigma;
+  key.settings.color_blur = true;
+  key.settings.color_xsigma = key.settings.color_ysigma = sigma;
+  key.settings.degree_x = key.settings.degree_y = 2;
+  key.settings.nsamples = 500;
+  key.template_layer = TEMPLATE;
+  key.template_mask = TEMPLATE_MASK;
+  return key;
+}
+
+// What a plug-in call with the same settings writes.
+std::vector<uint8_t> operation_result(const PreviewKey &key) {
+  MemoryLayerHost host;
+  host.layer = pattern(1);
+  host.template_image = pattern(2);
+  EXPECT_TRUE(run_operation(host, key.settings).ok);
+  return bytes_of(host.result);
+}
+
+// Counts the settled calls and waits for them.
+class SettledCalls {
+ public:
+  void operator()() {
+    std::lock_guard<std::mutex> lock(mutex_);
+    ++count_;
+    changed_.notify_all();
+  }
+  void wait_for(int count) {
+    std::unique_lock<std::mutex> lock(mutex_);
+    // Only a guard against a hang; a correct preview settles in milliseconds.
+    ASSERT_TRUE(changed_.wait_for(lock, std::chrono::minutes(2), [&] { return count_ >= count; }));
+  }
+  int count() {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return count_;
+  }
+
+ private:
+  std::mutex mutex_;
+  std::condition_variable changed_;
+  int count_ = 0;
+};
+
+struct Shown {
+  PreviewOutcome outcome;
+  std::vector<uint8_t> pixels;
+};
+
+Shown shown(const PreviewComputation &preview) {
+  Shown s;
+  preview.read_latest([&](const PreviewOutcome &outcome, const LayerImage &pixels) {
+    s.outcome = outcome;
+    s.pixels = bytes_of(pixels);
+  });
+  return s;
+}
+
+struct Preview {
+  explicit Preview(std::chrono::milliseconds pause, ProgressFn progress = ProgressFn())
+      : computation(pattern(1), std::vector<float>(), 2, pause, [this] { settled(); }, std::move(progress)) {
+    computation.set_template(TEMPLATE, TEMPLATE_MASK, CoreStatus{}, pattern(2), std::vector<float>());
+  }
+  SettledCalls settled;
+  PreviewComputation computation;
+};
+
+struct MethodCase {
+  const char *name;
+  int32_t method;
+  float sigma;
+};
+const MethodCase METHODS[] = {
+    {"Gauss", METHOD_GAUSS, 3.0f}, {"Polynome", METHOD_POLYNOME, 4.0f}, {"colour", METHOD_COLOR, 1.5f}};
+
+TEST(PreviewComputation, ASettledPreviewShowsAndHandsOnTheOperationsResult) {
+  for (const MethodCase &c : METHODS) {
+    SCOPED_TRACE(c.name);
+    const PreviewKey key = key_of(c.method, c.sigma);
+    Preview preview(NO_PAUSE);
+    preview.computation.request(key);
+    preview.settled.wait_for(1);
+    EXPECT_FALSE(preview.computation.busy());
+    const Shown s = shown(preview.computation);
+    EXPECT_TRUE(same_result(s.outcome.key, key));
+    EXPECT_TRUE(s.outcome.status.ok) << s.outcome.status.message;
+    const std::vector<uint8_t> expected = operation_result(key);
+    EXPECT_EQ(s.pixels, expected);
+    EXPECT_NE(s.pixels, bytes_of(pattern(1))) << "nothing was processed";
+    LayerImage result;
+    ASSERT_TRUE(preview.computation.take_result(key, &result));
+    EXPECT_EQ(bytes_of(result), expected);
+  }
+}
+
+TEST(PreviewComputation, ANewSigmaReplacesTheShownResult) {
+  Preview preview(NO_PAUSE);
+  preview.computation.request(key_of(METHOD_GAUSS, 2.0f));
+  preview.settled.wait_for(1);
+  const std::vector<uint8_t> first = shown(preview.computation).pixels;
+  preview.computation.request(key_of(METHOD_GAUSS, 5.0f));
+  preview.settled.wait_for(2);
+  const Shown second = shown(preview.computation);
+  EXPECT_EQ(second.outcome.key.settings.hp_xsigma, 5.0f);
+  EXPECT_EQ(second.pixels, operation_result(key_of(METHOD_GAUSS, 5.0f)));
+  EXPECT_NE(second.pixels, first);
+}
+
+// The first computation is stopped from inside its own run, so that the
+// request surely comes while it works.
+TEST(PreviewComputation, AComputationStoppedByANewRequestIsNeverShown) {
+  for (const MethodCase &c : METHODS) {
+    SCOPED_TRACE(c.name);
+    const PreviewKey stopped = key_of(c.method, c.sigma), wanted = key_of(c.method, c.sigma + 1.0f);
+    PreviewComputation *computation = nullptr;
+    bool asked = false;
+    Preview preview(NO_PAUSE, [&](double) {
+      if (asked) return;
+      asked = true;
+      computation->request(wanted);
+    });
+    computation = &preview.computation;
+    preview.computation.request(stopped);
+    preview.settled.wait_for(1);
+    EXPECT_TRUE(asked);
+    const Shown s = shown(preview.computation);
+    EXPECT_TRUE(same_result(s.outcome.key, wanted));
+    EXPECT_EQ(s.pixels, operation_result(wanted));
+    LayerImage result;
+    EXPECT_FALSE(preview.computation.take_result(stopped, &result));
+    EXPECT_EQ(preview.settled.count(), 1) << "the stopped computation settled too";
+  }
+}
+
+TEST(PreviewComputation, ABurstOfRequestsWithinThePauseComputesOnlyTheLast) {
+  Preview preview(LONG_PAUSE);
+  for (float sigma : {2.0f, 3.0f, 4.0f}) preview.computation.request(key_of(METHOD_GAUSS, sigma));
+  EXPECT_TRUE(preview.computation.busy());
+  EXPECT_FALSE(shown(preview.computation).outcome.have) << "started before the pause was over";
+  // OK does not wait for the pause.
+  LayerImage result;
+  ASSERT_TRUE(preview.computation.take_result(key_of(METHOD_GAUSS, 4.0f), &result));
+  EXPECT_EQ(bytes_of(result), operation_result(key_of(METHOD_GAUSS, 4.0f)));
+  EXPECT_EQ(preview.settled.count(), 1);
+}
+
+TEST(PreviewComputation, OkWithOtherSettingsGetsNoResult) {
+  Preview preview(NO_PAUSE);
+  preview.computation.request(key_of(METHOD_GAUSS, 2.0f));
+  preview.settled.wait_for(1);
+  LayerImage result;
+  EXPECT_FALSE(preview.computation.take_result(key_of(METHOD_POLYNOME, 2.0f), &result));
+  EXPECT_EQ(result.bytes, nullptr);
+}
+
+TEST(PreviewComputation, ARefusedRunShowsTheLayerUnchangedAndHandsNothingOn) {
+  struct RefusedCase {
+    const char *name;
+    PreviewKey key;
+    bool template_unreadable;
+  };
+  PreviewKey other_template = key_of(METHOD_COLOR, 1.0f);
+  other_template.template_layer = TEMPLATE + 1;
+  const RefusedCase cases[] = {{"sigma beyond the kernel", key_of(METHOD_GAUSS, 500.0f), false},
+                               {"template never read", other_template, false},
+                               {"template unreadable", key_of(METHOD_COLOR, 1.0f), true}};
+  for (const RefusedCase &c : cases) {
+    SCOPED_TRACE(c.name);
+    Preview preview(NO_PAUSE);
+    if (c.template_unreadable)
+      preview.computation.set_template(TEMPLATE, TEMPLATE_MASK, core_failure("unreadable"), LayerImage(),
+                                       std::vector<float>());
+    preview.computation.request(c.key);
+    preview.settled.wait_for(1);
+    const Shown s = shown(preview.computation);
+    EXPECT_FALSE(s.outcome.status.ok);
+    EXPECT_EQ(s.pixels, bytes_of(pattern(1)));
+    LayerImage result;
+    EXPECT_FALSE(preview.computation.take_result(c.key, &result));
+  }
+}
+
+}  // namespace
