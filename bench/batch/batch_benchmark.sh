@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Throughput of pellisand-batch on photos of 4000 x 3000, half JPEG and half
 # 16-bit PNG: the built-in engine at each job count (the fastest becomes the
-# default), and the GIMP route on JPEGs (GIMP 2.10 hands the plug-in 8 bits
-# of a 16-bit layer, so the route refuses those). Prints one line per run:
+# default), and the GIMP route on JPEGs, as the figures in
+# docs/performance.md were taken. Prints one line per run:
 # files, seconds, files per second and the per-file decode, compute and
 # encode the tool measured.
 #   batch_benchmark.sh BUILD_DIR [FILES] [GIMP_FILES] [JOB_COUNTS...]

@@ -132,7 +132,7 @@ mask_file() {  # width height file: the survivors spread over the image
 mask_file 48 32 mask.png
 mask_file 20 50 tmask.png
 check "the masks use many levels" test "${#levels[@]}" -gt 150
-mkdir gimp-in && cp rgb.png rgba.png gray.png graya.png 'names/$(touch pwned).png' gimp-in/
+mkdir gimp-in && cp rgb.png rgba.png gray.png graya.png deep.png 'names/$(touch pwned).png' gimp-in/
 convert rgb.png rgb.png rgb2.png gimp-in/layers.psd  # a composite, then two layers
 cp rgb2.png "gimp-in/new"$'\n'"line.png" && echo 'not an image' >'gimp-in/batch command executed successfully.png'
 cases=("--gauss --sigma 3" "--gauss --sigma 3 --mask mask.png"
