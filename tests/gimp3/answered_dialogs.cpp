@@ -19,6 +19,9 @@ open_dialog() {
   eval "$(xdotool getwindowgeometry --shell "$w")"
   if [ -n "$1" ]; then import -window root -crop "${WIDTH}x${HEIGHT}+0+0" "$1"; fi
 }
+click() {
+  xdotool mousemove $((WIDTH - $1)) "$2" click 1
+}
 press() {
   xdotool mousemove $((WIDTH - $1)) $((HEIGHT - 30)) click 1
   while xdotool search --onlyvisible --name '^Pellisand$' >/dev/null; do sleep 0.2; done

@@ -15,6 +15,8 @@ class AnsweredDialogs {
   //   press OFFSET        clicks the bottom-row button OFFSET pixels left of
   //                       the dialog's right edge (56: OK, 148: Cancel) and
   //                       waits until the dialog has gone
+  //   click DX Y          clicks DX pixels left of the dialog's right edge
+  //                       and Y below its top
   AnsweredDialogs(const char *display, const std::string &script);
   // Waits for the script and stops Xvfb.
   ~AnsweredDialogs();

@@ -30,7 +30,7 @@ struct Shot {
 struct Results {
   Shot highpass_shot, color_shot;
   std::vector<uint8_t> original, gauss_reference, color_reference, after_ok, after_last_values, after_stale;
-  std::string ok_call, template_id, stale_call;
+  std::string ok_call, template_id, stale_call, last_values;
 };
 
 // For the docs: PELLISAND_DIALOG_SCREENSHOTS names a folder to copy the captures into.
@@ -50,9 +50,11 @@ const Results &results() {
     Gimp3Session session;
     r.highpass_shot.path = session.file("highpass.png");
     r.color_shot.path = session.file("color.png");
-    // The Gauss dialog is cancelled, so the colour one still starts with the call's values.
+    // The Gauss dialog is cancelled, so the colour one still starts with the
+    // call's values. Its "Preview" toggle, under the preview at the right,
+    // is turned off before OK.
     AnsweredDialogs dialogs(DISPLAY, "open_dialog " + r.highpass_shot.path + "; press 148; open_dialog " +
-                                         r.color_shot.path + "; press 56\n");
+                                         r.color_shot.path + "; click 175 158; sleep 0.5; press 56\n");
     const std::string original = session.file("original"), gauss_ref = session.file("gauss-ref"),
                       color_ref = session.file("color-ref"), ok = session.file("ok"),
                       after_ok = session.file("after-ok"), after_last = session.file("after-last"),
@@ -97,6 +99,8 @@ const Results &results() {
     r.ok_call = Gimp3Session::read_text(ok);
     r.template_id = Gimp3Session::read_text(template_id);
     r.stale_call = Gimp3Session::read_text(stale);
+    r.last_values = Gimp3Session::read_text(
+        session.file("profile/plug-in-settings/GimpProcedureConfigRun-plug-in-pellisand.last"));
     // The session's folder goes with it.
     for (auto [shot, processed] : {std::pair{&r.highpass_shot, &r.gauss_reference},
                                    std::pair{&r.color_shot, &r.color_reference}}) {
@@ -140,6 +144,12 @@ TEST(PreviewOk, AfterASettledPreviewWritesTheNonInteractiveBytes) {
 
 TEST(LastTemplate, ALastValuesColourRunTakesTheTemplateOfTheInteractiveRun) {
   EXPECT_EQ(results().after_last_values, results().color_reference);
+}
+
+TEST(LastValues, KeepThePreviewToggleAndTheTemplateId) {
+  EXPECT_NE(results().last_values.find("(preview no)"), std::string::npos) << results().last_values;
+  EXPECT_NE(results().last_values.find("(last-template " + results().template_id + ")"), std::string::npos)
+      << results().last_values;
 }
 
 TEST(LastTemplate, ALastValuesColourRunFailsOnceTheTemplateIsGone) {
