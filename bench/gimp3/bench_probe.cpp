@@ -2,7 +2,9 @@
 // a file, so that a batch session can time the calls between two stamps;
 // fills a layer with a photo-like pattern; reads a whole layer and writes it
 // back unchanged through the plug-in's own GEGL code (the floor below which
-// no whole-layer filter can go); and merges GIMP 3's own Gaussian blur
+// no whole-layer filter can go), optionally reading a second layer first
+// (the floor of the colour adjustment, which reads its template too); and
+// merges GIMP 3's own Gaussian blur
 // (gegl:gaussian-blur) into a layer.
 #include <libgimp/gimp.h>
 #include <time.h>
@@ -73,6 +75,12 @@ GimpValueArray *run(GimpProcedure *procedure, GimpProcedureConfig *config, gpoin
       g_object_get(config, "seed", &seed, nullptr);
       fill(drawable, seed);
     } else if (name == COPY) {
+      GimpDrawable *also = nullptr;
+      g_object_get(config, "also-read", &also, nullptr);
+      if (also) {
+        read_drawable_image(also);
+        g_object_unref(also);
+      }
       ok = write_drawable_image(drawable, read_drawable_image(drawable)).ok;
     } else {
       g_object_get(config, "std-dev", &std_dev, nullptr);
@@ -99,6 +107,8 @@ GimpProcedure *create_procedure(GimpPlugIn *plug_in, const gchar *name) {
     return p;
   }
   gimp_procedure_add_drawable_argument(p, "drawable", "Drawable", "Layer to fill, copy or blur", FALSE, flags);
+  if (g_strcmp0(name, COPY) == 0)
+    gimp_procedure_add_drawable_argument(p, "also-read", "Also read", "Layer read before, or none", TRUE, flags);
   if (g_strcmp0(name, FILL) == 0) gimp_procedure_add_int_argument(p, "seed", "Seed", "Pattern seed", 0, 1000, 0, flags);
   if (g_strcmp0(name, BLUR) == 0)
     gimp_procedure_add_double_argument(p, "std-dev", "Std dev", "Standard deviation", 0.5, 1500.0, 1.0, flags);

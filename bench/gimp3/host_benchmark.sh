@@ -2,7 +2,7 @@
 # Times Pellisand inside one headless GIMP 3 session on a generated
 # 4000 x 3000 RGB layer, against GIMP 3's own Gaussian blur
 # (gegl:gaussian-blur, merged as a drawable filter) and the plug-in's own
-# GEGL read and write of the layer. Runs where GIMP 3 is, e.g. in the chroot:
+# GEGL read and write of the layer (read2-write: after reading the template). Runs where GIMP 3 is, e.g. in the chroot:
 #   tools/gimp3-chroot.sh run -- bash bench/gimp3/host_benchmark.sh [BUILD_DIR] [RESULTS_FILE]
 # BUILD_DIR (default build-gimp3-release) holds pellisand and
 # pellisand-bench-probe built with -DPELLISAND_HOST=gimp3
@@ -60,6 +60,7 @@ script=$(cat <<SCM
   (repeat $rounds
     (lambda ()
       (timed "read-write" main (lambda (img l) (pellisand-bench-copy #:drawable l)))
+      (timed "read2-write" main (lambda (img l) (pellisand-bench-copy #:drawable l #:also-read tmpl)))
       (timed "color-noblur" main (lambda (img l) (pellisand img l 0 #:template tmpl #:color-blur 0)))
       (timed "color-blur2" main
              (lambda (img l) (pellisand img l 0 #:template tmpl #:color-blur 1 #:xsigma 2.0 #:ysigma 2.0)))
@@ -102,6 +103,7 @@ ratio("gauss-highpass/sigma64", "gimp3-blur/sd45.25", "Gauss high-pass sigma 64 
 ratio("gauss-highpass/sigma64", "gimp3-blur/sd64", "Gauss high-pass sigma 64 / GIMP 3 blur std-dev 64")
 ratio("polynome", "gimp3-blur/sd45.25", "Polynome high-pass defaults / GIMP 3 blur (sd 45.25)")
 ratio("color-noblur", "read-write", "colour adjustment, no blur / read and write")
+ratio("color-noblur", "read2-write", "colour adjustment, no blur / read of template and layer, write")
 ratio("color-blur2", "read-write", "colour adjustment, blur sigma 2 / read and write")
 text = "\n".join(out) + "\n"
 sys.stdout.write(text)

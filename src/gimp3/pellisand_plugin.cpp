@@ -72,6 +72,7 @@ GimpValueArray *run(GimpProcedure *procedure, GimpRunMode run_mode, GimpImage *,
   GimpDrawable *templ = nullptr;
   g_object_get(config, "template", &templ, nullptr);
   std::string template_refused;
+  // GIMP 3 restores no drawable: a last-values colour run takes the stored one.
   if (settings.method == METHOD_COLOR && !templ && run_mode == GIMP_RUN_WITH_LAST_VALS) {
     template_refused = stored_template_refusal(config);
     templ = stored_template_layer(config);
