@@ -153,8 +153,8 @@ TEST(LastValues, KeepThePreviewToggleAndTheTemplateId) {
 }
 
 TEST(LastTemplate, ALastValuesColourRunFailsOnceTheTemplateIsGone) {
-  EXPECT_EQ(results().stale_call,
-            "0\nPellisand: the template " + results().template_id + " does not exist (any more); the layer is unchanged");
+  EXPECT_EQ(results().stale_call, "0\nPellisand: the template " + results().template_id +
+                                      " does not exist (any more); the layer is unchanged");
   EXPECT_EQ(results().after_stale, results().original);
 }
 
