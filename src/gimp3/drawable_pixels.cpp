@@ -5,6 +5,7 @@
 #include <string>
 
 #include "planes/channel_conversion.h"
+#include "preview/visible_part.h"
 
 namespace {
 
@@ -26,6 +27,12 @@ void get_pixels(GimpDrawable *drawable, const Babl *format, void *to) {
   const GeglRectangle extent = extent_of(drawable);
   gegl_buffer_get(buffer, &extent, 1.0, format, to, GEGL_AUTO_ROWSTRIDE, GEGL_ABYSS_NONE);
   g_object_unref(buffer);
+}
+
+// The 8-bit perceptual format of the drawable's model and space.
+const Babl *preview_format(GimpDrawable *drawable, int channels) {
+  static const char *const names[] = {"Y' u8", "Y'A u8", "R'G'B' u8", "R'G'B'A u8"};
+  return babl_format_with_space(names[channels - 1], gimp_drawable_get_format(drawable));
 }
 
 constexpr double U32_MAX = 4294967295.0;
@@ -92,4 +99,23 @@ std::vector<float> read_fitting_weights(GimpDrawable *mask, int width, int heigh
   else
     std::memcpy(weights.data(), image.levels.get(), weights.size() * sizeof(float));
   return weights;
+}
+
+std::vector<uint8_t> preview_bytes(GimpDrawable *drawable, const LayerImage &image, int x, int y, int width,
+                                   int height) {
+  if (x < 0 || y < 0 || width <= 0 || height <= 0 || x + width > image.width || y + height > image.height)
+    return std::vector<uint8_t>();
+  if (image.type == SampleType::BYTES) return visible_part(image, x, y, width, height);
+  // Levels: the visible part through babl, from the float form read_drawable_image gives.
+  const int channels = image.channels;
+  const size_t line = static_cast<size_t>(width) * channels;
+  std::vector<float> levels(line * height);
+  for (int row = 0; row < height; ++row)
+    std::memcpy(&levels[row * line], image.levels.get() + (static_cast<size_t>(y + row) * image.width + x) * channels,
+                line * sizeof(float));
+  std::vector<uint8_t> bytes(levels.size());
+  const Babl *from = float_format(gimp_drawable_get_format(drawable));
+  babl_process(babl_fish(from, preview_format(drawable, channels)), levels.data(), bytes.data(),
+               static_cast<long>(width) * height);
+  return bytes;
 }

@@ -23,3 +23,9 @@ CoreStatus write_drawable_image(GimpDrawable *drawable, const LayerImage &image)
 // width x height layer pixel for pixel; empty otherwise. 8-bit masks give
 // byte / 255, as in GIMP 2.10.
 std::vector<float> read_fitting_weights(GimpDrawable *mask, int width, int height);
+
+// Lines y .. y + height - 1, rows x .. x + width - 1 of `image` (as read
+// from `drawable` or computed for it) as the 8-bit bytes GIMP's drawable
+// preview draws; empty when the rectangle is not wholly inside.
+std::vector<uint8_t> preview_bytes(GimpDrawable *drawable, const LayerImage &image, int x, int y, int width,
+                                   int height);

@@ -4,6 +4,8 @@
 
 #include <string>
 
+#include "gimp3/gimp3_preview_pane.h"
+#include "gimp3/stored_template.h"
 #include "settings/operation_settings.h"
 #include "settings/parameter_table.h"
 
@@ -60,6 +62,17 @@ GtkGrid *page_grid() {
   return GTK_GRID(grid);
 }
 
+// The method OK runs: the page in front picks it, the radios the high-pass.
+int method_shown(GtkNotebook *notebook, GtkToggleButton *gauss) {
+  if (gtk_notebook_get_current_page(notebook) == COLOR_PAGE) return METHOD_COLOR;
+  return gtk_toggle_button_get_active(gauss) ? METHOD_GAUSS : METHOD_POLYNOME;
+}
+
+void edited(gpointer pane) { gimp3_preview_pane_edited(static_cast<Gimp3PreviewPane *>(pane)); }
+void config_edited(GObject *, GParamSpec *, gpointer pane) { edited(pane); }
+void page_switched(GtkNotebook *, gpointer, guint, gpointer pane) { edited(pane); }
+void method_toggled(GtkToggleButton *, gpointer pane) { edited(pane); }
+
 void template_changed(GtkWidget *combo, gpointer config) {
   gint id = -1;
   if (gimp_int_combo_box_get_active(GIMP_INT_COMBO_BOX(combo), &id))
@@ -68,18 +81,24 @@ void template_changed(GtkWidget *combo, gpointer config) {
 
 }  // namespace
 
-bool run_pellisand_dialog(GimpProcedure *procedure, GimpProcedureConfig *procedure_config, GimpDrawable *layer) {
+bool run_pellisand_dialog(GimpProcedure *procedure, GimpProcedureConfig *procedure_config, GimpDrawable *layer,
+                          LayerImage *result) {
   gimp_ui_init("pellisand");
   GObject *config = G_OBJECT(procedure_config);
   GtkWidget *dialog = gimp_procedure_dialog_new(procedure, procedure_config, "Pellisand");
+  GtkWidget *row = gtk_box_new(GTK_ORIENTATION_HORIZONTAL, 6);
+  gtk_box_pack_start(GTK_BOX(gtk_dialog_get_content_area(GTK_DIALOG(dialog))), row, TRUE, TRUE, 0);
   GtkWidget *notebook = gtk_notebook_new();
-  gtk_box_pack_start(GTK_BOX(gtk_dialog_get_content_area(GTK_DIALOG(dialog))), notebook, TRUE, TRUE, 0);
+  gtk_box_pack_start(GTK_BOX(row), notebook, TRUE, TRUE, 0);
 
   GtkGrid *color = page_grid();
   GtkWidget *templ = gimp_layer_combo_box_new(nullptr, nullptr, nullptr);
+  // GIMP 3 keeps no drawable as a last value: the stored id stands in.
   GimpDrawable *chosen = nullptr;
   g_object_get(config, "template", &chosen, nullptr);
-  gimp_int_combo_box_set_active(GIMP_INT_COMBO_BOX(templ), gimp_item_get_id(GIMP_ITEM(chosen ? chosen : layer)));
+  GimpDrawable *stored = stored_template_layer(procedure_config);
+  GimpDrawable *start = chosen ? chosen : stored ? stored : layer;
+  gimp_int_combo_box_set_active(GIMP_INT_COMBO_BOX(templ), gimp_item_get_id(GIMP_ITEM(start)));
   if (chosen) g_object_unref(chosen);
   template_changed(templ, config);
   g_signal_connect(templ, "changed", G_CALLBACK(template_changed), config);
@@ -111,12 +130,27 @@ bool run_pellisand_dialog(GimpProcedure *procedure, GimpProcedureConfig *procedu
   gtk_widget_hide(power);
   gtk_widget_hide(gtk_grid_get_child_at(highpass, 0, 3));
   gtk_notebook_set_current_page(GTK_NOTEBOOK(notebook), method == METHOD_COLOR ? COLOR_PAGE : HIGHPASS_PAGE);
+
+  auto *book = GTK_NOTEBOOK(notebook);
+  auto *on_gauss = GTK_TOGGLE_BUTTON(gauss);
+  Gimp3PreviewPane *pane =
+      create_gimp3_preview_pane(procedure_config, layer, [book, on_gauss] { return method_shown(book, on_gauss); });
+  gtk_box_pack_start(GTK_BOX(row), gimp3_preview_pane_widget(pane), TRUE, TRUE, 0);
+  gtk_widget_show(row);
+  g_signal_connect(config, "notify", G_CALLBACK(config_edited), pane);
+  g_signal_connect_after(notebook, "switch-page", G_CALLBACK(page_switched), pane);
+  g_signal_connect(gauss, "toggled", G_CALLBACK(method_toggled), pane);
+
   const bool ok = gimp_procedure_dialog_run(GIMP_PROCEDURE_DIALOG(dialog));
   if (ok) {
-    const bool on_color = gtk_notebook_get_current_page(GTK_NOTEBOOK(notebook)) == COLOR_PAGE;
-    const bool on_gauss = gtk_toggle_button_get_active(GTK_TOGGLE_BUTTON(gauss));
-    g_object_set(config, "method", on_color ? METHOD_COLOR : on_gauss ? METHOD_GAUSS : METHOD_POLYNOME, nullptr);
+    g_object_set(config, "method", method_shown(book, on_gauss), nullptr);
+    gimp3_preview_pane_finish(pane, result);
   }
+  // The config outlives the dialog and its pane.
+  g_signal_handlers_disconnect_by_data(config, pane);
+  g_signal_handlers_disconnect_by_data(config, &color_pair);
+  g_signal_handlers_disconnect_by_data(config, &hp_pair);
   gtk_widget_destroy(dialog);
+  destroy_gimp3_preview_pane(pane);
   return ok;
 }

@@ -4,6 +4,11 @@
 
 #include <libgimp/gimp.h>
 
-// Shows the dialog for `layer`; true on OK, with the config holding the
-// chosen values and the method of the page in front.
-bool run_pellisand_dialog(GimpProcedure *procedure, GimpProcedureConfig *config, GimpDrawable *layer);
+#include "operations/layer_image.h"
+
+// Shows the dialog for `layer`, with the live preview beside the pages;
+// true on OK, with the config holding the chosen values and the method of
+// the page in front. `result` then holds the preview's result when it is
+// the one for those values (no channels otherwise).
+bool run_pellisand_dialog(GimpProcedure *procedure, GimpProcedureConfig *config, GimpDrawable *layer,
+                          LayerImage *result);

@@ -6,10 +6,12 @@
 #include <string>
 
 #include "gimp3/config_settings.h"
+#include "gimp3/drawable_pixels.h"
 #include "gimp3/gimp3_layer_checks.h"
 #include "gimp3/gimp3_layer_host.h"
 #include "gimp3/pellisand_dialog.h"
 #include "gimp3/procedure_arguments.h"
+#include "gimp3/stored_template.h"
 #include "operations/run_operation.h"
 #include "settings/procedure_info.h"
 #include "settings/settings_validation.h"
@@ -56,8 +58,12 @@ GimpValueArray *run(GimpProcedure *procedure, GimpRunMode run_mode, GimpImage *,
     return fail(procedure, GIMP_PDB_EXECUTION_ERROR,
                 "Pellisand: the interactive mode needs a display; scripts can call it non-interactively");
   // Cancelled or closed: nothing is processed or stored.
-  if (run_mode == GIMP_RUN_INTERACTIVE && !run_pellisand_dialog(procedure, config, layer))
-    return gimp_procedure_new_return_values(procedure, GIMP_PDB_CANCEL, nullptr);
+  LayerImage previewed;
+  if (run_mode == GIMP_RUN_INTERACTIVE) {
+    if (!run_pellisand_dialog(procedure, config, layer, &previewed))
+      return gimp_procedure_new_return_values(procedure, GIMP_PDB_CANCEL, nullptr);
+    store_template_id(config);
+  }
   const OperationSettings settings = settings_from_config(config, run_mode);
   // GIMP range-checks call values, but not values restored as last values.
   const CoreStatus valid = validate_settings(settings);
@@ -66,9 +72,16 @@ GimpValueArray *run(GimpProcedure *procedure, GimpRunMode run_mode, GimpImage *,
   GimpDrawable *templ = nullptr;
   g_object_get(config, "template", &templ, nullptr);
   std::string template_refused;
-  if (settings.method == METHOD_COLOR) template_refused = template_refusal(templ);
-  const CoreStatus status =
-      template_refused.empty() ? process(layer, templ, settings) : core_failure(template_refused);
+  // GIMP 3 restores no drawable: a last-values colour run takes the stored one.
+  if (settings.method == METHOD_COLOR && !templ && run_mode == GIMP_RUN_WITH_LAST_VALS) {
+    template_refused = stored_template_refusal(config);
+    templ = stored_template_layer(config);
+    if (templ) g_object_ref(templ);
+  }
+  if (settings.method == METHOD_COLOR && template_refused.empty()) template_refused = template_refusal(templ);
+  CoreStatus status = core_failure(template_refused);
+  if (template_refused.empty())
+    status = previewed.channels > 0 ? write_drawable_image(layer, previewed) : process(layer, templ, settings);
   if (templ) g_object_unref(templ);
 
   if (run_mode != GIMP_RUN_NONINTERACTIVE) gimp_displays_flush();

@@ -68,4 +68,10 @@ void add_pellisand_arguments(GimpProcedure *p) {
   const ParameterSpec &copylf = procedure_parameter(PARAM_COPYLF);
   gimp_procedure_add_int_aux_argument(p, copylf.name, copylf.name, copylf.description, G_MININT32, G_MAXINT32,
                                       static_cast<int>(copylf.default_value), FLAGS);
+  // GIMP 3 keeps no drawable as a last value; the template's id stands in.
+  gimp_procedure_add_int_aux_argument(p, "last-template", "last-template",
+                                      "Id of the template layer of the last interactive run, -1 for none", -1,
+                                      G_MAXINT32, -1, FLAGS);
+  gimp_procedure_add_boolean_aux_argument(p, "preview", "preview", "Whether the dialog shows the live preview",
+                                          TRUE, FLAGS);
 }

@@ -2,16 +2,11 @@
 // in front with the values shown, which a last-values run then takes too;
 // Cancel leaves the layer as it was.
 #include <gtest/gtest.h>
-#include <signal.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
-#include <cstdlib>
-#include <filesystem>
 #include <string>
-#include <thread>
 #include <vector>
 
+#include "answered_dialogs.h"
 #include "gimp3_session.h"
 #include "operations/memory_layer_host.h"
 #include "operations/run_operation.h"
@@ -21,20 +16,8 @@ namespace {
 constexpr int WIDTH = 9, HEIGHT = 7;
 const char *const DISPLAY = ":73";
 
-// Answers the first dialog with OK and the second with Cancel. With no
-// window manager the dialog sits at 0,0; OK is its rightmost button in the
-// bottom row, Cancel the one left of it.
-const char *const ANSWER_DIALOGS = R"SH(
-press() {
-  w=$(xdotool search --sync --onlyvisible --name '^Pellisand$' | head -n1)
-  sleep 1
-  eval "$(xdotool getwindowgeometry --shell "$w")"
-  xdotool mousemove $((WIDTH - $1)) $((HEIGHT - 30)) click 1
-  while xdotool search --onlyvisible --name '^Pellisand$' >/dev/null; do sleep 0.2; done
-}
-press 56
-press 148
-)SH";
+// Answers the first dialog with OK and the second with Cancel.
+const char *const ANSWER_DIALOGS = "open_dialog; press 56; open_dialog; press 148\n";
 
 struct Results {
   std::vector<uint8_t> pixels, expected, after_ok, after_last_values, after_cancel;
@@ -56,16 +39,7 @@ const Results &results() {
     EXPECT_TRUE(run_operation(host, settings).ok);
     r.expected.assign(host.result.bytes.get(), host.result.bytes.get() + host.result.sample_count());
 
-    const pid_t xvfb = fork();
-    if (xvfb == 0) {
-      execlp("Xvfb", "Xvfb", DISPLAY, "-screen", "0", "1024x768x24", "-nolisten", "tcp", nullptr);
-      _exit(127);
-    }
-    const std::string socket = std::string("/tmp/.X11-unix/X") + (DISPLAY + 1);
-    for (int i = 0; i < 100 && !std::filesystem::exists(socket); ++i) usleep(50000);
-    setenv("DISPLAY", DISPLAY, 1);
-    std::thread answer([] { EXPECT_EQ(std::system((std::string("sh -c '") + ANSWER_DIALOGS + "'").c_str()), 0); });
-
+    AnsweredDialogs dialogs(DISPLAY, ANSWER_DIALOGS);
     Gimp3Session session;
     const std::string pixels = scheme_string(session.write_bytes("layer.pixels", r.pixels));
     const std::string ok = session.file("ok"), cancel = session.file("cancel"), after_ok = session.file("after-ok"),
@@ -86,9 +60,7 @@ const Results &results() {
                 " (pt-dump cancelled " + scheme_string(after_cancel) + ")"
                 " (gimp-image-delete img))");
     EXPECT_TRUE(session.run(120)) << session.log();
-    answer.join();
-    kill(xvfb, SIGTERM);
-    waitpid(xvfb, nullptr, 0);
+    EXPECT_TRUE(dialogs.finish());
     r.ok_call = Gimp3Session::read_text(ok);
     r.cancel_call = Gimp3Session::read_text(cancel);
     r.after_ok = Gimp3Session::read_bytes(after_ok);

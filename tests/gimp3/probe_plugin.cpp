@@ -112,8 +112,9 @@ bool write_facts(const char *procedure_name, const char *path) {
   return static_cast<bool>(out);
 }
 
-// "name=value" pairs, separated by spaces, for int, double and boolean
-// arguments; false when a name is unknown or of another type.
+// "name=value" pairs, separated by spaces, for int, enum (by number, e.g.
+// run-mode=2), double and boolean arguments; false when a name is unknown or
+// of another type.
 bool set_arguments(GimpProcedureConfig *config, const char *settings) {
   std::istringstream pairs(settings ? settings : "");
   std::string pair;
@@ -124,7 +125,7 @@ bool set_arguments(GimpProcedureConfig *config, const char *settings) {
     const char *value = pair.c_str() + equals + 1;
     GParamSpec *spec = g_object_class_find_property(G_OBJECT_GET_CLASS(config), name.c_str());
     if (!spec) return false;
-    if (G_IS_PARAM_SPEC_INT(spec))
+    if (G_IS_PARAM_SPEC_INT(spec) || G_IS_PARAM_SPEC_ENUM(spec))
       g_object_set(config, name.c_str(), static_cast<gint>(std::strtol(value, nullptr, 10)), nullptr);
     else if (G_IS_PARAM_SPEC_DOUBLE(spec))
       g_object_set(config, name.c_str(), std::strtod(value, nullptr), nullptr);

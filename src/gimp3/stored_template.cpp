@@ -1,0 +1,39 @@
+#include "gimp3/stored_template.h"
+
+#include "gimp3/gimp3_layer_checks.h"
+
+namespace {
+
+const char *const LAST_TEMPLATE = "last-template";
+
+gint stored_id(GimpProcedureConfig *config) {
+  gint id = -1;
+  g_object_get(config, LAST_TEMPLATE, &id, nullptr);
+  return id;
+}
+
+}  // namespace
+
+void store_template_id(GimpProcedureConfig *config) {
+  GimpDrawable *templ = nullptr;
+  g_object_get(config, "template", &templ, nullptr);
+  g_object_set(config, LAST_TEMPLATE, templ ? gimp_item_get_id(GIMP_ITEM(templ)) : -1, nullptr);
+  if (templ) g_object_unref(templ);
+}
+
+GimpDrawable *stored_template_layer(GimpProcedureConfig *config) {
+  const gint id = stored_id(config);
+  return id >= 0 && gimp_item_id_is_layer(id) ? GIMP_DRAWABLE(gimp_item_get_by_id(id)) : nullptr;
+}
+
+std::string stored_template_refusal(GimpProcedureConfig *config) {
+  const gint id = stored_id(config);
+  if (id < 0 || gimp_item_id_is_layer(id)) return std::string();
+  const std::string name = "the template " + std::to_string(id);
+  std::string problem = name + " is not a layer";
+  if (!gimp_item_id_is_valid(id))
+    problem = name + " does not exist (any more)";
+  else if (gimp_item_id_is_drawable(id))
+    problem = template_problem(GIMP_DRAWABLE(gimp_item_get_by_id(id)));
+  return "Pellisand: " + problem + "; the layer is unchanged";
+}

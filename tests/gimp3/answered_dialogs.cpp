@@ -1,0 +1,62 @@
+#include "answered_dialogs.h"
+
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+
+namespace {
+
+// The pause in open_dialog covers the dialog's drawing and the preview's
+// 150 ms pause plus its computation on the tests' small layers.
+const char *const FUNCTIONS = R"SH(
+open_dialog() {
+  w=$(xdotool search --sync --onlyvisible --name '^Pellisand$' | head -n1)
+  sleep 2
+  eval "$(xdotool getwindowgeometry --shell "$w")"
+  if [ -n "$1" ]; then import -window root -crop "${WIDTH}x${HEIGHT}+0+0" "$1"; fi
+}
+click() {
+  xdotool mousemove $((WIDTH - $1)) "$2" click 1
+}
+press() {
+  xdotool mousemove $((WIDTH - $1)) $((HEIGHT - 30)) click 1
+  while xdotool search --onlyvisible --name '^Pellisand$' >/dev/null; do sleep 0.2; done
+}
+)SH";
+
+}  // namespace
+
+AnsweredDialogs::AnsweredDialogs(const char *display, const std::string &script) {
+  xvfb_ = fork();
+  if (xvfb_ == 0) {
+    execlp("Xvfb", "Xvfb", display, "-screen", "0", "1024x768x24", "-nolisten", "tcp", nullptr);
+    _exit(127);
+  }
+  const std::string socket = std::string("/tmp/.X11-unix/X") + (display + 1);
+  for (int i = 0; i < 100 && !std::filesystem::exists(socket); ++i) usleep(50000);
+  setenv("DISPLAY", display, 1);
+  char pattern[] = "/tmp/pellisand-answer-XXXXXX";
+  const int fd = mkstemp(pattern);
+  close(fd);
+  const std::string path = pattern;
+  std::ofstream(path) << FUNCTIONS << script;
+  answer_ = std::thread([this, path] {
+    answered_ = std::system(("sh " + path).c_str()) == 0;
+    std::filesystem::remove(path);
+  });
+}
+
+bool AnsweredDialogs::finish() {
+  if (answer_.joinable()) answer_.join();
+  return answered_;
+}
+
+AnsweredDialogs::~AnsweredDialogs() {
+  finish();
+  kill(xvfb_, SIGTERM);
+  waitpid(xvfb_, nullptr, 0);
+}

@@ -1,0 +1,33 @@
+// A private Xvfb display on which a shell script answers, with xdotool, the
+// dialogs that a GIMP session opens. With no window manager each dialog sits
+// at 0,0.
+#pragma once
+
+#include <string>
+#include <thread>
+
+class AnsweredDialogs {
+ public:
+  // Starts Xvfb on `display` (e.g. ":73"), points DISPLAY at it and runs
+  // `script` with these shell functions defined:
+  //   open_dialog [SHOT]  waits for the dialog "Pellisand" and for its
+  //                       preview to settle; SHOT: a screenshot of it there
+  //   press OFFSET        clicks the bottom-row button OFFSET pixels left of
+  //                       the dialog's right edge (56: OK, 148: Cancel) and
+  //                       waits until the dialog has gone
+  //   click DX Y          clicks DX pixels left of the dialog's right edge
+  //                       and Y below its top
+  AnsweredDialogs(const char *display, const std::string &script);
+  // Waits for the script and stops Xvfb.
+  ~AnsweredDialogs();
+  AnsweredDialogs(const AnsweredDialogs &) = delete;
+  AnsweredDialogs &operator=(const AnsweredDialogs &) = delete;
+
+  // Waits for the script; true when it answered every dialog.
+  bool finish();
+
+ private:
+  int xvfb_ = -1;
+  std::thread answer_;
+  bool answered_ = false;
+};
