@@ -47,7 +47,7 @@ void copy_layer(gint32 id) {
 // What a plug-in process pays once before its first GEGL buffer.
 bool time_gegl_init(const char *path) {
   if (!stamp("gegl-init start", path)) return false;
-  gegl_init(nullptr, nullptr);
+  start_gegl();
   return stamp("gegl-init end", path);
 }
 

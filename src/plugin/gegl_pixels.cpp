@@ -11,11 +11,6 @@
 
 namespace {
 
-void start_gegl() {
-  static bool started = false;
-  if (!started) gegl_init(nullptr, nullptr);
-  started = true;
-}
 
 // 32-bit integer levels do not all fit a float exactly: GEGL converts them
 // through double, which rounds each to its nearest float.
@@ -82,6 +77,16 @@ int channel_count(gint32 drawable) {
 }
 
 }  // namespace
+
+void start_gegl() {
+  static bool started = false;
+  if (started) return;
+  // Only buffers are used, none of GEGL's operations: an empty module path
+  // spares loading them, about a third of gegl_init's half second.
+  g_setenv("GEGL_PATH", "", FALSE);
+  gegl_init(nullptr, nullptr);
+  started = true;
+}
 
 bool has_high_precision(gint32 drawable) {
   const GimpPrecision p = drawable_precision(drawable);

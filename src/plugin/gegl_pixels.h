@@ -15,6 +15,9 @@
 // started only once such a drawable is read: it costs about half a second.
 bool has_high_precision(gint32 drawable);
 
+// Starts GEGL once per process, without its operation modules.
+void start_gegl();
+
 // The whole drawable as levels: 0..1 for integer precisions, any value
 // (`unbounded`) for float ones. Channels by the drawable's type.
 LayerImage read_drawable_levels(gint32 drawable);
