@@ -3,14 +3,22 @@
 // (or, for high bit depth, with GIMP's high precision enabled, so that the
 // bytes are those GIMP stores: 16-bit codes, halves, floats), and calls
 // plug-in-pellisand with any parameter count, recording the status and
-// message the call returned.
+// message the call returned. It also shows the dialog's preview pane alone,
+// to compare what the widget holds with the core's result.
 #include <libgimp/gimp.h>
+#include <libgimp/gimpui.h>
 
 #include <cstdio>
 #include <fstream>
 #include <iterator>
+#include <sstream>
 #include <string>
 #include <vector>
+
+#include "dialog/preview_pane.h"
+#include "operations/memory_layer_host.h"
+#include "operations/run_operation.h"
+#include "plugin/layer_pixels.h"
 
 namespace {
 
@@ -80,6 +88,115 @@ bool call(const GimpParam *param) {
   return static_cast<bool>(out);
 }
 
+// The core's result for the layer's bytes, as a plug-in call computes it.
+LayerImage core_result(GimpDrawable *layer, GimpDrawable *mask, const FilterSettings &settings) {
+  MemoryLayerHost host;
+  host.layer = read_drawable_pixels(layer);
+  if (mask) host.layer_mask = read_fitting_mask(mask, layer->width, layer->height);
+  run_operation(host, operation_settings_of(settings));
+  return std::move(host.result);
+}
+
+// Empty when the preview area shows `expected` at the preview's position, else
+// the first difference. The area holds RGB rows at its rowstride.
+std::string area_difference(GimpPreview *preview, const LayerImage &expected) {
+  GimpPreviewArea *area = GIMP_PREVIEW_AREA(gimp_preview_get_area(preview));
+  gint x, y, width, height;
+  gimp_preview_get_position(preview, &x, &y);
+  gimp_preview_get_size(preview, &width, &height);
+  if (!area->buf || area->width < width || area->height < height) return "the preview area is not drawn";
+  if (expected.channels != 3 || !expected.bytes) return "no 8-bit RGB result to compare with";
+  for (int row = 0; row < height; ++row)
+    for (int col = 0; col < width; ++col)
+      for (int c = 0; c < 3; ++c) {
+        const guchar shown = area->buf[row * area->rowstride + col * 3 + c];
+        const uint8_t want = expected.bytes[(static_cast<size_t>(y + row) * expected.width + x + col) * 3 + c];
+        if (shown != want) {
+          std::ostringstream s;
+          s << "pixel " << x + col << "," << y + row << " channel " << c << ": shown " << int(shown)
+            << ", expected " << int(want);
+          return s.str();
+        }
+      }
+  return "";
+}
+
+struct PreviewWait {
+  GimpPreview *preview;
+  const LayerImage *expected;
+  gint64 give_up;  // monotonic time
+  GMainLoop *loop;
+  std::string difference;
+};
+
+gboolean check_preview(gpointer data) {
+  auto *wait = static_cast<PreviewWait *>(data);
+  wait->difference = area_difference(wait->preview, *wait->expected);
+  if (wait->difference.empty() || g_get_monotonic_time() > wait->give_up) {
+    g_main_loop_quit(wait->loop);
+    return G_SOURCE_REMOVE;
+  }
+  return G_SOURCE_CONTINUE;
+}
+
+// Runs the main loop until the area shows `expected`; after 20 s the last
+// difference seen is the answer.
+std::string wait_for(GimpPreview *preview, const LayerImage &expected) {
+  PreviewWait wait{preview, &expected, g_get_monotonic_time() + 20 * G_USEC_PER_SEC, g_main_loop_new(nullptr, FALSE),
+                   ""};
+  g_timeout_add(100, check_preview, &wait);
+  g_main_loop_run(wait.loop);
+  g_main_loop_unref(wait.loop);
+  return wait.difference;
+}
+
+void set_sigma(FilterSettings *settings, float sigma) {
+  settings->color_xsigma = settings->aux_xsigma = settings->hp_xsigma = sigma;
+  settings->color_ysigma = settings->aux_ysigma = settings->hp_ysigma = sigma;
+}
+
+// param: 1 drawable, 2 method, 3 xsigma, 4 xsigma after an edit, 5 result file.
+// Writes "ok" for each settled preview, or where it differed.
+bool preview(const GimpParam *param) {
+  gimp_ui_init("pellisand-test-preview", FALSE);
+  FilterSettings settings = default_filter_settings();
+  settings.method = param[2].data.d_int32;
+  settings.drawable = param[1].data.d_drawable;
+  settings.drawable_mask = gimp_layer_get_mask(settings.drawable);
+  GimpDrawable *layer = gimp_drawable_get(settings.drawable);
+  GimpDrawable *mask = settings.drawable_mask >= 0 ? gimp_drawable_get(settings.drawable_mask) : nullptr;
+  // Both results before the pane starts its worker, so the core runs once at a time.
+  FilterSettings edited = settings;
+  set_sigma(&settings, static_cast<float>(param[3].data.d_float));
+  set_sigma(&edited, static_cast<float>(param[4].data.d_float));
+  const LayerImage expected = core_result(layer, mask, settings);
+  const LayerImage expected_edited = core_result(layer, mask, edited);
+
+  PreviewPane *pane = create_preview_pane(&settings, true);
+  GtkWidget *window = gtk_window_new(GTK_WINDOW_TOPLEVEL);
+  gtk_container_add(GTK_CONTAINER(window), preview_pane_widget(pane));
+  gtk_widget_show_all(window);
+  // The pane's first child is the GimpDrawablePreview.
+  GList *children = gtk_container_get_children(GTK_CONTAINER(preview_pane_widget(pane)));
+  GimpPreview *shown = GIMP_PREVIEW(children->data);
+  g_list_free(children);
+
+  std::ofstream out(param[5].data.d_string);
+  const std::string first = wait_for(shown, expected);
+  out << (first.empty() ? "ok" : first) << std::endl;
+  settings = edited;
+  preview_settings_edited(pane);
+  const std::string after_edit = wait_for(shown, expected_edited);
+  out << (after_edit.empty() ? "ok" : after_edit) << std::endl;
+
+  LayerImage ignored;
+  preview_pane_finish(pane, &ignored);
+  gtk_widget_destroy(window);
+  if (mask) gimp_drawable_detach(mask);
+  gimp_drawable_detach(layer);
+  return static_cast<bool>(out);
+}
+
 void query() {
   static GimpParamDef transfer[] = {
       {GIMP_PDB_INT32, const_cast<gchar *>("run-mode"), const_cast<gchar *>("Run mode")},
@@ -104,6 +221,14 @@ void query() {
       {GIMP_PDB_INT32, const_cast<gchar *>("nparams"), const_cast<gchar *>("Parameters to pass")},
       {GIMP_PDB_STRING, const_cast<gchar *>("result-file"), const_cast<gchar *>("Status file")},
   };
+  static GimpParamDef preview_args[] = {
+      {GIMP_PDB_INT32, const_cast<gchar *>("run-mode"), const_cast<gchar *>("Run mode")},
+      {GIMP_PDB_DRAWABLE, const_cast<gchar *>("drawable"), const_cast<gchar *>("Drawable")},
+      {GIMP_PDB_INT32, const_cast<gchar *>("method"), const_cast<gchar *>("method")},
+      {GIMP_PDB_FLOAT, const_cast<gchar *>("xsigma"), const_cast<gchar *>("Sigma to start with")},
+      {GIMP_PDB_FLOAT, const_cast<gchar *>("edited-xsigma"), const_cast<gchar *>("Sigma after an edit")},
+      {GIMP_PDB_STRING, const_cast<gchar *>("result-file"), const_cast<gchar *>("Comparison file")},
+  };
   gimp_install_procedure("pellisand-test-fill", "Fill a drawable from raw bytes", "Test probe", "tests",
                          "tests", "2026", nullptr, "", GIMP_PLUGIN, 3, 0, transfer, nullptr);
   gimp_install_procedure("pellisand-test-dump", "Dump a drawable as raw bytes", "Test probe", "tests",
@@ -115,6 +240,9 @@ void query() {
   gimp_install_procedure("pellisand-test-call", "Call plug-in-pellisand and record its status",
                          "Test probe", "tests", "tests", "2026", nullptr, "", GIMP_PLUGIN, 16, 0,
                          call_args, nullptr);
+  gimp_install_procedure("pellisand-test-preview", "Compare the preview pane with the core's result",
+                         "Test probe", "tests", "tests", "2026", nullptr, "", GIMP_PLUGIN, 6, 0, preview_args,
+                         nullptr);
 }
 
 void run(const gchar *name, gint /*nparams*/, const GimpParam *param, gint *nreturn_vals,
@@ -130,6 +258,8 @@ void run(const gchar *name, gint /*nparams*/, const GimpParam *param, gint *nret
     ok = dump(param[1].data.d_drawable, param[2].data.d_string);
   else if (procedure == "pellisand-test-call")
     ok = call(param);
+  else if (procedure == "pellisand-test-preview")
+    ok = preview(param);
   finish(ok ? GIMP_PDB_SUCCESS : GIMP_PDB_EXECUTION_ERROR, nreturn_vals, return_vals);
 }
 
