@@ -1,22 +1,25 @@
 #include "planes/core_cancel.h"
 
-#include <atomic>
 #include <utility>
 
 namespace {
 
-std::atomic<const StillWanted *> current_check{nullptr};
+thread_local const StillWanted *current_check = nullptr;
 
 }  // namespace
 
-bool core_work_wanted() {
-  const StillWanted *check = current_check.load(std::memory_order_acquire);
-  return !check || (*check)();
+bool core_work_wanted() { return !current_check || (*current_check)(); }
+
+const StillWanted *current_still_wanted() { return current_check; }
+
+ScopedStillWanted::ScopedStillWanted(StillWanted check) : check_(std::move(check)), previous_(current_check) {
+  current_check = check_ ? &check_ : nullptr;
 }
 
-ScopedStillWanted::ScopedStillWanted(StillWanted check)
-    : check_(std::move(check)), previous_(current_check.load(std::memory_order_acquire)) {
-  current_check.store(check_ ? &check_ : nullptr, std::memory_order_release);
+ScopedStillWanted::~ScopedStillWanted() { current_check = previous_; }
+
+ScopedStillWantedOnThread::ScopedStillWantedOnThread(const StillWanted *check) : previous_(current_check) {
+  current_check = check;
 }
 
-ScopedStillWanted::~ScopedStillWanted() { current_check.store(previous_, std::memory_order_release); }
+ScopedStillWantedOnThread::~ScopedStillWantedOnThread() { current_check = previous_; }

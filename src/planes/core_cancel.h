@@ -12,8 +12,10 @@ using StillWanted = std::function<bool()>;
 // True while no check is set. The check must be safe to call from any thread.
 bool core_work_wanted();
 
-// Sets `check` for its own lifetime and then restores the one before. Like
-// the core's thread pool, one operation at a time uses it process-wide.
+// Sets `check` for its own lifetime and then restores the one before. The
+// check belongs to the calling thread and to the core's threads while they
+// work for it, so operations running at once on several threads (the
+// dialog's preview beside a script's call) each see their own.
 class ScopedStillWanted {
  public:
   explicit ScopedStillWanted(StillWanted check);
@@ -23,5 +25,20 @@ class ScopedStillWanted {
 
  private:
   const StillWanted check_;
+  const StillWanted *const previous_;
+};
+
+// For the core's thread pool: the check of the calling thread, and a guard
+// that hands it to a worker thread for the length of one job.
+const StillWanted *current_still_wanted();
+
+class ScopedStillWantedOnThread {
+ public:
+  explicit ScopedStillWantedOnThread(const StillWanted *check);
+  ~ScopedStillWantedOnThread();
+  ScopedStillWantedOnThread(const ScopedStillWantedOnThread &) = delete;
+  ScopedStillWantedOnThread &operator=(const ScopedStillWantedOnThread &) = delete;
+
+ private:
   const StillWanted *const previous_;
 };

@@ -8,6 +8,8 @@
 #include <thread>
 #include <vector>
 
+#include "planes/core_cancel.h"
+
 namespace {
 
 std::atomic<int> configured_threads{0};
@@ -130,7 +132,12 @@ void run_workers(int workers, const std::function<void(int worker)> &worker) {
     worker(0);
     return;
   }
-  worker_pool().run(workers, worker);
+  // The pool's threads work for the caller's operation and ask its check.
+  const StillWanted *check = current_still_wanted();
+  worker_pool().run(workers, [&](int index) {
+    const ScopedStillWantedOnThread on_this_thread(check);
+    worker(index);
+  });
 }
 
 void parallel_tasks(int tasks, const std::function<void(int task)> &body) {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <thread>
 #include <vector>
 
 #include "planes/blur_plane.h"
@@ -55,6 +56,26 @@ TEST(BlurCancel, ACheckHoldsForItsScopeOnly) {
     EXPECT_FALSE(core_work_wanted());
   }
   EXPECT_TRUE(core_work_wanted()) << "the check outlived its scope";
+}
+
+// The dialog's preview computes on its worker while a call may compute on
+// the main thread: each operation, and the core's threads working for it,
+// must see its own check, also after the other's has ended.
+TEST(BlurCancel, OperationsOnTwoThreadsEachSeeTheirOwnCheck) {
+  const ScopedCoreThreadCount threads(4);
+  std::atomic<int> wrong{0};
+  const auto operation = [&](bool wanted) {
+    const ScopedStillWanted check([wanted] { return wanted; });
+    for (int round = 0; round < 200; ++round)
+      parallel_tasks(8, [&](int) {
+        if (core_work_wanted() != wanted) ++wrong;
+      });
+  };
+  std::thread stopped(operation, false);
+  operation(true);
+  stopped.join();
+  EXPECT_EQ(wrong.load(), 0);
+  EXPECT_TRUE(core_work_wanted());
 }
 
 }  // namespace
