@@ -161,7 +161,7 @@ class Parser {
     // A call's one sigma pair feeds the colour blur and the high-pass alike;
     // the default is the chosen operation's.
     const bool color = o.settings.method == METHOD_COLOR;
-    const ParameterSpec *defaults[2] = {
+    const ParameterInfo *defaults[2] = {
         color ? &record_setting(SETTING_COLOR_XSIGMA) : &procedure_parameter(PARAM_XSIGMA),
         color ? &record_setting(SETTING_COLOR_YSIGMA) : &procedure_parameter(PARAM_YSIGMA)};
     float pair[2];

@@ -16,8 +16,11 @@ std::string library_error(std::unique_ptr<OIIO::ImageInput> *in) {
 }
 
 // GIMP keeps alpha unassociated; OpenImageIO would multiply it in.
-OIIO::ImageSpec unassociated_config() {
-  OIIO::ImageSpec config;
+// What an opened file says of itself (OpenImageIO's accessor).
+const ImageHeader &header_of(const OIIO::ImageInput &in) { return in.spec(); }
+
+ImageHeader unassociated_config() {
+  ImageHeader config;
   config.attribute("oiio:UnassociatedAlpha", 1);
   return config;
 }
@@ -41,33 +44,33 @@ std::vector<uint16_t> uint16_from_levels(const LayerImage &pixels) {
 }  // namespace
 
 CoreStatus read_image_file(const std::string &path, ImageFile *image) {
-  const OIIO::ImageSpec config = unassociated_config();
+  const ImageHeader config = unassociated_config();
   std::unique_ptr<OIIO::ImageInput> in = OIIO::ImageInput::open(path, &config);
   if (!in) return failure(library_error(&in));
   image->format_name = in->format_name();
-  image->spec = in->spec();
-  const OIIO::ImageSpec &spec = image->spec;
+  image->header = header_of(*in);
+  const ImageHeader &header = image->header;
   if (in->seek_subimage(1, 0))
     return failure("holds several images; the built-in engine reads files of one (try --gimp)");
   in->seek_subimage(0, 0);
-  if (spec.nchannels < 1 || spec.nchannels > 4)
-    return failure("has " + std::to_string(spec.nchannels) + " channels; grey, RGB and either with alpha are supported");
+  if (header.nchannels < 1 || header.nchannels > 4)
+    return failure("has " + std::to_string(header.nchannels) + " channels; grey, RGB and either with alpha are supported");
   // 8-bit files as bytes, as GIMP hands an 8-bit layer to the plug-in;
   // every other depth as float levels (0..1 for integer depths), written
   // back at the file's own depth.
-  if (spec.format == OIIO::TypeDesc::UINT8) {
-    image->pixels = make_layer_image(spec.width, spec.height, spec.nchannels);
-    if (!in->read_image(0, 0, 0, spec.nchannels, OIIO::TypeDesc::UINT8, image->pixels.bytes.get()))
+  if (header.format == OIIO::TypeDesc::UINT8) {
+    image->pixels = make_layer_image(header.width, header.height, header.nchannels);
+    if (!in->read_image(0, 0, 0, header.nchannels, OIIO::TypeDesc::UINT8, image->pixels.bytes.get()))
       return failure(library_error(&in));
-  } else if (spec.format == OIIO::TypeDesc::UINT16) {
-    image->pixels = make_level_image(spec.width, spec.height, spec.nchannels, false);
+  } else if (header.format == OIIO::TypeDesc::UINT16) {
+    image->pixels = make_level_image(header.width, header.height, header.nchannels, false);
     std::vector<uint16_t> samples(image->pixels.sample_count());
-    if (!in->read_image(0, 0, 0, spec.nchannels, OIIO::TypeDesc::UINT16, samples.data()))
+    if (!in->read_image(0, 0, 0, header.nchannels, OIIO::TypeDesc::UINT16, samples.data()))
       return failure(library_error(&in));
     levels_from_uint16(samples, image->pixels.levels.get());
   } else {
-    image->pixels = make_level_image(spec.width, spec.height, spec.nchannels, spec.format.is_floating_point());
-    if (!in->read_image(0, 0, 0, spec.nchannels, OIIO::TypeDesc::FLOAT, image->pixels.levels.get()))
+    image->pixels = make_level_image(header.width, header.height, header.nchannels, header.format.is_floating_point());
+    if (!in->read_image(0, 0, 0, header.nchannels, OIIO::TypeDesc::FLOAT, image->pixels.levels.get()))
       return failure(library_error(&in));
   }
   if (image->format_name == "jpeg") image->jpeg_quality = estimate_jpeg_quality(path).value_or(0);
@@ -77,14 +80,14 @@ CoreStatus read_image_file(const std::string &path, ImageFile *image) {
 CoreStatus read_mask_file(const std::string &path, int width, int height, std::vector<float> *weights) {
   std::unique_ptr<OIIO::ImageInput> in = OIIO::ImageInput::open(path);
   if (!in) return failure("mask " + path + ": " + library_error(&in));
-  const OIIO::ImageSpec &spec = in->spec();
-  if (spec.width != width || spec.height != height)
-    return failure("mask " + path + " is " + std::to_string(spec.width) + " x " + std::to_string(spec.height) +
+  const ImageHeader &header = header_of(*in);
+  if (header.width != width || header.height != height)
+    return failure("mask " + path + " is " + std::to_string(header.width) + " x " + std::to_string(header.height) +
                    " pixels, the image it masks " + std::to_string(width) + " x " + std::to_string(height));
-  if (spec.nchannels > 2) return failure("mask " + path + " is not a grey image");
+  if (header.nchannels > 2) return failure("mask " + path + " is not a grey image");
   const size_t count = static_cast<size_t>(width) * height;
   weights->resize(count);
-  if (spec.format == OIIO::TypeDesc::UINT8) {
+  if (header.format == OIIO::TypeDesc::UINT8) {
     // Bytes become weights exactly as the plug-in turns mask bytes into them.
     std::vector<uint8_t> bytes(count);
     if (!in->read_image(0, 0, 0, 1, OIIO::TypeDesc::UINT8, bytes.data()))
@@ -100,25 +103,25 @@ CoreStatus write_image_file(const std::string &path, const ImageFile &like, cons
                             int fallback_quality) {
   std::unique_ptr<OIIO::ImageOutput> out = OIIO::ImageOutput::create(like.format_name);
   if (!out) return failure("cannot write " + like.format_name + " files: " + OIIO::geterror());
-  OIIO::ImageSpec spec = like.spec;  // its depth too: levels are converted to it
-  spec.attribute("oiio:UnassociatedAlpha", 1);
+  ImageHeader header = like.header;  // its depth too: levels are converted to it
+  header.attribute("oiio:UnassociatedAlpha", 1);
   if (like.format_name == "jpeg")
-    spec.attribute("Compression", "jpeg:" + std::to_string(like.jpeg_quality > 0 ? like.jpeg_quality : fallback_quality));
+    header.attribute("Compression", "jpeg:" + std::to_string(like.jpeg_quality > 0 ? like.jpeg_quality : fallback_quality));
   // zlib's fastest level: a 16-bit photo's PNG takes a quarter of the
   // time of level 6 and was 4% larger in the benchmark.
-  spec.attribute("png:compressionLevel", 1);
+  header.attribute("png:compressionLevel", 1);
   OIIO::TypeDesc type = OIIO::TypeDesc::FLOAT;
   const void *samples = pixels.levels.get();
   std::vector<uint16_t> samples16;
   if (pixels.type == SampleType::BYTES) {
     type = OIIO::TypeDesc::UINT8;
     samples = pixels.bytes.get();
-  } else if (spec.format == OIIO::TypeDesc::UINT16) {
+  } else if (header.format == OIIO::TypeDesc::UINT16) {
     samples16 = uint16_from_levels(pixels);
     type = OIIO::TypeDesc::UINT16;
     samples = samples16.data();
   }
-  if (!out->open(path, spec) || !out->write_image(type, samples) || !out->close())
+  if (!out->open(path, header) || !out->write_image(type, samples) || !out->close())
     return failure("cannot write the result: " + out->geterror());
   return CoreStatus{};
 }

@@ -11,9 +11,13 @@
 #include "operations/layer_image.h"
 #include "planes/core_status.h"
 
+// OpenImageIO's own name for what a file says of itself: size, channels,
+// bit depth and metadata.
+using ImageHeader = OIIO::ImageSpec;
+
 struct ImageFile {
   std::string format_name;  // OpenImageIO's: "png", "jpeg", "tiff", ...
-  OIIO::ImageSpec spec;     // size, channels, bit depth and metadata as read
+  ImageHeader header;       // as read
   LayerImage pixels;
   int jpeg_quality = 0;     // estimated from the input's tables; 0 when unknown
 };

@@ -9,12 +9,12 @@ namespace {
 // One row of the "Polynome settings" table; the spin is live only for Polynome.
 GtkWidget *attach_polynome_row(GtkWidget *table, guint row, const char *text, int parameter, uint32_t value,
                                bool polynome, GCallback changed, HighpassPageData *page) {
-  const ParameterSpec &spec = procedure_parameter(parameter);
+  const ParameterInfo &info = procedure_parameter(parameter);
   GtkWidget *label = gtk_label_new(text);
   gtk_misc_set_alignment(GTK_MISC(label), 1.0, 0.5);
   gtk_table_attach(GTK_TABLE(table), label, 0, 1, row, row + 1, GTK_FILL, GTK_FILL, 0, 0);
   GtkWidget *spin =
-      gtk_spin_button_new_with_range(spec.dialog_range.min, spec.dialog_range.max, spec.dialog_step);
+      gtk_spin_button_new_with_range(info.dialog_range.min, info.dialog_range.max, info.dialog_step);
   gtk_table_attach(GTK_TABLE(table), spin, 1, 2, row, row + 1, GTK_FILL, GTK_FILL, 0, 0);
   gtk_spin_button_set_value(GTK_SPIN_BUTTON(spin), static_cast<double>(value));
   gtk_widget_set_sensitive(spin, polynome);

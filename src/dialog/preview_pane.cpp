@@ -105,7 +105,7 @@ gboolean settled_on_main_loop(gpointer data) {
   return G_SOURCE_REMOVE;
 }
 
-void update_toggled(GObject * /*preview*/, GParamSpec * /*spec*/, gpointer data) {
+void update_toggled(GObject * /*preview*/, GParamSpec * /*property*/, gpointer data) {
   auto *pane = static_cast<PreviewPane *>(data);
   if (gimp_preview_get_update(GIMP_PREVIEW(pane->preview)))
     request_current(pane);

@@ -37,7 +37,7 @@ void sigma_changed(SigmaGroupData *group, GtkSpinButton *spin, float *own, float
 
 }  // namespace
 
-GtkWidget *create_sigma_group(float *xsigma, float *ysigma, const ParameterSpec &sigma) {
+GtkWidget *create_sigma_group(float *xsigma, float *ysigma, const ParameterInfo &sigma) {
   // Narrowed as the sigmas they edit are: the spins start from float bounds.
   const float min = static_cast<float>(sigma.dialog_range.min), max = static_cast<float>(sigma.dialog_range.max),
               step = static_cast<float>(sigma.dialog_step);
@@ -77,7 +77,7 @@ GtkWidget *create_sigma_group(float *xsigma, float *ysigma, const ParameterSpec 
   // The kernel has no power; the row is built but kept out of every show-all.
   GtkWidget *power_label = attach_label(table, "Power:", 3);
   gtk_widget_set_no_show_all(power_label, TRUE);
-  const ParameterSpec &power = procedure_parameter(PARAM_KPOWER);
+  const ParameterInfo &power = procedure_parameter(PARAM_KPOWER);
   group->power_spin = gtk_spin_button_new_with_range(power.dialog_range.min, power.dialog_range.max, power.dialog_step);
   gtk_widget_set_no_show_all(group->power_spin, TRUE);
   gtk_spin_button_set_value(GTK_SPIN_BUTTON(group->power_spin), power.default_value);

@@ -20,19 +20,19 @@ struct SigmaPair {
 };
 
 // A chained pair moves together: a change of one sigma sets the other.
-void follow(GObject *, GParamSpec *spec, gpointer data) {
+void follow(GObject *, GParamSpec *property, gpointer data) {
   SigmaPair *pair = static_cast<SigmaPair *>(data);
   if (!gimp_chain_button_get_active(GIMP_CHAIN_BUTTON(pair->chain))) return;
-  const bool x_changed = g_strcmp0(spec->name, pair->x) == 0;
+  const bool x_changed = g_strcmp0(property->name, pair->x) == 0;
   gdouble value = 0, other = 0;
   g_object_get(pair->config, x_changed ? pair->x : pair->y, &value, x_changed ? pair->y : pair->x, &other,
                nullptr);
   if (value != other) g_object_set(pair->config, x_changed ? pair->y : pair->x, value, nullptr);
 }
 
-GtkWidget *spin(GObject *config, const char *property, const ParameterSpec &spec, int digits) {
-  GtkWidget *button = gimp_prop_spin_button_new(config, property, spec.dialog_step, spec.dialog_step * 10, digits);
-  gtk_spin_button_set_range(GTK_SPIN_BUTTON(button), spec.dialog_range.min, spec.dialog_range.max);
+GtkWidget *spin(GObject *config, const char *property, const ParameterInfo &info, int digits) {
+  GtkWidget *button = gimp_prop_spin_button_new(config, property, info.dialog_step, info.dialog_step * 10, digits);
+  gtk_spin_button_set_range(GTK_SPIN_BUTTON(button), info.dialog_range.min, info.dialog_range.max);
   return button;
 }
 
@@ -44,9 +44,9 @@ void add_row(GtkGrid *grid, int row, const char *label, GtkWidget *widget) {
 }
 
 // Rows "X sigma" and "Y sigma" with a chain beside them.
-void add_sigma_pair(GtkGrid *grid, int row, SigmaPair *pair, const ParameterSpec &spec, int digits) {
-  add_row(grid, row, "X sigma:", spin(pair->config, pair->x, spec, digits));
-  add_row(grid, row + 1, "Y sigma:", spin(pair->config, pair->y, spec, digits));
+void add_sigma_pair(GtkGrid *grid, int row, SigmaPair *pair, const ParameterInfo &info, int digits) {
+  add_row(grid, row, "X sigma:", spin(pair->config, pair->x, info, digits));
+  add_row(grid, row + 1, "Y sigma:", spin(pair->config, pair->y, info, digits));
   pair->chain = gimp_chain_button_new(GIMP_CHAIN_RIGHT);
   gimp_chain_button_set_active(GIMP_CHAIN_BUTTON(pair->chain), TRUE);
   gtk_grid_attach(grid, pair->chain, 2, row, 1, 2);

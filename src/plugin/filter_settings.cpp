@@ -8,7 +8,7 @@ namespace {
 
 double default_of(int parameter) { return procedure_parameter(parameter).default_value; }
 
-float sigma_default(const ParameterSpec &spec) { return static_cast<float>(spec.default_value); }
+float sigma_default(const ParameterInfo &info) { return static_cast<float>(info.default_value); }
 
 }  // namespace
 

@@ -31,8 +31,8 @@ void query() {
   // Scripts call the procedure by these positions; the order is fixed.
   GimpParamDef parameters[PARAMETER_COUNT];
   for (int i = 0; i < PARAMETER_COUNT; ++i) {
-    const ParameterSpec &spec = procedure_parameter(i);
-    parameters[i] = {pdb_type(spec.type), const_cast<gchar *>(spec.name), const_cast<gchar *>(spec.description)};
+    const ParameterInfo &info = procedure_parameter(i);
+    parameters[i] = {pdb_type(info.type), const_cast<gchar *>(info.name), const_cast<gchar *>(info.description)};
   }
   const std::string menu_path = std::string(PROCEDURE_MENU_FOLDER) + "/" + PROCEDURE_MENU_LABEL;
   gimp_install_procedure(PROCEDURE_NAME, PROCEDURE_BLURB, PROCEDURE_HELP, PROCEDURE_AUTHOR, PROCEDURE_AUTHOR,

@@ -4,9 +4,9 @@
 
 namespace {
 
-float float_default(const ParameterSpec &spec) { return static_cast<float>(spec.default_value); }
+float float_default(const ParameterInfo &info) { return static_cast<float>(info.default_value); }
 
-uint32_t count_default(const ParameterSpec &spec) { return static_cast<uint32_t>(spec.default_value); }
+uint32_t count_default(const ParameterInfo &info) { return static_cast<uint32_t>(info.default_value); }
 
 }  // namespace
 

@@ -17,10 +17,10 @@ constexpr ValueRange NO_RANGE = {0, 0};
 // lower end itself is refused, as a zero sigma has no kernel.
 ValueRange sigma_range() { return {0.0, static_cast<double>(max_blur_sigma())}; }
 
-const ParameterSpec *parameters() {
+const ParameterInfo *parameters() {
   // Degrees and counts are taken bit for bit as GIMP 2.10 passed them, so a
   // script may pass any int32; the dialog offers what is meaningful.
-  static const ParameterSpec table[PARAMETER_COUNT] = {
+  static const ParameterInfo table[PARAMETER_COUNT] = {
       {"run_mode", ParameterType::RUN_MODE, "Interactive, non-interactive", 0, {0, 2}, NO_RANGE, 0},
       {"image", ParameterType::IMAGE, "Input image (unused)", -1, NO_RANGE, NO_RANGE, 0},
       {"drawable", ParameterType::DRAWABLE, "Input drawable", -1, NO_RANGE, NO_RANGE, 0},
@@ -41,8 +41,8 @@ const ParameterSpec *parameters() {
   return table;
 }
 
-const ParameterSpec *record_settings() {
-  static const ParameterSpec table[RECORD_SETTING_COUNT] = {
+const ParameterInfo *record_settings() {
+  static const ParameterInfo table[RECORD_SETTING_COUNT] = {
       {"color_xsigma", ParameterType::FLOAT, "The width (X sigma) of the colour adjustment's blur", 2.0,
        sigma_range(), {0.1, 16}, 0.1},
       {"color_ysigma", ParameterType::FLOAT, "The height (Y sigma) of the colour adjustment's blur", 2.0,
@@ -57,11 +57,11 @@ const ParameterSpec *record_settings() {
 
 }  // namespace
 
-const ParameterSpec &procedure_parameter(int index) { return parameters()[index]; }
+const ParameterInfo &procedure_parameter(int index) { return parameters()[index]; }
 
-const ParameterSpec &record_setting(int index) { return record_settings()[index]; }
+const ParameterInfo &record_setting(int index) { return record_settings()[index]; }
 
-const ParameterSpec *find_setting(const char *name) {
+const ParameterInfo *find_setting(const char *name) {
   for (int i = 0; i < PARAMETER_COUNT; ++i)
     if (std::strcmp(parameters()[i].name, name) == 0) return &parameters()[i];
   for (int i = 0; i < RECORD_SETTING_COUNT; ++i)

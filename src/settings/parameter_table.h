@@ -13,7 +13,7 @@ struct ValueRange {
   double max;
 };
 
-struct ParameterSpec {
+struct ParameterInfo {
   const char *name;  // as GIMP 2.10 scripts see it; GIMP 3 spells '_' as '-'
   ParameterType type;
   const char *description;
@@ -41,7 +41,7 @@ enum ParameterIndex : int {
   PARAMETER_COUNT
 };
 
-const ParameterSpec &procedure_parameter(int index);
+const ParameterInfo &procedure_parameter(int index);
 
 // Settings kept with the last values that no call parameter sets directly:
 // the colour blur's own sigma pair (the call's xsigma and ysigma fill it too)
@@ -54,7 +54,7 @@ enum RecordSettingIndex : int {
   RECORD_SETTING_COUNT
 };
 
-const ParameterSpec &record_setting(int index);
+const ParameterInfo &record_setting(int index);
 
 // A call parameter or record setting by name, or null.
-const ParameterSpec *find_setting(const char *name);
+const ParameterInfo *find_setting(const char *name);

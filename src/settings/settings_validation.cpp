@@ -21,14 +21,14 @@ std::string float_text(float value) {
 }
 
 CoreStatus check_sigma(int parameter, float sigma) {
-  const ParameterSpec &spec = procedure_parameter(parameter);
+  const ParameterInfo &info = procedure_parameter(parameter);
   // The kernel decides; the table states the same range for registration.
   if (blur_sigma_is_valid(sigma)) return CoreStatus{};
   char message[256];
   std::snprintf(message, sizeof message,
                 "Pellisand: %s is %s; it must be a finite number above 0 and at most %s "
                 "(a blur radius of at most %d pixels)",
-                spec.name, float_text(sigma).c_str(), float_text(static_cast<float>(spec.call_range.max)).c_str(),
+                info.name, float_text(sigma).c_str(), float_text(static_cast<float>(info.call_range.max)).c_str(),
                 MAX_BLUR_RADIUS);
   return core_failure(message);
 }

@@ -18,7 +18,7 @@ class SigmaGroupTest : public ::testing::Test {
   SigmaGroupData *group = nullptr;
 
   // The colour page's group unless told otherwise.
-  void build(const ParameterSpec &sigma = record_setting(SETTING_COLOR_XSIGMA)) {
+  void build(const ParameterInfo &sigma = record_setting(SETTING_COLOR_XSIGMA)) {
     window = gtk_window_new(GTK_WINDOW_TOPLEVEL);
     top = create_sigma_group(&x, &y, sigma);
     gtk_container_add(GTK_CONTAINER(window), top);

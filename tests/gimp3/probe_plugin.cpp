@@ -74,18 +74,18 @@ std::string number(double value) {
 // One line per fact: "argument NAME TYPE DEFAULT MIN MAX" (numbers to 17
 // digits; drawables give "none-ok" or "none-refused" instead of the range),
 // "aux-argument ..." likewise, and "KEY TEXT" for the procedure's texts.
-void write_argument(std::ofstream &out, const char *kind, GParamSpec *spec) {
-  out << kind << " " << spec->name << " " << G_PARAM_SPEC_TYPE_NAME(spec);
-  if (G_IS_PARAM_SPEC_INT(spec)) {
-    const GParamSpecInt *s = G_PARAM_SPEC_INT(spec);
+void write_argument(std::ofstream &out, const char *kind, GParamSpec *property) {
+  out << kind << " " << property->name << " " << G_PARAM_SPEC_TYPE_NAME(property);
+  if (G_IS_PARAM_SPEC_INT(property)) {
+    const GParamSpecInt *s = G_PARAM_SPEC_INT(property);
     out << " " << s->default_value << " " << s->minimum << " " << s->maximum;
-  } else if (G_IS_PARAM_SPEC_DOUBLE(spec)) {
-    const GParamSpecDouble *s = G_PARAM_SPEC_DOUBLE(spec);
+  } else if (G_IS_PARAM_SPEC_DOUBLE(property)) {
+    const GParamSpecDouble *s = G_PARAM_SPEC_DOUBLE(property);
     out << " " << number(s->default_value) << " " << number(s->minimum) << " " << number(s->maximum);
-  } else if (G_IS_PARAM_SPEC_BOOLEAN(spec)) {
-    out << " " << (G_PARAM_SPEC_BOOLEAN(spec)->default_value ? "true" : "false");
-  } else if (GIMP_IS_PARAM_SPEC_DRAWABLE(spec)) {
-    out << " " << (gimp_param_spec_item_none_allowed(spec) ? "none-ok" : "none-refused");
+  } else if (G_IS_PARAM_SPEC_BOOLEAN(property)) {
+    out << " " << (G_PARAM_SPEC_BOOLEAN(property)->default_value ? "true" : "false");
+  } else if (GIMP_IS_PARAM_SPEC_DRAWABLE(property)) {
+    out << " " << (gimp_param_spec_item_none_allowed(property) ? "none-ok" : "none-refused");
   }
   out << "\n";
 }
@@ -123,13 +123,13 @@ bool set_arguments(GimpProcedureConfig *config, const char *settings) {
     if (equals == std::string::npos) return false;
     const std::string name = pair.substr(0, equals);
     const char *value = pair.c_str() + equals + 1;
-    GParamSpec *spec = g_object_class_find_property(G_OBJECT_GET_CLASS(config), name.c_str());
-    if (!spec) return false;
-    if (G_IS_PARAM_SPEC_INT(spec) || G_IS_PARAM_SPEC_ENUM(spec))
+    GParamSpec *property = g_object_class_find_property(G_OBJECT_GET_CLASS(config), name.c_str());
+    if (!property) return false;
+    if (G_IS_PARAM_SPEC_INT(property) || G_IS_PARAM_SPEC_ENUM(property))
       g_object_set(config, name.c_str(), static_cast<gint>(std::strtol(value, nullptr, 10)), nullptr);
-    else if (G_IS_PARAM_SPEC_DOUBLE(spec))
+    else if (G_IS_PARAM_SPEC_DOUBLE(property))
       g_object_set(config, name.c_str(), std::strtod(value, nullptr), nullptr);
-    else if (G_IS_PARAM_SPEC_BOOLEAN(spec))
+    else if (G_IS_PARAM_SPEC_BOOLEAN(property))
       g_object_set(config, name.c_str(), static_cast<gboolean>(std::strcmp(value, "1") == 0), nullptr);
     else
       return false;

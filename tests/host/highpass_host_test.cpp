@@ -247,13 +247,13 @@ TEST_F(HighpassHost, RegistrationFollowsTheParameterTable) {
     return 0;
   };
   for (int i = 0; i < PARAMETER_COUNT; ++i) {
-    const ParameterSpec &spec = procedure_parameter(i);
-    std::string name = spec.name;  // GIMP reports '_' as '-'
+    const ParameterInfo &parameter = procedure_parameter(i);
+    std::string name = parameter.name;  // GIMP reports '_' as '-'
     for (char &c : name)
       if (c == '_') c = '-';
     std::string line;
     std::getline(in, line);
-    EXPECT_EQ(line, "(" + std::to_string(type_code(spec.type)) + " \"" + name + "\" \"" + spec.description + "\")");
+    EXPECT_EQ(line, "(" + std::to_string(type_code(parameter.type)) + " \"" + name + "\" \"" + parameter.description + "\")");
   }
 }
 

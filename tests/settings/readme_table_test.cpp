@@ -56,16 +56,16 @@ TEST(ReadmeTable, SaysWhatTheParameterTableSays) {
   }
   ASSERT_EQ(rows.size(), static_cast<size_t>(PARAMETER_COUNT));
   for (int i = 0; i < PARAMETER_COUNT; ++i) {
-    const ParameterSpec &spec = procedure_parameter(i);
+    const ParameterInfo &info = procedure_parameter(i);
     const std::vector<std::string> &row = rows[i];
-    SCOPED_TRACE(spec.name);
-    EXPECT_EQ(row[1], spec.name);
-    EXPECT_EQ(row[2], type_name(spec.type));
-    const bool has_default = spec.type == ParameterType::INT32 || spec.type == ParameterType::FLOAT ||
+    SCOPED_TRACE(info.name);
+    EXPECT_EQ(row[1], info.name);
+    EXPECT_EQ(row[2], type_name(info.type));
+    const bool has_default = info.type == ParameterType::INT32 || info.type == ParameterType::FLOAT ||
                              i == PARAM_TEMPLATE;
-    EXPECT_EQ(row[3], has_default ? number(spec.default_value) : "");
-    const bool has_dialog_range = spec.dialog_range.max > spec.dialog_range.min;
-    EXPECT_EQ(row[4], has_dialog_range ? number(spec.dialog_range.min) + "–" + number(spec.dialog_range.max) : "");
+    EXPECT_EQ(row[3], has_default ? number(info.default_value) : "");
+    const bool has_dialog_range = info.dialog_range.max > info.dialog_range.min;
+    EXPECT_EQ(row[4], has_dialog_range ? number(info.dialog_range.min) + "–" + number(info.dialog_range.max) : "");
   }
 }
 
