@@ -1,14 +1,11 @@
 #include "color/color_image.h"
 
 #include <cstddef>
-#include <cstdio>
 #include <memory>
+#include <optional>
 #include <vector>
 
-#include "color/byte_levels.h"
 #include "color/color_pixels.h"
-#include "color/level_table.h"
-#include "planes/blur_kernel.h"
 #include "planes/blur_plane.h"
 #include "planes/channel_conversion.h"
 #include "planes/core_threads.h"
@@ -21,11 +18,9 @@ CoreStatus level_histograms(const LayerImage &image, const float *weights, int m
                             const ProgressFn &progress) {
   const int width = image.width, height = image.height, channels = image.channels;
   const bool blur = settings.color_blur;
-  if (blur && !(blur_sigma_is_valid(settings.color_xsigma) && blur_sigma_is_valid(settings.color_ysigma))) {
-    char message[160];
-    std::snprintf(message, sizeof message, "Pellisand: the colour blur sigmas %g and %g do not fit the blur kernel",
-                  static_cast<double>(settings.color_xsigma), static_cast<double>(settings.color_ysigma));
-    return core_failure(message);
+  if (blur) {
+    const CoreStatus sigmas = check_color_blur_sigmas(settings);
+    if (!sigmas.ok) return sigmas;
   }
   // Each plane is written whole before it is read; the blur's three only when it runs.
   std::unique_ptr<float[]> planes[4];
@@ -48,20 +43,22 @@ CoreStatus level_histograms(const LayerImage &image, const float *weights, int m
   return CoreStatus{};
 }
 
-bool has_weight(const ChannelHistograms &histograms, int c) { return histograms.totals[c] > 0.0; }
-
 }  // namespace
 
-float interpolated_level(const uint8_t *table_bytes, float level) {
-  const double x = static_cast<double>(level) * 255.0;
-  // Written so that NaN fails the first test and takes the lowest entry.
-  if (!(x > 0.0)) return static_cast<float>(table_bytes[0] / 255.0);
-  if (x >= 255.0) return static_cast<float>(table_bytes[255] / 255.0);
-  const int b = static_cast<int>(x);
-  const double low = table_bytes[b] / 255.0, high = table_bytes[b + 1] / 255.0;
-  return static_cast<float>(low + (x - b) * (high - low));
+LevelLine level_line(const uint8_t *table_bytes) {
+  LevelLine line;
+  for (int b = 0; b < 256; ++b) line[b] = table_bytes[b] / 255.0;
+  return line;
 }
 
+float interpolated_level(const LevelLine &line, float level) {
+  const double x = static_cast<double>(level) * 255.0;
+  // Written so that NaN fails the first test and takes the lowest entry.
+  if (!(x > 0.0)) return static_cast<float>(line[0]);
+  if (x >= 255.0) return static_cast<float>(line[255]);
+  const int b = static_cast<int>(x);
+  return static_cast<float>(line[b] + (x - b) * (line[b + 1] - line[b]));
+}
 CoreStatus image_histograms(const LayerImage &image, const float *weights, int matched,
                             const OperationSettings &settings, ChannelHistograms *histograms,
                             const ProgressFn &progress) {
@@ -81,18 +78,11 @@ CoreStatus match_image_to_histograms(LayerImage &image, const float *weights,
   const CoreStatus status = level_histograms(image, weights, matched, settings, &layer, progress);
   if (!status.ok) return status;
   const int channels = image.channels;
-  std::vector<ByteTable> tables(static_cast<size_t>(channels));
-  std::vector<bool> remapped(static_cast<size_t>(channels), false);
-  for (int c = 0; c < matched; ++c) {
-    // As for bytes: a histogram without weight says nothing, and the channel keeps its levels.
-    if (!has_weight(template_histograms, c) || !has_weight(layer, c)) continue;
-    double template_sums[LEVEL_BINS], layer_sums[LEVEL_BINS], table[LEVEL_BINS];
-    cumulative_sums(template_histograms.bins[c].data(), template_sums);
-    cumulative_sums(layer.bins[c].data(), layer_sums);
-    build_level_table(template_sums, layer_sums, table);
-    tables[c] = level_table_bytes(table);
-    remapped[c] = true;
-  }
+  // The level line of each remapped channel; the others keep their levels.
+  std::vector<std::optional<LevelLine>> lines(static_cast<size_t>(channels));
+  const std::vector<std::optional<ByteTable>> tables = matched_byte_tables(template_histograms, layer, channels);
+  for (int c = 0; c < channels; ++c)
+    if (tables[c]) lines[c] = level_line(tables[c]->data());
   float *levels = image.levels.get();
   const size_t row_samples = static_cast<size_t>(image.width) * channels;
   parallel_rows(image.height, image.width, [&](int first, int end) {
@@ -100,7 +90,7 @@ CoreStatus match_image_to_histograms(LayerImage &image, const float *weights,
       float *row = levels + static_cast<size_t>(y) * row_samples;
       for (size_t i = 0; i < row_samples; i += channels)
         for (int c = 0; c < channels; ++c)
-          if (remapped[c]) row[i + c] = interpolated_level(tables[c].data(), row[i + c]);
+          if (lines[c]) row[i + c] = interpolated_level(*lines[c], row[i + c]);
     }
   });
   return CoreStatus{};

@@ -2,6 +2,9 @@
 // 8-bit images take the byte path, every other precision its float levels.
 #pragma once
 
+#include <array>
+#include <cstdint>
+
 #include "color/level_histogram.h"
 #include "operations/layer_image.h"
 #include "planes/core_status.h"
@@ -23,6 +26,11 @@ CoreStatus match_image_to_histograms(LayerImage &image, const float *weights,
                                      const ChannelHistograms &template_histograms, int matched,
                                      const OperationSettings &settings, const ProgressFn &progress);
 
-// The new level of `level` on the line through (b / 255, table_bytes[b] / 255),
-// b = 0 .. 255, with levels outside 0..1 taken at the nearer end.
-float interpolated_level(const uint8_t *table_bytes, float level);
+// table_bytes[b] / 255 for b = 0 .. 255: the new levels of the byte levels,
+// the points the remap of other precisions runs through.
+using LevelLine = std::array<double, 256>;
+LevelLine level_line(const uint8_t *table_bytes);
+
+// The new level of `level` on the line through (b / 255, line[b]), with
+// levels outside 0..1 taken at the nearer end.
+float interpolated_level(const LevelLine &line, float level);

@@ -12,9 +12,8 @@
 #include "planes/channel_conversion.h"
 #include "planes/plane.h"
 
-namespace {
-
-CoreStatus refuse_sigmas(const OperationSettings &settings) {
+CoreStatus check_color_blur_sigmas(const OperationSettings &settings) {
+  if (blur_sigma_is_valid(settings.color_xsigma) && blur_sigma_is_valid(settings.color_ysigma)) return CoreStatus{};
   char message[160];
   std::snprintf(message, sizeof message,
                 "Pellisand: the colour blur sigmas %g and %g do not fit the blur kernel",
@@ -22,8 +21,6 @@ CoreStatus refuse_sigmas(const OperationSettings &settings) {
                 static_cast<double>(settings.color_ysigma));
   return core_failure(message);
 }
-
-}  // namespace
 
 CoreStatus channel_histograms(const uint8_t *pixels, int width, int height, const float *weights,
                               int bpp, int matched, const OperationSettings &settings,
@@ -33,8 +30,8 @@ CoreStatus channel_histograms(const uint8_t *pixels, int width, int height, cons
     for (int c = matched; c < bpp; ++c) histograms->totals[c] = 0.0;
     return CoreStatus{};
   }
-  if (!(blur_sigma_is_valid(settings.color_xsigma) && blur_sigma_is_valid(settings.color_ysigma)))
-    return refuse_sigmas(settings);
+  const CoreStatus sigmas = check_color_blur_sigmas(settings);
+  if (!sigmas.ok) return sigmas;
   // Each plane is written whole before it is read.
   std::unique_ptr<float[]> planes[4];
   for (std::unique_ptr<float[]> &plane : planes) plane = make_unfilled_plane(width, height);
@@ -59,23 +56,33 @@ CoreStatus match_pixels_to_histograms(uint8_t *pixels, int width, int height, co
       channel_histograms(pixels, width, height, weights, bpp, matched, settings, &layer, progress);
   if (!status.ok) return status;
 
+  const std::vector<std::optional<ByteTable>> matched_tables = matched_byte_tables(template_histograms, layer, bpp);
   std::vector<ByteTable> tables(static_cast<size_t>(bpp));
   for (int c = 0; c < bpp; ++c) {
-    // A black mask leaves a histogram without information; matching it would
-    // turn the whole channel to 0, so the channel keeps its bytes.
-    if (!(template_histograms.totals[c] > 0.0) || !(layer.totals[c] > 0.0)) {
+    if (matched_tables[c]) {
+      tables[c] = *matched_tables[c];
+    } else {
       for (int b = 0; b < 256; ++b) tables[c][b] = static_cast<uint8_t>(b);
-      continue;
     }
-    double template_sums[LEVEL_BINS], layer_sums[LEVEL_BINS], table[LEVEL_BINS];
-    cumulative_sums(template_histograms.bins[c].data(), template_sums);
-    cumulative_sums(layer.bins[c].data(), layer_sums);
-    build_level_table(template_sums, layer_sums, table);
-    tables[c] = level_table_bytes(table);
   }
   // The tables apply to the unblurred levels, so the layer keeps its detail.
   remap_bytes(pixels, width, height, bpp, tables);
   return CoreStatus{};
+}
+
+std::vector<std::optional<ByteTable>> matched_byte_tables(const ChannelHistograms &template_histograms,
+                                                          const ChannelHistograms &layer_histograms,
+                                                          int channels) {
+  std::vector<std::optional<ByteTable>> tables(static_cast<size_t>(channels));
+  for (int c = 0; c < channels; ++c) {
+    if (!(template_histograms.totals[c] > 0.0) || !(layer_histograms.totals[c] > 0.0)) continue;
+    double template_sums[LEVEL_BINS], layer_sums[LEVEL_BINS], table[LEVEL_BINS];
+    cumulative_sums(template_histograms.bins[c].data(), template_sums);
+    cumulative_sums(layer_histograms.bins[c].data(), layer_sums);
+    build_level_table(template_sums, layer_sums, table);
+    tables[c] = level_table_bytes(table);
+  }
+  return tables;
 }
 
 CoreStatus match_pixels_to_template(uint8_t *pixels, int width, int height, const float *weights,

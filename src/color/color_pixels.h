@@ -3,7 +3,10 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
+#include <vector>
 
+#include "color/byte_levels.h"
 #include "color/level_histogram.h"
 
 #include "planes/core_status.h"
@@ -24,6 +27,9 @@ CoreStatus match_pixels_to_template(uint8_t *pixels, int width, int height, cons
                                     int template_height, const float *template_weights, int bpp,
                                     const OperationSettings &settings, const ProgressFn &progress);
 
+// Refuses colour blur sigmas the blur cannot take, with a message naming them.
+CoreStatus check_color_blur_sigmas(const OperationSettings &settings);
+
 // match_pixels_to_template in two steps, so that a host can take the
 // template's histograms while it still reads the layer. First the histogram
 // of every channel as the colour adjustment takes it: of the levels as they
@@ -40,3 +46,11 @@ CoreStatus channel_histograms(const uint8_t *pixels, int width, int height, cons
 CoreStatus match_pixels_to_histograms(uint8_t *pixels, int width, int height, const float *weights,
                                       const ChannelHistograms &template_histograms, int bpp, int matched,
                                       const OperationSettings &settings, const ProgressFn &progress);
+
+// Each channel's table of new bytes, matching the layer's histogram to the
+// template's; none where either histogram has no weight (a black mask, or a
+// channel not taken): matching it would turn the channel to 0, so it keeps
+// its samples.
+std::vector<std::optional<ByteTable>> matched_byte_tables(const ChannelHistograms &template_histograms,
+                                                          const ChannelHistograms &layer_histograms,
+                                                          int channels);

@@ -52,14 +52,15 @@ std::vector<float> ramp(int count, double step) {
 TEST(InterpolatedLevel, PassesThroughTheByteLevelsAndIsLinearBetween) {
   uint8_t table[256];
   for (int b = 0; b < 256; ++b) table[b] = static_cast<uint8_t>(255 - b);
-  EXPECT_FLOAT_EQ(interpolated_level(table, 0.0f), 1.0f);
-  EXPECT_FLOAT_EQ(interpolated_level(table, 10 / 255.0f), 245 / 255.0f);
-  EXPECT_FLOAT_EQ(interpolated_level(table, 10.5f / 255.0f), 244.5f / 255.0f);
-  EXPECT_FLOAT_EQ(interpolated_level(table, 1.0f), 0.0f);
+  const LevelLine line = level_line(table);
+  EXPECT_FLOAT_EQ(interpolated_level(line, 0.0f), 1.0f);
+  EXPECT_FLOAT_EQ(interpolated_level(line, 10 / 255.0f), 245 / 255.0f);
+  EXPECT_FLOAT_EQ(interpolated_level(line, 10.5f / 255.0f), 244.5f / 255.0f);
+  EXPECT_FLOAT_EQ(interpolated_level(line, 1.0f), 0.0f);
   // Outside 0..1 (and NaN) take the nearer end, so the result stays within 0..1.
-  EXPECT_FLOAT_EQ(interpolated_level(table, 3.0f), 0.0f);
-  EXPECT_FLOAT_EQ(interpolated_level(table, -1.0f), 1.0f);
-  EXPECT_FLOAT_EQ(interpolated_level(table, std::nanf("")), 1.0f);
+  EXPECT_FLOAT_EQ(interpolated_level(line, 3.0f), 0.0f);
+  EXPECT_FLOAT_EQ(interpolated_level(line, -1.0f), 1.0f);
+  EXPECT_FLOAT_EQ(interpolated_level(line, std::nanf("")), 1.0f);
 }
 
 struct FlatCase {
