@@ -1,5 +1,7 @@
 #include "batch/builtin_engine.h"
 
+#include <utility>
+
 #include <chrono>
 #include <cstdio>
 
@@ -43,6 +45,21 @@ CoreStatus BuiltinEngine::load_template() {
   return template_status_;
 }
 
+CoreStatus BuiltinEngine::layer_mask_for(int width, int height, std::vector<float> *weights) {
+  // One mask serves every file: it is read again only for a file of another
+  // size, which it then refuses with the reader's message.
+  if (width != mask_width_ || height != mask_height_) {
+    std::vector<float> read;
+    const CoreStatus status = read_mask_file(options_.mask_path, width, height, &read);
+    if (!status.ok) return status;
+    mask_ = std::move(read);
+    mask_width_ = width;
+    mask_height_ = height;
+  }
+  *weights = mask_;
+  return CoreStatus{};
+}
+
 FileOutcome BuiltinEngine::process(const PlannedFile &file) {
   FileOutcome outcome;
   Clock::time_point start = Clock::now();
@@ -53,7 +70,7 @@ FileOutcome BuiltinEngine::process(const PlannedFile &file) {
   if (!status.ok) return failed(outcome, status.message);
   host.layer = std::move(input.pixels);
   if (!options_.mask_path.empty()) {
-    status = read_mask_file(options_.mask_path, host.layer.width, host.layer.height, &host.layer_mask);
+    status = layer_mask_for(host.layer.width, host.layer.height, &host.layer_mask);
     if (!status.ok) return failed(outcome, status.message);
   }
   if (options_.settings.method == METHOD_COLOR) {

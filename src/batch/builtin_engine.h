@@ -19,6 +19,7 @@ class BuiltinEngine {
 
  private:
   CoreStatus load_template();
+  CoreStatus layer_mask_for(int width, int height, std::vector<float> *weights);
 
   const BatchOptions &options_;
   std::vector<std::string> protected_paths_;
@@ -28,4 +29,8 @@ class BuiltinEngine {
   CoreStatus template_status_;
   ImageFile template_;
   std::vector<float> template_mask_;
+  // The layer mask, read for the size of the last file that took it.
+  std::vector<float> mask_;
+  int mask_width_ = -1;
+  int mask_height_ = -1;
 };

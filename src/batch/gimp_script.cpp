@@ -43,6 +43,21 @@ const char *COMMON_PRELUDE = R"SCM(
     (set! *error-hook* saved)))
 ; Script-Fu's own error skips the hook; calling the hook fails the step.
 (define (pellisand-fail message) (*error-hook* message))
+; Each GIMP's prelude defines pellisand-load, pellisand-run and pellisand-save.
+(define pellisand-template-layer #f)
+(define (pellisand-template)
+  (if (not pellisand-template-layer)
+      (set! pellisand-template-layer (cadr (pellisand-load pellisand-template-path pellisand-template-mask-path))))
+  pellisand-template-layer)
+(define (pellisand-step n in out format quality)
+  (pellisand-guarded n
+    (lambda ()
+      (let* ((loaded (pellisand-load in pellisand-mask-path))
+             (img (car loaded))
+             (layer (cadr loaded)))
+        (pellisand-run img layer)
+        (pellisand-save img layer out format quality)
+        (gimp-image-delete img)))))
 )SCM";
 
 // GIMP 2.10's procedures. A mask file's pixels are pasted into a new white
@@ -65,27 +80,15 @@ const char *GIMP_210_PRELUDE = R"SCM(
          (layer (car (gimp-image-get-active-layer img))))
     (if mask-path (pellisand-add-mask img layer mask-path))
     (list img layer)))
-(define pellisand-template-layer #f)
-(define (pellisand-template)
-  (if (not pellisand-template-layer)
-      (set! pellisand-template-layer (cadr (pellisand-load pellisand-template-path pellisand-template-mask-path))))
-  pellisand-template-layer)
 (define (pellisand-save img layer out format quality)
   (cond ((equal? format "png") (file-png-save2 RUN-NONINTERACTIVE img layer out out 0 6 0 0 0 1 0 0 1))
         ((equal? format "jpeg") (file-jpeg-save RUN-NONINTERACTIVE img layer out out (/ quality 100.0) 0 1 0 "" 0 1 0 1))
         (else (gimp-file-save RUN-NONINTERACTIVE img layer out out))))
-(define (pellisand-step n in out format quality)
-  (pellisand-guarded n
-    (lambda ()
-      (let* ((loaded (pellisand-load in pellisand-mask-path))
-             (img (car loaded))
-             (layer (cadr loaded)))
-        (plug-in-pellisand RUN-NONINTERACTIVE img layer pellisand-method
-                           (if (= pellisand-method 0) (pellisand-template) -1)
-                           pellisand-blur pellisand-xsigma pellisand-ysigma 2.0
-                           pellisand-degree-x pellisand-degree-y pellisand-samples 0)
-        (pellisand-save img layer out format quality)
-        (gimp-image-delete img)))))
+(define (pellisand-run img layer)
+  (plug-in-pellisand RUN-NONINTERACTIVE img layer pellisand-method
+                     (if (= pellisand-method 0) (pellisand-template) -1)
+                     pellisand-blur pellisand-xsigma pellisand-ysigma 2.0
+                     pellisand-degree-x pellisand-degree-y pellisand-samples 0))
 )SCM";
 
 // GIMP 3's procedures, for the plug-in's GIMP 3 build. Untested on this
@@ -103,23 +106,13 @@ const char *GIMP_3_PRELUDE = R"SCM(
           (gimp-floating-sel-anchor (vector-ref (cadr (gimp-edit-paste mask FALSE)) 0))
           (gimp-image-remove-layer img source)))
     (list img layer)))
-(define pellisand-template-layer #f)
-(define (pellisand-template)
-  (if (not pellisand-template-layer)
-      (set! pellisand-template-layer (cadr (pellisand-load pellisand-template-path pellisand-template-mask-path))))
-  pellisand-template-layer)
-(define (pellisand-step n in out format quality)
-  (pellisand-guarded n
-    (lambda ()
-      (let* ((loaded (pellisand-load in pellisand-mask-path))
-             (img (car loaded))
-             (layer (cadr loaded)))
-        (plug-in-pellisand RUN-NONINTERACTIVE img layer pellisand-method
-                           (if (= pellisand-method 0) (pellisand-template) -1)
-                           pellisand-blur pellisand-xsigma pellisand-ysigma 2.0
-                           pellisand-degree-x pellisand-degree-y pellisand-samples 0)
-        (gimp-file-save RUN-NONINTERACTIVE img out)
-        (gimp-image-delete img)))))
+(define (pellisand-run img layer)
+  (plug-in-pellisand #:run-mode RUN-NONINTERACTIVE #:image img #:drawables (vector layer)
+                     #:method pellisand-method
+                     #:template (if (= pellisand-method 0) (pellisand-template) -1)
+                     #:color-blur (not (= pellisand-blur 0)) #:xsigma pellisand-xsigma #:ysigma pellisand-ysigma
+                     #:degree-x pellisand-degree-x #:degree-y pellisand-degree-y #:nsamples pellisand-samples))
+(define (pellisand-save img layer out format quality) (gimp-file-save RUN-NONINTERACTIVE img out))
 )SCM";
 
 }  // namespace

@@ -15,10 +15,10 @@ std::string library_error(std::unique_ptr<OIIO::ImageInput> *in) {
   return message;
 }
 
-// GIMP keeps alpha unassociated; OpenImageIO would multiply it in.
 // What an opened file says of itself (OpenImageIO's accessor).
 const ImageHeader &header_of(const OIIO::ImageInput &in) { return in.spec(); }
 
+// GIMP keeps alpha unassociated; OpenImageIO would multiply it in.
 ImageHeader unassociated_config() {
   ImageHeader config;
   config.attribute("oiio:UnassociatedAlpha", 1);
