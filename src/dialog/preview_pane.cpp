@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "plugin/gimp2_layer_host.h"
+#include "plugin/layer_checks.h"
 #include "preview/preview_computation.h"
 #include "preview/visible_part.h"
 
@@ -64,7 +65,9 @@ void provide_template(PreviewPane *pane, const PreviewKey &key) {
   if (pane->computation->has_template(key.template_layer, key.template_mask)) return;
   Gimp2LayerHost host = host_of(pane);
   LayerImage image;
-  const CoreStatus read = host.read_layer(LayerRole::TEMPLATE, &image);
+  // An indexed template fails here as OK's run refuses it.
+  const std::string refused = template_refusal(*pane->settings);
+  const CoreStatus read = refused.empty() ? host.read_layer(LayerRole::TEMPLATE, &image) : core_failure(refused);
   std::vector<float> weights;
   if (read.ok) weights = host.read_mask(LayerRole::TEMPLATE, image.width, image.height);
   pane->computation->set_template(key.template_layer, key.template_mask, read, std::move(image),

@@ -1,5 +1,6 @@
 #include "gimp3/drawable_pixels.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <string>
@@ -97,7 +98,10 @@ std::vector<float> read_fitting_weights(GimpDrawable *mask, int width, int heigh
   if (image.type == SampleType::BYTES)
     read_channel(height, weights.data(), width, image.bytes.get(), static_cast<size_t>(width), 1, 0);
   else
-    std::memcpy(weights.data(), image.levels.get(), weights.size() * sizeof(float));
+    for (size_t i = 0; i < weights.size(); ++i) {
+      const float w = image.levels[i];
+      weights[i] = w > 0.0f ? std::min(w, 1.0f) : 0.0f;  // NaN too gives no weight
+    }
   return weights;
 }
 

@@ -3,6 +3,7 @@
 #include <limits>
 #include <string>
 
+#include "highpass/polynome_model.h"
 #include "settings/parameter_table.h"
 
 namespace {
@@ -51,8 +52,7 @@ void add_pellisand_arguments(GimpProcedure *p) {
   add_int(p, PARAM_DEGREE_X, static_cast<int>(degree.dialog_range.min), static_cast<int>(degree.dialog_range.max));
   add_int(p, PARAM_DEGREE_Y, static_cast<int>(degree.dialog_range.min), static_cast<int>(degree.dialog_range.max));
   // The fit has 15 unknowns and fails with fewer samples.
-  constexpr int least_samples = 15;
-  add_int(p, PARAM_NSAMPLES, least_samples, G_MAXINT32);
+  add_int(p, PARAM_NSAMPLES, POLYNOME_TERM_COUNT, G_MAXINT32);
   // The colour blur's own sigmas, which the dialog sets; a call's xsigma and
   // ysigma stand for them in a non-interactive run, as in GIMP 2.10.
   for (int index : {SETTING_COLOR_XSIGMA, SETTING_COLOR_YSIGMA}) {
