@@ -113,7 +113,7 @@ bool PreviewComputation::busy() const {
 void PreviewComputation::read_latest(
     const std::function<void(const PreviewOutcome &, const LayerImage &)> &read) const {
   std::lock_guard<std::mutex> lock(mutex_);
-  const bool have_result = outcome_.have && outcome_.status.ok && result_.bytes;
+  const bool have_result = outcome_.have && outcome_.status.ok && result_.sample_count() > 0;
   read(outcome_, have_result ? result_ : source_);
 }
 
@@ -128,7 +128,8 @@ bool PreviewComputation::take_result(const PreviewKey &key, LayerImage *result) 
     if (coming) wake_.wait(lock, [&] { return !pending_ && !running_; });
   }
   stop();
-  if (!outcome_.have || !outcome_.status.ok || !same_result(outcome_.key, key) || !result_.bytes) return false;
+  if (!outcome_.have || !outcome_.status.ok || !same_result(outcome_.key, key) || result_.sample_count() == 0)
+    return false;
   *result = std::move(result_);
   return true;
 }
@@ -137,10 +138,8 @@ CoreStatus PreviewComputation::store_result(const LayerImage &image) {
   std::lock_guard<std::mutex> lock(mutex_);
   // A request that came after the operation's last check is not shown this result.
   if (cancelled_) return cancelled();
-  // The buffer is reused: the layer's shape never changes.
-  if (!result_.bytes) result_ = make_layer_image(image.width, image.height, image.channels);
-  std::memcpy(result_.bytes.get(), image.bytes.get(), image.sample_count());
-  result_.alpha_locked = image.alpha_locked;
+  // Bytes or levels, as the layer's precision gives them.
+  result_ = copy_layer_image(image);
   outcome_ = PreviewOutcome{true, *running_, CoreStatus{}};
   return CoreStatus{};
 }

@@ -10,6 +10,7 @@
 #include <mutex>
 #include <vector>
 
+#include "operations/memory_layer_host.h"
 #include "operations/run_operation.h"
 
 namespace {
@@ -111,6 +112,27 @@ struct MethodCase {
 };
 const MethodCase METHODS[] = {
     {"Gauss", METHOD_GAUSS, 3.0f}, {"Polynome", METHOD_POLYNOME, 4.0f}, {"colour", METHOD_COLOR, 1.5f}};
+
+// Layers of every precision but 8 bits come as levels; the preview keeps and
+// hands on the operation's levels for them.
+TEST(PreviewComputation, ALevelLayerSettlesToTheOperationsLevels) {
+  LayerImage levels = make_level_image(WIDTH, HEIGHT, RGB, false);
+  const LayerImage bytes = pattern(1);
+  for (size_t i = 0; i < levels.sample_count(); ++i) levels.levels[i] = bytes.bytes[i] / 255.0f;
+  const PreviewKey key = key_of(METHOD_GAUSS, 3.0f);
+  MemoryLayerHost host;
+  host.layer = copy_layer_image(levels);
+  ASSERT_TRUE(run_operation(host, key.settings).ok);
+
+  SettledCalls settled;
+  PreviewComputation computation(std::move(levels), std::vector<float>(), 2, NO_PAUSE, [&] { settled(); });
+  computation.request(key);
+  settled.wait_for(1);
+  LayerImage result;
+  ASSERT_TRUE(computation.take_result(key, &result));
+  ASSERT_EQ(result.type, SampleType::LEVELS);
+  EXPECT_EQ(0, std::memcmp(result.levels.get(), host.result.levels.get(), result.sample_count() * sizeof(float)));
+}
 
 TEST(PreviewComputation, ASettledPreviewShowsAndHandsOnTheOperationsResult) {
   for (const MethodCase &c : METHODS) {

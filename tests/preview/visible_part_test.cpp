@@ -32,4 +32,11 @@ TEST(VisiblePart, CopiesTheRectangleClippedToTheImage) {
   }
 }
 
+TEST(VisiblePart, ShowsLevelsAsTheirNearestBytesClamped) {
+  LayerImage image = make_level_image(3, 1, 1, true);
+  const float levels[3] = {-0.5f, 0.5f, 3.0f};  // a float layer's levels may leave 0..1
+  for (int i = 0; i < 3; ++i) image.levels[i] = levels[i];
+  EXPECT_EQ(visible_part(image, 0, 0, 3, 1), (std::vector<uint8_t>{0, 128, 255}));
+}
+
 }  // namespace
