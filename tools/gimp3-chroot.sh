@@ -1,13 +1,15 @@
 #!/usr/bin/env bash
-# A Debian 13 (trixie) chroot with GIMP 3 and the build tools, for building
-# and testing the GIMP 3 host on a Debian 12 machine, which has only GIMP 2.10.
+# A Debian chroot with GIMP 3 and the build tools, for building and testing
+# the GIMP 3 host on a Debian 12 machine, which has only GIMP 2.10. The suite
+# picks the GIMP: trixie (Debian 13) has GIMP 3.0, testing has GIMP 3.2.
 #
-#   tools/gimp3-chroot.sh create          create the chroot, or reuse a ready one
-#   tools/gimp3-chroot.sh run -- CMD...   run CMD inside, in /src (this source tree)
-#   tools/gimp3-chroot.sh path            print the chroot's folder
+#   tools/gimp3-chroot.sh [--suite SUITE] create          create the chroot, or reuse a ready one
+#   tools/gimp3-chroot.sh [--suite SUITE] run -- CMD...   run CMD inside, in /src (this source tree)
+#   tools/gimp3-chroot.sh [--suite SUITE] path            print the chroot's folder
 #
-# The chroot lives outside any clone, in $PELLISAND_GIMP3_CHROOT (default
-# /var/tmp/pellisand-gimp3-chroot). `run` creates it when needed. Each run
+# SUITE is trixie (the default) or testing. Each suite's chroot lives outside
+# any clone, in $PELLISAND_CHROOTS/pellisand-gimp3-SUITE ($PELLISAND_CHROOTS
+# defaults to /var/tmp). `run` creates it when needed. Each run
 # mounts /proc, /sys, /dev, /dev/pts, a fresh /tmp and the source tree in a
 # private mount namespace, so concurrent runs from different trees do not
 # see each other's /src, and nothing stays mounted when the run ends.
@@ -15,7 +17,16 @@
 # Needs root.
 set -euo pipefail
 
-dir=${PELLISAND_GIMP3_CHROOT:-/var/tmp/pellisand-gimp3-chroot}
+suite=trixie
+if [[ ${1:-} == --suite ]]; then
+  suite=${2:-}
+  shift 2 || true
+fi
+case $suite in
+  trixie | testing) ;;
+  *) echo "gimp3-chroot: unknown suite '$suite' (trixie or testing)" >&2; exit 2 ;;
+esac
+dir=${PELLISAND_CHROOTS:-/var/tmp}/pellisand-gimp3-$suite
 self=$(realpath "$0")
 source_tree=$(dirname "$(dirname "$self")")
 stamp=$dir/.pellisand-ready
@@ -23,6 +34,7 @@ stamp=$dir/.pellisand-ready
 packages=(
   build-essential cmake pkg-config
   gimp libgimp-3.0-dev libgsl-dev
+  libopenimageio-dev libjpeg-dev
   googletest libgtest-dev libbenchmark-dev
   xvfb xdotool imagemagick
 )
@@ -67,7 +79,7 @@ unmount_all() {
 }
 
 in_chroot() {  # runs "$@" inside, with the mounts, in a private mount namespace
-  unshare --mount --propagation private -- bash "$self" __inside "$@"
+  unshare --mount --propagation private -- bash "$self" --suite "$suite" __inside "$@"
 }
 
 create() {
@@ -82,10 +94,14 @@ create() {
     mirror=$(host_mirror)
     assert_nothing_mounted_below "$partial"
     rm -rf "$partial"
-    echo "gimp3-chroot: creating $dir from $mirror (about 1.5 GB)"
+    echo "gimp3-chroot: creating $dir ($suite) from $mirror (about 1.5 GB)"
     local include
     include=$(IFS=,; echo "${packages[*]}")
-    mmdebstrap --quiet --variant=apt --dpkgopt=force-unsafe-io --include="$include" trixie "$partial" "$mirror" ||
+    # A dated mirror's testing Release file may be past its Valid-Until date;
+    # the chroot only builds and tests, so its age does not matter.
+    mmdebstrap --quiet --variant=apt --dpkgopt=force-unsafe-io \
+      --aptopt='Acquire::Check-Valid-Until "false"' \
+      --include="$include" "$suite" "$partial" "$mirror" ||
       { rm -rf "$partial"; return 3; }
     assert_nothing_mounted_below "$dir"
     rm -rf "$dir"

@@ -3,7 +3,8 @@
 # test: the sanitizer build of the unit tests and host tests, the fuzzers for
 # a bounded time, then the whole suite (the core's unit tests, the widget
 # tests and the tests in the real GIMP 2.10), then the GIMP 3 build and its
-# tests in a Debian 13 chroot, whose summary closes the output.
+# tests in GIMP 3.0 and in GIMP 3.2, each in a chroot of its own; the
+# suites' summaries close the output.
 #   PELLISAND_QUICK=1  skip the sanitizer build and the fuzzers
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -13,18 +14,24 @@ if [[ ${PELLISAND_QUICK:-0} != 1 ]]; then
   bash tools/run-sanitizers.sh --host
   bash tools/run-fuzzers.sh
 fi
-# The GIMP 3 suite runs in a Debian 13 chroot (tools/gimp3-chroot.sh). Made
-# first, so that a skip notice does not come after the summaries; without
-# network it is skipped, except in CI.
-gimp3=ready
-bash tools/gimp3-chroot.sh create || gimp3=$?
-if [[ $gimp3 != ready ]]; then
-  if [[ ${CI:-} == true || $gimp3 != 3 ]]; then
-    echo "run-tests: the GIMP 3 chroot could not be made (status $gimp3)" >&2
+# The GIMP 3 suite runs in two chroots: Debian 13 with GIMP 3.0 and Debian
+# testing with GIMP 3.2 (tools/gimp3-chroot.sh). They are made first, so
+# that a skip notice does not come after the summaries; without network
+# they are skipped, except in CI.
+suites=(trixie testing)
+ready=()
+for suite in "${suites[@]}"; do
+  made=0
+  bash tools/gimp3-chroot.sh --suite "$suite" create || made=$?
+  if [[ $made == 0 ]]; then
+    ready+=("$suite")
+  elif [[ ${CI:-} == true || $made != 3 ]]; then
+    echo "run-tests: the GIMP 3 chroot of $suite could not be made (status $made)" >&2
     exit 1
+  else
+    echo "run-tests: SKIPPING the GIMP 3 suite of $suite: its chroot could not be made (no network?)"
   fi
-  echo "run-tests: SKIPPING the GIMP 3 suite: its chroot could not be made (no network?)"
-fi
+done
 
 build=${PELLISAND_BUILD_DIR:-build}
 cmake -S . -B "$build" -DPELLISAND_WERROR=ON >/dev/null
@@ -33,12 +40,16 @@ failed=0
 logs=$(mktemp -d)
 trap 'rm -rf "$logs"' EXIT
 ctest --test-dir "$build" --output-on-failure -j"$(nproc)" 2>&1 | tee "$logs/gimp2" || failed=1
-if [[ $gimp3 == ready ]]; then
-  echo "run-tests: the GIMP 3 suite"
-  bash tools/gimp3-chroot.sh run -- bash tools/run-gimp3-tests.sh 2>&1 | tee "$logs/gimp3" || failed=1
-fi
-# Both suites' summaries, last, so that neither scrolls out of sight.
+# One after the other: the dialog tests of both use the same X displays.
+for suite in "${ready[@]}"; do
+  echo "run-tests: the GIMP 3 suite in $suite"
+  bash tools/gimp3-chroot.sh --suite "$suite" run -- bash tools/run-gimp3-tests.sh 2>&1 | tee "$logs/$suite" || failed=1
+done
+# Every suite's summary, last, so that none scrolls out of sight.
 summary() { grep -h 'tests passed' "$logs/$1" 2>/dev/null || echo "no summary (the build failed?)"; }
 echo "run-tests: GIMP 2.10 suite: $(summary gimp2)"
-[[ $gimp3 == ready ]] && echo "run-tests: GIMP 3 suite: $(summary gimp3)"
+for suite in "${ready[@]}"; do
+  release=$(sed -n 's/^run-gimp3-tests: GIMP //p' "$logs/$suite" | head -n1)
+  echo "run-tests: GIMP ${release:-3 ($suite)} suite: $(summary "$suite")"
+done
 exit "$failed"

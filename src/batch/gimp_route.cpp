@@ -15,6 +15,7 @@
 #include <sstream>
 #include <thread>
 
+#include "batch/gimp_installation.h"
 #include "batch/gimp_script.h"
 #include "batch/jpeg_quality.h"
 #include "batch/safe_target.h"
@@ -22,37 +23,6 @@
 namespace {
 
 bool exists(const std::string &path) { return access(path.c_str(), F_OK) == 0; }
-
-std::string on_path(const std::string &program) {
-  const char *path = std::getenv("PATH");
-  std::istringstream folders(path ? path : "");
-  std::string folder;
-  while (std::getline(folders, folder, ':'))
-    if (!folder.empty() && access((folder + "/" + program).c_str(), X_OK) == 0) return folder + "/" + program;
-  return std::string();
-}
-
-bool plugin_installed(const GimpFlavour &flavour) {
-  for (const std::string &path : flavour.plugin_paths)
-    if (access(path.c_str(), X_OK) == 0) return true;
-  return false;
-}
-
-// GIMP 3 first, as the newer host, when both it and its plug-in are there.
-bool find_gimp(GimpFlavour *flavour, std::string *console, std::string *problem) {
-  for (const GimpFlavour &f : {gimp_3_flavour(), gimp_210_flavour()}) {
-    std::string found = on_path(f.console);
-    if (found.empty() && f.major == 2) found = on_path("gimp-console");
-    if (!found.empty() && plugin_installed(f)) {
-      *flavour = f, *console = found;
-      return true;
-    }
-  }
-  *problem = "no GIMP with the Pellisand plug-in installed was found (looked for gimp-console-3.0 and "
-             "gimp-console-2.10 on PATH, and for the plug-in in " + gimp_210_flavour().plugin_paths[0] +
-             " and the other plug-in folders); install GIMP 2.10 and run `cmake --install build`";
-  return false;
-}
 
 // The extension picks GIMP's saver; only plain ones are handed to it.
 std::string extension_of(const std::string &path) {
@@ -82,14 +52,25 @@ std::string read_text(const std::string &path) {
   return text.str();
 }
 
-// "(script : line) message" becomes "message".
-std::string error_text(const std::string &raw) {
-  std::string text = raw;
-  if (!text.empty() && text[0] == '(') {
-    const size_t close = text.find(") ");
-    if (close != std::string::npos) text = text.substr(close + 2);
+std::string replaced(std::string text, const std::string &from, const std::string &to) {
+  if (from.empty()) return text;
+  for (size_t at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size()))
+    text.replace(at, from.size(), to);
+  return text;
+}
+
+// Script-Fu places where it stopped, "(SCRIPT : LINE)", before or after its
+// message; the script is ours and already gone, so only the message stays.
+std::string without_script_places(std::string text, const std::string &script) {
+  for (size_t at = text.find("(" + script); at != std::string::npos; at = text.find("(" + script, at)) {
+    const size_t close = text.find(')', at);
+    if (close == std::string::npos) break;
+    size_t end = close + 1;
+    while (end < text.size() && text[end] == ' ') ++end;
+    while (at > 0 && text[at - 1] == ' ' && end == text.size()) --at;
+    text.erase(at, end - at);
   }
-  return text.empty() ? "GIMP reported an error without a message" : text;
+  return text;
 }
 
 struct PendingFile {
@@ -106,7 +87,7 @@ class Session {
       if (!extra->empty()) protected_.push_back(*extra);
   }
 
-  int run(const GimpFlavour &flavour, const std::string &console) {
+  int run(const GimpInstallation &gimp) {
     char folder[] = "/tmp/pellisand-batch-XXXXXX";
     if (!mkdtemp(folder)) {
       std::perror("pellisand-batch: cannot create a private folder");
@@ -120,9 +101,8 @@ class Session {
     gimp_run.mask_path = link_extra(options_.mask_path, "mask");
     gimp_run.template_mask_path = link_extra(options_.template_mask_path, "template-mask");
     for (size_t i = 0; i < plan_.files.size(); ++i) gimp_run.steps.push_back(prepare(i));
-    std::ofstream(private_ + "/batch.scm") << gimp_script(flavour, gimp_run);
-    const pid_t gimp = start_gimp(console);
-    follow(gimp);
+    std::ofstream(private_ + "/batch.scm") << gimp_script(gimp.console.major, gimp_run);
+    follow(start_gimp(gimp.console.path));
     std::error_code ignored;
     std::filesystem::remove_all(private_, ignored);  // links only: the user's files stay
     return report_.summary(options_.output);
@@ -133,6 +113,7 @@ class Session {
     if (path.empty()) return std::string();
     const std::string link = private_ + "/" + name + "." + extension_of(path);
     if (symlink(absolute(path).c_str(), link.c_str()) != 0) return path;
+    user_names_.emplace_back(link, path);
     return link;
   }
 
@@ -161,9 +142,20 @@ class Session {
       return step;
     }
     step.output = folder_link + "/" + name_of(pending_[i].temporary);
+    user_names_.emplace_back(step.input, file.input);
+    user_names_.emplace_back(step.output, file.target);
     step.format = ext == "jpg" || ext == "jpeg" ? "jpeg" : ext;
     if (step.format == "jpeg") step.jpeg_quality = estimate_jpeg_quality(file.input).value_or(options_.quality);
     return step;
+  }
+
+  // GIMP's message in the user's words: the user's file names for the links
+  // made here, and no place in the script, which is gone after the run.
+  std::string gimp_reason(const std::string &raw) const {
+    std::string text = without_script_places(raw, private_ + "/batch.scm");
+    for (const auto &[link, name] : user_names_) text = replaced(text, link, printable_name(name));
+    while (!text.empty() && std::isspace(static_cast<unsigned char>(text.back()))) text.pop_back();
+    return text.empty() ? "GIMP reported an error without a message" : text;
   }
 
   pid_t start_gimp(const std::string &console) {
@@ -194,7 +186,7 @@ class Session {
         const std::string problem = pending_[next].problem;
         finish(next++, problem);
       } else if (ok || error) {
-        finish(next++, ok ? std::string() : error_text(read_text(private_ + "/error-" + n)));
+        finish(next++, ok ? std::string() : gimp_reason(read_text(private_ + "/error-" + n)));
       } else if (!running) {
         finish(next++, gimp > 0 ? "GIMP ended before this file was done" : "GIMP could not be started");
       } else {
@@ -227,17 +219,18 @@ class Session {
   RunReport &report_;
   std::vector<PendingFile> pending_;
   std::vector<std::string> protected_;
+  std::vector<std::pair<std::string, std::string>> user_names_;  // link made here, the user's name
   std::string private_;
 };
 
 }  // namespace
 
 int run_gimp_route(const BatchOptions &options, const FilePlan &plan, RunReport &report) {
-  GimpFlavour flavour;
-  std::string console, problem;
-  if (!find_gimp(&flavour, &console, &problem)) {
+  GimpInstallation gimp;
+  std::string problem;
+  if (!find_gimp_installation(&gimp, &problem)) {
     std::fprintf(stderr, "pellisand-batch: %s\n", problem.c_str());
     return 2;
   }
-  return Session(options, plan, report).run(flavour, console);
+  return Session(options, plan, report).run(gimp);
 }

@@ -1,22 +1,9 @@
 #include "batch/gimp_script.h"
 
 #include <cstdio>
-#include <cstdlib>
 #include <sstream>
 
 namespace {
-
-std::string home_config(const char *version) {
-  const char *xdg = std::getenv("XDG_CONFIG_HOME");
-  const char *home = std::getenv("HOME");
-  const std::string base = xdg && *xdg ? xdg : std::string(home ? home : "") + "/.config";
-  return base + "/GIMP/" + version;
-}
-
-std::string user_folder(const char *variable, const char *version) {
-  const char *dir = std::getenv(variable);
-  return dir && *dir ? dir : home_config(version);
-}
 
 std::string float_text(float value) {
   char text[32];
@@ -91,42 +78,53 @@ const char *GIMP_210_PRELUDE = R"SCM(
                      pellisand-degree-x pellisand-degree-y pellisand-samples 0))
 )SCM";
 
-// GIMP 3's procedures, for the plug-in's GIMP 3 build. Untested on this
-// machine, where GIMP 3 lives in a chroot.
+// GIMP 3's procedures (3.0 and 3.2 alike). Object arrays come back as a
+// vector inside the list of return values, and booleans are passed as
+// TRUE or FALSE (1 or 0), which 3.0 requires.
 const char *GIMP_3_PRELUDE = R"SCM(
+(define (pellisand-first-layer img)
+  (let ((selected (car (gimp-image-get-selected-layers img))))
+    (if (> (vector-length selected) 0)
+        (vector-ref selected 0)
+        (vector-ref (car (gimp-image-get-layers img)) 0))))
+(define (pellisand-add-mask img layer path)
+  (let* ((source (car (gimp-file-load-layer RUN-NONINTERACTIVE img path)))
+         (mask (car (gimp-layer-create-mask layer ADD-MASK-WHITE))))
+    (if (or (not (= (car (gimp-drawable-get-width source)) (car (gimp-drawable-get-width layer))))
+            (not (= (car (gimp-drawable-get-height source)) (car (gimp-drawable-get-height layer)))))
+        (pellisand-fail "the mask is not the size of the layer it masks"))
+    (gimp-image-insert-layer img source 0 -1)
+    (gimp-layer-add-mask layer mask)
+    (gimp-edit-copy (vector source))
+    (gimp-floating-sel-anchor (vector-ref (car (gimp-edit-paste mask FALSE)) 0))
+    (gimp-image-remove-layer img source)))
 (define (pellisand-load path mask-path)
   (let* ((img (car (gimp-file-load RUN-NONINTERACTIVE path)))
-         (layer (vector-ref (cadr (gimp-image-get-selected-layers img)) 0)))
-    (if mask-path
-        (let* ((source (car (gimp-file-load-layer RUN-NONINTERACTIVE img mask-path)))
-               (mask (car (gimp-layer-create-mask layer ADD-MASK-WHITE))))
-          (gimp-image-insert-layer img source 0 -1)
-          (gimp-layer-add-mask layer mask)
-          (gimp-edit-copy 1 (vector source))
-          (gimp-floating-sel-anchor (vector-ref (cadr (gimp-edit-paste mask FALSE)) 0))
-          (gimp-image-remove-layer img source)))
+         (layer (pellisand-first-layer img)))
+    (if mask-path (pellisand-add-mask img layer mask-path))
     (list img layer)))
 (define (pellisand-run img layer)
   (plug-in-pellisand #:run-mode RUN-NONINTERACTIVE #:image img #:drawables (vector layer)
                      #:method pellisand-method
                      #:template (if (= pellisand-method 0) (pellisand-template) -1)
-                     #:color-blur (not (= pellisand-blur 0)) #:xsigma pellisand-xsigma #:ysigma pellisand-ysigma
+                     #:color-blur pellisand-blur #:xsigma pellisand-xsigma #:ysigma pellisand-ysigma
                      #:degree-x pellisand-degree-x #:degree-y pellisand-degree-y #:nsamples pellisand-samples))
-(define (pellisand-save img layer out format quality) (gimp-file-save RUN-NONINTERACTIVE img out))
+; The file's own metadata and colour profile go with the result, as in the
+; built-in engine; a JPEG is written at the input's quality, baseline.
+(define (pellisand-save img layer out format quality)
+  (cond ((equal? format "png")
+         (file-png-export #:run-mode RUN-NONINTERACTIVE #:image img #:file out #:compression 6
+                          #:save-transparent TRUE #:include-exif TRUE #:include-iptc TRUE #:include-xmp TRUE
+                          #:include-color-profile TRUE #:include-thumbnail FALSE))
+        ((equal? format "jpeg")
+         (file-jpeg-export #:run-mode RUN-NONINTERACTIVE #:image img #:file out #:quality (/ quality 100.0)
+                           #:optimize TRUE #:progressive FALSE #:sub-sampling "sub-sampling-2x2"
+                           #:include-exif TRUE #:include-iptc TRUE #:include-xmp TRUE
+                           #:include-color-profile TRUE #:include-thumbnail FALSE))
+        (else (gimp-file-save RUN-NONINTERACTIVE img out))))
 )SCM";
 
 }  // namespace
-
-GimpFlavour gimp_210_flavour() {
-  const std::string user = user_folder("GIMP2_DIRECTORY", "2.10") + "/plug-ins";
-  return {2, "gimp-console-2.10",
-          {user + "/pellisand", user + "/pellisand/pellisand", "/usr/lib/gimp/2.0/plug-ins/pellisand"}};
-}
-
-GimpFlavour gimp_3_flavour() {
-  const std::string user = user_folder("GIMP3_DIRECTORY", "3.0") + "/plug-ins";
-  return {3, "gimp-console-3.0", {user + "/pellisand/pellisand", "/usr/lib/gimp/3.0/plug-ins/pellisand/pellisand"}};
-}
 
 std::string scheme_string(const std::string &text) {
   std::string s = "\"";
@@ -137,7 +135,7 @@ std::string scheme_string(const std::string &text) {
   return s + "\"";
 }
 
-std::string gimp_script(const GimpFlavour &flavour, const GimpRun &run) {
+std::string gimp_script(int gimp_major, const GimpRun &run) {
   const OperationSettings &s = run.settings;
   std::ostringstream script;
   script << "(define pellisand-markers " << scheme_string(run.marker_folder) << ")\n"
@@ -151,7 +149,7 @@ std::string gimp_script(const GimpFlavour &flavour, const GimpRun &run) {
          << "(define pellisand-template-path " << optional_path(run.template_path) << ")\n"
          << "(define pellisand-mask-path " << optional_path(run.mask_path) << ")\n"
          << "(define pellisand-template-mask-path " << optional_path(run.template_mask_path) << ")\n"
-         << COMMON_PRELUDE << (flavour.major == 3 ? GIMP_3_PRELUDE : GIMP_210_PRELUDE);
+         << COMMON_PRELUDE << (gimp_major == 3 ? GIMP_3_PRELUDE : GIMP_210_PRELUDE);
   for (size_t i = 0; i < run.steps.size(); ++i) {
     const GimpStep &step = run.steps[i];
     script << "(pellisand-step \"" << i << "\" " << scheme_string(step.input) << ' ' << scheme_string(step.output)

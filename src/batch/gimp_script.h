@@ -11,17 +11,6 @@
 
 #include "settings/operation_settings.h"
 
-// What differs between GIMP 2.10 and GIMP 3: the console and where the
-// plug-in lives; the Script-Fu dialect is chosen by `major`.
-struct GimpFlavour {
-  int major;  // 2 or 3
-  const char *console;
-  std::vector<std::string> plugin_paths;  // the plug-in's executable, in the folders that GIMP reads
-};
-
-GimpFlavour gimp_210_flavour();
-GimpFlavour gimp_3_flavour();
-
 struct GimpStep {
   std::string input;   // a link to the input
   std::string output;  // where the result is saved (its extension picks the format)
@@ -40,5 +29,6 @@ struct GimpRun {
 
 std::string scheme_string(const std::string &text);
 
-// The whole script for one session.
-std::string gimp_script(const GimpFlavour &flavour, const GimpRun &run);
+// The whole script for one session of GIMP 2.10 (`gimp_major` 2) or
+// GIMP 3 (3), whose Script-Fu dialects differ.
+std::string gimp_script(int gimp_major, const GimpRun &run);

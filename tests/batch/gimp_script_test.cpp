@@ -11,7 +11,7 @@ TEST(GimpScript, GivesEachFileAGuardedStepInOrder) {
   run.settings = default_operation_settings();
   run.marker_folder = "/tmp/m";
   run.steps = {{"/tmp/m/in-0.png", "/tmp/m/dir-0/.p.png", "png", 0}, {"/tmp/m/in-1.jpg", "/tmp/m/dir-1/.p.jpg", "jpeg", 50}};
-  const std::string script = gimp_script(gimp_210_flavour(), run);
+  const std::string script = gimp_script(2, run);
   const size_t first = script.find("(pellisand-step \"0\" \"/tmp/m/in-0.png\" \"/tmp/m/dir-0/.p.png\" \"png\" 0)");
   const size_t second = script.find("(pellisand-step \"1\" \"/tmp/m/in-1.jpg\" \"/tmp/m/dir-1/.p.jpg\" \"jpeg\" 50)");
   ASSERT_NE(first, std::string::npos);

@@ -10,11 +10,21 @@
 
 namespace {
 
-// The pause in open_dialog covers the dialog's drawing and the preview's
-// 150 ms pause plus its computation on the tests' small layers.
+// Every wait has a limit, so that a dialog that never opens (or never
+// closes) fails its test within a minute instead of hanging it. The pause
+// in open_dialog covers the dialog's drawing and the preview's 150 ms pause
+// plus its computation on the tests' small layers.
 const char *const FUNCTIONS = R"SH(
+dialog_window() {
+  xdotool search --onlyvisible --name '^Pellisand$' 2>/dev/null | head -n1
+}
 open_dialog() {
-  w=$(xdotool search --sync --onlyvisible --name '^Pellisand$' | head -n1)
+  waited=0
+  until w=$(dialog_window) && [ -n "$w" ]; do
+    waited=$((waited + 1))
+    if [ "$waited" -gt 300 ]; then echo "answer: no Pellisand dialog opened within 60 s" >&2; exit 1; fi
+    sleep 0.2
+  done
   sleep 2
   eval "$(xdotool getwindowgeometry --shell "$w")"
   if [ -n "$1" ]; then import -window root -crop "${WIDTH}x${HEIGHT}+0+0" "$1"; fi
@@ -24,7 +34,12 @@ click() {
 }
 press() {
   xdotool mousemove $((WIDTH - $1)) $((HEIGHT - 30)) click 1
-  while xdotool search --onlyvisible --name '^Pellisand$' >/dev/null; do sleep 0.2; done
+  waited=0
+  while [ -n "$(dialog_window)" ]; do
+    waited=$((waited + 1))
+    if [ "$waited" -gt 150 ]; then echo "answer: the Pellisand dialog did not close within 30 s" >&2; exit 1; fi
+    sleep 0.2
+  done
 }
 )SH";
 

@@ -13,6 +13,8 @@
 #include <sstream>
 #include <thread>
 
+#include "batch/gimp_console.h"
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -94,7 +96,12 @@ int Gimp3Session::add(const std::string &scheme) {
 
 bool Gimp3Session::run(int timeout_seconds) {
   // --quit ends GIMP after the last command, or after the first failing one.
-  std::vector<std::string> args = {"gimp-console-3.0", "-i", "-d", "-f", "--quit",
+  const GimpConsole console = find_gimp_console(3);
+  if (console.path.empty()) {
+    log_ = "no GIMP 3 console (gimp-console-3.N, gimp-console-3 or gimp-console) on PATH";
+    return false;
+  }
+  std::vector<std::string> args = {console.path, "-i", "-d", "-f", "--quit",
                                    "--batch-interpreter=plug-in-script-fu-eval"};
   for (const std::string &command : commands_) {
     args.push_back("-b");

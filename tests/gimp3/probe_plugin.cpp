@@ -73,8 +73,9 @@ std::string number(double value) {
 
 // One line per fact: "argument NAME TYPE DEFAULT MIN MAX" (numbers to 17
 // digits; drawables give "none-ok" or "none-refused" instead of the range),
-// "aux-argument ..." likewise, and "KEY TEXT" for the procedure's texts.
-void write_argument(std::ofstream &out, const char *kind, GParamSpec *property) {
+// "aux-argument ..." likewise, each followed by "KIND-text NAME BLURB", and
+// "KEY TEXT" for the procedure's texts.
+void write_argument(std::ofstream &out, const std::string &kind, GParamSpec *property) {
   out << kind << " " << property->name << " " << G_PARAM_SPEC_TYPE_NAME(property);
   if (G_IS_PARAM_SPEC_INT(property)) {
     const GParamSpecInt *s = G_PARAM_SPEC_INT(property);
@@ -87,7 +88,7 @@ void write_argument(std::ofstream &out, const char *kind, GParamSpec *property) 
   } else if (GIMP_IS_PARAM_SPEC_DRAWABLE(property)) {
     out << " " << (gimp_param_spec_item_none_allowed(property) ? "none-ok" : "none-refused");
   }
-  out << "\n";
+  out << "\n" << kind << "-text " << property->name << " " << g_param_spec_get_blurb(property) << "\n";
 }
 
 bool write_facts(const char *procedure_name, const char *path) {

@@ -3,6 +3,7 @@
 // in the order of positional calls, and which values a call may pass.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <limits>
@@ -136,6 +137,27 @@ TEST(Registration, ArgumentsAreInOrderWithTheirDefaultsAndRanges) {
       "nsamples GParamInt 10000 15 2147483647",
   };
   EXPECT_EQ(facts_of("argument"), expected) << registration().facts;
+}
+
+// Scripts and the procedure browser show these texts, word for word as in
+// GIMP 2.10; GIMP 3 itself describes run-mode, image and drawables.
+TEST(Registration, ArgumentsHaveTheirDescriptions) {
+  const std::vector<std::string> expected = {
+      "method Operation type (0 - color correction, 1,2 lowpass filter)",
+      "template Template layer",
+      "color-blur Blur image and template before adjustment",
+      "xsigma The width (X sigma) of blur kernel",
+      "ysigma The height (Y sigma) of blur kernel",
+      "degree-x The degree of polynome (X)",
+      "degree-y The degree of polynome (Y)",
+      "nsamples The number of samples",
+  };
+  std::vector<std::string> ours = facts_of("argument-text");
+  ours.erase(ours.begin(), ours.begin() + 3);
+  EXPECT_EQ(ours, expected) << registration().facts;
+  const std::vector<std::string> aux = facts_of("aux-argument-text");
+  for (const char *kept : {"kpower The power of blur kernel", "copylf Copy low frequencies from template"})
+    EXPECT_NE(std::find(aux.begin(), aux.end(), kept), aux.end()) << kept << "\n" << registration().facts;
 }
 
 class ArgumentRangeTest : public testing::TestWithParam<RangeCase> {};

@@ -219,8 +219,9 @@ TEST_F(HighpassHost, AChannelIsRefusedAsTheDrawable) {
   EXPECT_EQ(result.message, "Wrong or invalid drawable selected. Pellisand works only with layer images.");
 }
 
-// What GIMP's procedure database reports must be the parameter table, row for row.
-TEST_F(HighpassHost, RegistrationFollowsTheParameterTable) {
+// What GIMP's procedure database reports: the procedure's texts, its 13
+// parameters' types, names and descriptions.
+TEST_F(HighpassHost, RegistrationHasItsTextsAndParameters) {
   std::ifstream in(registration);
   std::string info, plugins;
   std::getline(in, info);
@@ -231,29 +232,27 @@ TEST_F(HighpassHost, RegistrationFollowsTheParameterTable) {
   EXPECT_NE(info.find("\" 1 13 0)"), std::string::npos) << info;  // plug-in, 13 parameters, no return values
   EXPECT_NE(plugins.find("\"<Image>/Filters/Map/Pellisand...\""), std::string::npos) << plugins;
   EXPECT_NE(plugins.find("\"RGB*, GRAY*\""), std::string::npos) << plugins;
-  // GIMP's own type codes: INT32 0, FLOAT 3, IMAGE 13, DRAWABLE 16.
-  const auto type_code = [](ParameterType type) {
-    switch (type) {
-      case ParameterType::FLOAT:
-        return 3;
-      case ParameterType::IMAGE:
-        return 13;
-      case ParameterType::DRAWABLE:
-        return 16;
-      case ParameterType::RUN_MODE:
-      case ParameterType::INT32:
-        break;
-    }
-    return 0;
+  // Scripts and the procedure browser show these texts; they are part of
+  // the procedure as users have known it, word for word.
+  const char *expected[PARAMETER_COUNT] = {
+      "(0 \"run-mode\" \"Interactive, non-interactive\")",
+      "(13 \"image\" \"Input image (unused)\")",
+      "(16 \"drawable\" \"Input drawable\")",
+      "(0 \"method\" \"Operation type (0 - color correction, 1,2 lowpass filter)\")",
+      "(16 \"template\" \"Template layer\")",
+      "(0 \"color-blur\" \"Blur image and template before adjustment\")",
+      "(3 \"xsigma\" \"The width (X sigma) of blur kernel\")",
+      "(3 \"ysigma\" \"The height (Y sigma) of blur kernel\")",
+      "(3 \"kpower\" \"The power of blur kernel\")",
+      "(0 \"degree-x\" \"The degree of polynome (X)\")",
+      "(0 \"degree-y\" \"The degree of polynome (Y)\")",
+      "(0 \"nsamples\" \"The number of samples\")",
+      "(0 \"copylf\" \"Copy low frequencies from template\")",
   };
-  for (int i = 0; i < PARAMETER_COUNT; ++i) {
-    const ParameterInfo &parameter = procedure_parameter(i);
-    std::string name = parameter.name;  // GIMP reports '_' as '-'
-    for (char &c : name)
-      if (c == '_') c = '-';
+  for (const char *parameter : expected) {
     std::string line;
     std::getline(in, line);
-    EXPECT_EQ(line, "(" + std::to_string(type_code(parameter.type)) + " \"" + name + "\" \"" + parameter.description + "\")");
+    EXPECT_EQ(line, parameter);
   }
 }
 
