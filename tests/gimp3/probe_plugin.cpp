@@ -73,7 +73,7 @@ std::string number(double value) {
 
 // One line per fact: "argument NAME TYPE DEFAULT MIN MAX" (numbers to 17
 // digits; drawables give "none-ok" or "none-refused" instead of the range),
-// "aux-argument ..." likewise, each followed by "KIND-text NAME BLURB", and
+// "aux-argument ..." likewise, each followed by "KIND-text NAME DESCRIPTION", and
 // "KEY TEXT" for the procedure's texts.
 void write_argument(std::ofstream &out, const std::string &kind, GParamSpec *property) {
   out << kind << " " << property->name << " " << G_PARAM_SPEC_TYPE_NAME(property);

@@ -3,7 +3,6 @@
 // in the order of positional calls, and which values a call may pass.
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <limits>
@@ -140,7 +139,8 @@ TEST(Registration, ArgumentsAreInOrderWithTheirDefaultsAndRanges) {
 }
 
 // Scripts and the procedure browser show these texts, word for word as in
-// GIMP 2.10; GIMP 3 itself describes run-mode, image and drawables.
+// GIMP 2.10; GIMP 3 itself describes run-mode, image and drawables, and
+// shows no aux argument (kpower, copylf) to other procedures.
 TEST(Registration, ArgumentsHaveTheirDescriptions) {
   const std::vector<std::string> expected = {
       "method Operation type (0 - color correction, 1,2 lowpass filter)",
@@ -155,9 +155,6 @@ TEST(Registration, ArgumentsHaveTheirDescriptions) {
   std::vector<std::string> ours = facts_of("argument-text");
   ours.erase(ours.begin(), ours.begin() + 3);
   EXPECT_EQ(ours, expected) << registration().facts;
-  const std::vector<std::string> aux = facts_of("aux-argument-text");
-  for (const char *kept : {"kpower The power of blur kernel", "copylf Copy low frequencies from template"})
-    EXPECT_NE(std::find(aux.begin(), aux.end(), kept), aux.end()) << kept << "\n" << registration().facts;
 }
 
 class ArgumentRangeTest : public testing::TestWithParam<RangeCase> {};

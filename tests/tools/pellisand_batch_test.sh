@@ -1,30 +1,15 @@
 #!/usr/bin/env bash
 # pellisand-batch end to end: the built-in engine on files of every kind and
-# awkward name, the refusals that keep inputs safe, exit statuses, and the
-# built-in engine against the plug-in in the real GIMP 2.10, byte for byte.
+# awkward name, the refusals that keep inputs safe and exit statuses. The
+# --gimp route has a test of its own (batch_gimp_route_test.sh).
 set -u
-plugin=$(realpath "$1")
-batch=$(realpath "$2")
+batch=$(realpath "$1")
+helpers=$(realpath "$(dirname "$0")/batch_test_helpers.sh")
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
-export GIMP2_DIRECTORY="$work/profile"
-mkdir -p "$GIMP2_DIRECTORY"/{plug-ins,gradients,patterns,brushes,palettes,fonts}
-cp "$plugin" "$GIMP2_DIRECTORY/plug-ins/"
 cd "$work" || exit 1
 
-failures=0
-check() {  # description, then a command that must succeed
-  local what=$1; shift
-  if "$@"; then echo "ok: $what"; else echo "FAILED: $what"; failures=$((failures + 1)); fi
-}
-run() {  # runs the tool with the arguments, keeping its status and messages
-  "$batch" "$@" >log 2>&1
-  status=$?
-}
-pixels() { convert "$1" -depth 16 rgba:-; }
-same_pixels() { cmp -s <(pixels "$1") <(pixels "$2"); }
-differs() { ! cmp -s "$1" "$2"; }
-no_temporaries() { [[ -z $(find "$1" -name '.pellisand-*') ]]; }
+source "$helpers"
 
 convert -seed 4 -size 48x32 plasma:fractal -depth 8 rgb.png
 convert -seed 5 -size 48x32 plasma:fractal -depth 8 rgb2.png
@@ -112,57 +97,6 @@ run --color rgba.png -o x rgb.png
 check "a template of another channel count fails the file" grep -q '4 channels per pixel but the layer has 3' log
 run --gauss --sigma 4 --mask gray.png -o masked rgb.png
 check "a mask file is applied" bash -c 'test $0 -eq 0 && ! cmp -s <(convert masked/rgb.png rgba:-) <(convert out/"(paren).png" rgba:-)' $status
-
-# The built-in engine against the plug-in in GIMP: the same pixels for each
-# method, with and without masks. GIMP stores masks in linear light, so the
-# masks hold only byte values that come back unchanged from it.
-survivors=$(awk 'function lin(v) { return v <= 0.04045 ? v / 12.92 : ((v + 0.055) / 1.055) ^ 2.4 }
-  function srgb(l) { return l <= 0.0031308 ? l * 12.92 : 1.055 * l ^ (1 / 2.4) - 0.055 }
-  function rnd(x) { return int(x + 0.5) }
-  BEGIN { for (v = 0; v < 256; v++) if (rnd(srgb(rnd(lin(v / 255) * 255) / 255) * 255) == v) printf "%d ", v }')
-read -r -a levels <<<"$survivors"
-mask_file() {  # width height file: the survivors spread over the image
-  local w=$1 h=$2 x y bytes=""
-  for ((y = 0; y < h; y++)); do for ((x = 0; x < w; x++)); do
-    bytes+=$(printf '\\x%02x' "${levels[$(((x * (${#levels[@]} - 1) / (w - 1) + 7 * y) % ${#levels[@]}))]}")
-  done; done
-  { printf 'P5\n%d %d\n255\n' "$w" "$h"; printf '%b' "$bytes"; } >"$3.pgm"
-  convert "$3.pgm" -depth 8 "$3"
-}
-mask_file 48 32 mask.png
-mask_file 20 50 tmask.png
-check "the masks use many levels" test "${#levels[@]}" -gt 150
-mkdir gimp-in && cp rgb.png rgba.png gray.png graya.png deep.png 'names/$(touch pwned).png' gimp-in/
-convert rgb.png rgb.png rgb2.png gimp-in/layers.psd  # a composite, then two layers
-cp rgb2.png "gimp-in/new"$'\n'"line.png" && echo 'not an image' >'gimp-in/batch command executed successfully.png'
-cases=("--gauss --sigma 3" "--gauss --sigma 3 --mask mask.png"
-  "--polynome --samples 500" "--polynome --samples 500 --mask mask.png"
-  "--color template.png --blur --sigma 1.5" "--color template.png --blur --sigma 1.5 --mask mask.png --template-mask tmask.png")
-for i in "${!cases[@]}"; do
-  read -r -a settings <<<"${cases[$i]}"
-  # GIMP loads and saves each file in about a second: every kind and the
-  # awkward names once, two files for the other cases.
-  inputs=(gimp-in/rgb.png gimp-in/rgba.png)
-  [[ $i == 0 ]] && inputs=(gimp-in)
-  [[ ${settings[0]} == --color ]] && inputs=(gimp-in/rgb.png "gimp-in/new"$'\n'"line.png")
-  run --gimp "${settings[@]}" -o "gimp-$i" "${inputs[@]}"
-  gimp_status[$i]=$status
-  cp log "gimp-$i.log"
-  run "${settings[@]}" -o "builtin-$i" "${inputs[@]}"
-  check "GIMP and built-in end alike (${cases[$i]})" test "${gimp_status[$i]}" -eq $status
-  for f in "builtin-$i"/*; do
-    check "GIMP's pixels, byte for byte (${cases[$i]}): ${f#*/}" same_pixels "gimp-$i/${f#*/}" "$f"
-  done
-done
-check "a GIMP run with a file that cannot load exits 1" test "${gimp_status[0]}" -eq 1
-check "the file named like GIMP's success message fails" grep -aq 'failed: gimp-in/batch command executed successfully.png' gimp-0.log
-check "the good files of that GIMP run are written" test -s gimp-0/rgb.png -a -s 'gimp-0/$(touch pwned).png'
-check "GIMP results keep the input's channels" test "$(identify -format '%[channels]' gimp-0/graya.png)" = \
-  "$(identify -format '%[channels]' gray.png)a"
-check "a file of several layers keeps them through GIMP" test "$(identify gimp-0/layers.psd | wc -l)" -eq 3
-check "its active layer is processed" bash -c '! cmp -s <(convert "gimp-in/layers.psd[1]" rgba:-) <(convert "gimp-0/layers.psd[1]" rgba:-) ||
-  ! cmp -s <(convert "gimp-in/layers.psd[2]" rgba:-) <(convert "gimp-0/layers.psd[2]" rgba:-)'
-check "no temporary file is left by GIMP" no_temporaries gimp-0
 
 echo "pellisand-batch: $failures check(s) failed"
 exit $((failures > 0))

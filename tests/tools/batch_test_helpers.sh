@@ -1,0 +1,15 @@
+# Shared by the pellisand-batch tests: checks that count failures, a run
+# that keeps the tool's status and messages, and pixel comparisons.
+failures=0
+check() {  # description, then a command that must succeed
+  local what=$1; shift
+  if "$@"; then echo "ok: $what"; else echo "FAILED: $what"; failures=$((failures + 1)); fi
+}
+run() {  # runs the tool with the arguments, keeping its status and messages
+  "$batch" "$@" >log 2>&1
+  status=$?
+}
+pixels() { convert "$1" -depth 16 rgba:-; }
+same_pixels() { cmp -s <(pixels "$1") <(pixels "$2"); }
+differs() { ! cmp -s "$1" "$2"; }
+no_temporaries() { [[ -z $(find "$1" -name '.pellisand-*') ]]; }
