@@ -74,7 +74,8 @@ SCM
 )
 
 log="$work/gimp.log"
-if ! HOME=${HOME:-/root} LANG=C.UTF-8 gimp-console-3.0 -i -d -f --quit \
+console=$(bash "$(dirname "$0")/../../tools/gimp3-console.sh") || exit 1
+if ! HOME=${HOME:-/root} LANG=C.UTF-8 "$console" -i -d -f --quit \
      --batch-interpreter=plug-in-script-fu-eval -b "$script" >"$log" 2>&1; then
   cat "$log" >&2
   exit 1

@@ -41,8 +41,11 @@ void add_pellisand_arguments(GimpProcedure *p) {
   // so the dialog's ranges declare every distinct behaviour.
   const ParameterInfo &method = procedure_parameter(PARAM_METHOD);
   add_int(p, PARAM_METHOD, static_cast<int>(method.dialog_range.min), static_cast<int>(method.dialog_range.max));
+  // A layer cannot be written into the last values (GIMP 3.2 warns on every
+  // interactive run when asked to); "last-template" keeps its id instead.
   const ParameterInfo &templ = procedure_parameter(PARAM_TEMPLATE);
-  gimp_procedure_add_drawable_argument(p, templ.name, templ.name, templ.description, TRUE, FLAGS);
+  gimp_procedure_add_drawable_argument(p, templ.name, templ.name, templ.description, TRUE,
+                                       static_cast<GParamFlags>(FLAGS | GIMP_PARAM_DONT_SERIALIZE));
   const ParameterInfo &blur = procedure_parameter(PARAM_COLOR_BLUR);
   gimp_procedure_add_boolean_argument(p, name_of(blur).c_str(), name_of(blur).c_str(), blur.description,
                                       blur.default_value != 0, FLAGS);

@@ -21,7 +21,7 @@ const char *const ANSWER_DIALOGS = "open_dialog; press 56; open_dialog; press 14
 
 struct Results {
   std::vector<uint8_t> pixels, expected, after_ok, after_last_values, after_cancel;
-  std::string ok_call, cancel_call;
+  std::string ok_call, cancel_call, log;
 };
 
 const Results &results() {
@@ -61,6 +61,7 @@ const Results &results() {
                 " (gimp-image-delete img))");
     EXPECT_TRUE(session.run(120)) << session.log();
     EXPECT_TRUE(dialogs.finish());
+    r.log = session.log();
     r.ok_call = Gimp3Session::read_text(ok);
     r.cancel_call = Gimp3Session::read_text(cancel);
     r.after_ok = Gimp3Session::read_bytes(after_ok);
@@ -79,6 +80,13 @@ TEST(Dialog, OkRunsTheMethodOfThePageInFrontWithTheValuesShown) {
 
 TEST(Dialog, ALastValuesRunTakesTheValuesOfTheDialog) {
   EXPECT_EQ(results().after_last_values, results().expected);
+}
+
+// Storing the last values must not warn (GIMP shows plug-in warnings to
+// the user): GIMP 3.2 warned for the template layer on every OK.
+TEST(Dialog, StoringTheLastValuesWarnsOfNothing) {
+  EXPECT_EQ(results().log.find("couldn't serialize"), std::string::npos) << results().log;
+  EXPECT_EQ(results().log.find("LibGimpConfig-WARNING"), std::string::npos) << results().log;
 }
 
 // The plug-in returns GIMP's cancel status, which Script-Fu does not count
