@@ -1,10 +1,6 @@
-# Shared by the pellisand-batch tests: checks that count failures, a run
-# that keeps the tool's status and messages, and pixel comparisons.
-failures=0
-check() {  # description, then a command that must succeed
-  local what=$1; shift
-  if "$@"; then echo "ok: $what"; else echo "FAILED: $what"; failures=$((failures + 1)); fi
-}
+# Shared by the pellisand-batch tests: the checks, a run that keeps the
+# tool's status and messages, and pixel comparisons.
+source "$(dirname "${BASH_SOURCE[0]}")/checks.sh"
 run() {  # runs the tool with the arguments, keeping its status and messages
   "$batch" "$@" >log 2>&1
   status=$?

@@ -7,11 +7,7 @@ source_dir=$1
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
-failures=0
-check() {  # description, then a command that must succeed
-  local what=$1; shift
-  if "$@"; then echo "ok: $what"; else echo "FAILED: $what"; failures=$((failures + 1)); fi
-}
+source "$(dirname "$0")/checks.sh"
 configure() { cmake -S "$source_dir" -B "$1" -DPELLISAND_TESTS=OFF -DPELLISAND_BENCHMARKS=OFF "${@:2}" >/dev/null; }
 
 configure "$work/build"
