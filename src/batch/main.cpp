@@ -2,7 +2,6 @@
 // engine or through GIMP.
 #include <unistd.h>
 
-#include <csignal>
 #include <cstdio>
 #include <cstring>
 #include <set>
@@ -15,6 +14,7 @@
 #include "batch/file_plan.h"
 #include "batch/gimp_route.h"
 #include "batch/job_count.h"
+#include "batch/memory_schedule.h"
 #include "batch/run_report.h"
 #include "batch/safe_target.h"
 #include "batch/temporary_names.h"
@@ -60,8 +60,14 @@ int run_builtin(const BatchOptions &options, const FilePlan &plan, RunReport &re
   };
   callbacks.tick = [&] { report.tick(); };
   callbacks.abandoned = [&](size_t i, pid_t worker) { remove_temporaries_of(worker, folder_of(plan.files[i].target)); };
-  const int stop_signal =
-      run_in_workers(plan.files.size(), jobs, [&](size_t i) { return engine.process(plan.files[i]); }, callbacks);
+  const MemorySchedule memory(plan, options);
+  callbacks.may_start = [&](size_t i, const std::vector<size_t> &in_work) { return memory.may_start(i, in_work); };
+  const auto process = [&](size_t i) {
+    FileOutcome outcome;
+    outcome.reason = memory.refusal(i);
+    return outcome.reason.empty() ? engine.process(plan.files[i]) : outcome;
+  };
+  const int stop_signal = run_in_workers(plan.files.size(), jobs, process, callbacks);
   if (stop_signal) return report.interrupted(stop_signal, options.output);
   return report.summary(options.output);
 }

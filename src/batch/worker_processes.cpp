@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <new>
 #include <string>
 #include <vector>
 
@@ -121,8 +122,16 @@ struct Worker {
 [[noreturn]] void serve(int commands, int results, const std::function<FileOutcome(size_t)> &process) {
   on_exit(end_worker_at_once, nullptr);
   uint64_t index;
-  while (read_all(commands, &index, sizeof index))
-    if (!send_outcome(results, index, process(static_cast<size_t>(index)))) break;
+  while (read_all(commands, &index, sizeof index)) {
+    FileOutcome outcome;
+    try {
+      outcome = process(static_cast<size_t>(index));
+    } catch (const std::bad_alloc &) {
+      outcome = FileOutcome();
+      outcome.reason = "ran out of memory while processing it (the estimate from its header fitted)";
+    }
+    if (!send_outcome(results, index, outcome)) break;
+  }
   _exit(0);
 }
 
