@@ -51,6 +51,26 @@ camera_tiff() {  # file width height
     head -c $((w * h * 3)) /dev/urandom
   } >"$1"
 }
+# A grey float TIFF whose pixel 5 is NaN and pixel 9 is +Inf, the others
+# finite levels between 0.25 and 0.75.
+float_tiff() {  # file width height
+  local w=$2 h=$3 i
+  {
+    printf 'II*\0'; le32 8; le16 9
+    for entry in "256 4 1 $w" "257 4 1 $h" "258 3 1 32" "259 3 1 1" "262 3 1 1" "273 4 1 122" "277 3 1 1" \
+      "279 4 1 $((w * h * 4))" "339 3 1 3"; do
+      read -r tag type count value <<<"$entry"
+      le16 "$tag"; le16 "$type"; le32 "$count"
+      if [[ $type == 3 ]]; then le16 "$value"; le16 0; else le32 "$value"; fi
+    done
+    le32 0
+    for ((i = 0; i < w * h; i++)); do
+      if ((i == 5)); then le32 $((0x7fc00000)); elif ((i == 9)); then le32 $((0x7f800000))
+      else le32 $((0x3e800000 + (i * 7919 % 97) * 0x20000)); fi
+    done
+  } >"$1"
+}
+bytes_of() { od -An -tx1 -v "$1" | tr -s ' ' '\n' | awk 'NF' | paste -sd' '; }
 cut_half() { head -c $(($(stat -c %s "$1") / 2)) "$1" >"$2"; }
 
 convert -seed 4 -size 48x32 plasma:fractal -depth 8 small.png
@@ -159,10 +179,10 @@ done
 rm -rf long-out
 setsid "$batch" --gauss --jobs 2 -o long-out long >/dev/null 2>&1 &
 tool=$!
+disown $tool  # its death by SIGKILL is the case, not news
 for ((i = 0; i < 400; i++)); do [[ -n $(find long-out -name '.pellisand-*' 2>/dev/null) ]] && break; sleep 0.05; done
 kill -KILL -- -$tool
 for ((i = 0; i < 100; i++)); do pgrep -g $tool >/dev/null || break; sleep 0.05; done
-wait $tool 2>/dev/null
 left=$(find long-out -name '.pellisand-*' | wc -l)
 check "a killed run leaves its temporaries (the case's premise)" test "$left" -gt 0
 host=$(hostname | tr -c 'A-Za-z0-9\n-' '_')
@@ -209,6 +229,18 @@ check "the small file beside them is written" test -s mem-out/small.png
 run --gauss --memory 50M -o mem-out2 photo.png
 check "--memory: a file above the budget is refused naming it" bash -c \
   "grep -aqE 'FAILED photo.png: needs [0-9.]+ MB of memory, 50.0 MB allowed by --memory' log"
+
+# --- Non-finite samples carry no weight and come back as they were.
+float_tiff odd.tif 16 12
+for method in --gauss --polynome; do
+  run "$method" --sigma 3 --samples 100 -o "odd-$method" odd.tif
+  check "non-finite ($method): written" test $status -eq 0
+  check "non-finite ($method): one NaN and one +Inf, as in the input" test \
+    "$(bytes_of "odd-$method/odd.tif" | grep -o -E '00 00 c0 7f|00 00 80 7f' | paste -sd,)" = "00 00 c0 7f,00 00 80 7f"
+  check "non-finite ($method): every other pixel a finite level" bash -c "test \$(convert 'odd-$method/odd.tif' \
+    -define quantum:format=floating-point -depth 32 gray:- | od -An -tf4 -v | tr -s ' ' '\n' |
+    awk 'NF && \$1 > 0 && \$1 < 1 { n++ } END { print n }') -eq 190"
+done
 
 # --- Colour models and formats kept or refused.
 convert photo.png -colorspace CMYK cmyk.jpg
