@@ -261,7 +261,11 @@ std::string batch_help_text() {
        "layers keeps them all; the built-in engine reads files of one image, PNG,\n"
        "JPEG and TIFF among them, grey or RGB, with or without alpha, of 8 or 16\n"
        "bits or float, and writes each result at the input's own depth.\n"
+       "A file that cannot be read whole, or whose result the system cannot write\n"
+       "(a full disk), fails by name with the reason and leaves nothing under its\n"
+       "name. SIGINT and SIGTERM stop the workers and remove their temporaries.\n"
        "Exit status: 0 every file written, 1 some failed, 2 nothing run (bad\n"
-       "options, or a target that would overwrite an input).\n";
+       "options, a target that would overwrite an input, an output folder that\n"
+       "cannot be made, no file to process), 128 + N when signal N stopped it.\n";
   return h.str();
 }
