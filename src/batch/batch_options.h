@@ -2,6 +2,7 @@
 // table's names, ranges and defaults, and the help text is made from it.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -20,6 +21,7 @@ struct BatchOptions {
   bool help = false;
   int jobs = 0;  // 0: the default for the machine
   int quality = 90;
+  uint64_t memory_limit = 0;  // --memory, bytes; 0: what the machine has available
 };
 
 struct ParsedOptions {
