@@ -13,49 +13,9 @@
 #include <string>
 #include <vector>
 
+#include "batch/stop_signals.h"
+
 namespace {
-
-volatile sig_atomic_t stop_signal = 0;
-
-void note_stop(int signal_number) { stop_signal = signal_number; }
-
-// SIGINT and SIGTERM are caught only while ppoll waits, so that no signal
-// falls between a check of the flag and the wait.
-class StopSignals {
- public:
-  StopSignals() {
-    stop_signal = 0;
-    struct sigaction action {};
-    action.sa_handler = note_stop;
-    sigemptyset(&action.sa_mask);
-    sigaction(SIGINT, &action, &old_int_);
-    sigaction(SIGTERM, &action, &old_term_);
-    sigset_t blocked;
-    sigemptyset(&blocked);
-    sigaddset(&blocked, SIGINT);
-    sigaddset(&blocked, SIGTERM);
-    sigprocmask(SIG_BLOCK, &blocked, &old_mask_);
-    wait_mask_ = old_mask_;
-    sigdelset(&wait_mask_, SIGINT);
-    sigdelset(&wait_mask_, SIGTERM);
-  }
-  ~StopSignals() {
-    sigprocmask(SIG_SETMASK, &old_mask_, nullptr);
-    sigaction(SIGINT, &old_int_, nullptr);
-    sigaction(SIGTERM, &old_term_, nullptr);
-  }
-  const sigset_t *wait_mask() const { return &wait_mask_; }
-  // A worker dies of these signals at once, as a process would.
-  void restore_in_worker() const {
-    sigaction(SIGINT, &old_int_, nullptr);
-    sigaction(SIGTERM, &old_term_, nullptr);
-    sigprocmask(SIG_SETMASK, &old_mask_, nullptr);
-  }
-
- private:
-  struct sigaction old_int_ {}, old_term_ {};
-  sigset_t old_mask_{}, wait_mask_{};
-};
 
 // exit() from a library inside a worker (libjpeg's default error handler)
 // would run the exit handlers of a forked copy of the whole program, which
@@ -150,7 +110,7 @@ bool start(Worker *w, std::vector<Worker> &all, const std::function<FileOutcome(
     for (const Worker &other : all)
       if (other.pid > 0) close(other.commands), close(other.results);
     close(to_worker[1]), close(from_worker[0]);
-    signals.restore_in_worker();
+    signals.restore_in_child();
     serve(to_worker[0], from_worker[1], process);
   }
   close(to_worker[0]), close(from_worker[1]);
@@ -199,7 +159,7 @@ int run_in_workers(size_t count, int jobs, const std::function<FileOutcome(size_
   const StopSignals signals;
   std::vector<Worker> workers(static_cast<size_t>(jobs) < count ? static_cast<size_t>(jobs) : count);
   size_t next = 0, done = 0;
-  while (done < count && !stop_signal) {
+  while (done < count && !signals.stop_signal()) {
     for (Worker &w : workers) {
       if (next >= count || w.busy) continue;
       std::vector<size_t> in_work;
@@ -230,7 +190,7 @@ int run_in_workers(size_t count, int jobs, const std::function<FileOutcome(size_
     }
     const timespec second = {1, 0};
     const int ready = ppoll(fds.data(), fds.size(), &second, signals.wait_mask());
-    if (stop_signal) break;
+    if (signals.stop_signal()) break;
     if (ready <= 0) {
       callbacks.tick();
       continue;
@@ -253,9 +213,9 @@ int run_in_workers(size_t count, int jobs, const std::function<FileOutcome(size_
       callbacks.finished(static_cast<size_t>(index), outcome);
     }
   }
-  if (stop_signal) {
+  if (signals.stop_signal()) {
     stop_all(workers, callbacks);
-    return stop_signal;
+    return signals.stop_signal();
   }
   for (Worker &w : workers)
     if (w.pid > 0) stop(&w);
