@@ -11,6 +11,7 @@ namespace {
 
 constexpr int MAX_JOBS = 256;
 constexpr OptionRange QUALITY_RANGE = {"--quality", 1, 100, false};
+constexpr OptionRange PNG_COMPRESSION_RANGE = {"--png-compression", 0, 9, false};
 constexpr OptionRange JOBS_RANGE = {"--jobs", 1, MAX_JOBS, false};
 
 // Sigmas take what a call may pass (".5" included), since the batch run is
@@ -99,6 +100,8 @@ class Parser {
         o.jobs = static_cast<int>(whole(arg, JOBS_RANGE));
       } else if (arg == "--quality") {
         o.quality = static_cast<int>(whole(arg, QUALITY_RANGE));
+      } else if (arg == "--png-compression") {
+        o.png_compression = static_cast<int>(whole(arg, PNG_COMPRESSION_RANGE));
       } else if (arg == "--memory") {
         const std::string text = value(arg);
         const std::optional<uint64_t> bytes = parse_byte_size(text);
@@ -244,6 +247,10 @@ std::string batch_help_text() {
        "  --quality Q             JPEG quality, "
     << range_text(QUALITY_RANGE)
     << ", when the input's cannot be told (default 90)\n"
+       "  --png-compression N     zlib level of PNG results, "
+    << range_text(PNG_COMPRESSION_RANGE)
+    << " (default 1; 0 stores\n"
+       "                          uncompressed, in a tenth of the time, files about 8 to 45 % larger)\n"
        "Running:\n"
        "  -j, --jobs N            files processed at once, "
     << range_text(JOBS_RANGE)

@@ -21,6 +21,7 @@ struct BatchOptions {
   bool help = false;
   int jobs = 0;  // 0: the default for the machine
   int quality = 90;
+  int png_compression = 1;  // zlib level of PNG results
   uint64_t memory_limit = 0;  // --memory, bytes; 0: what the machine has available
 };
 

@@ -66,15 +66,18 @@ CoreStatus check_written(const std::string &path) {
   return status;
 }
 
-ImageHeader output_header(const ImageFile &like, int fallback_quality) {
+ImageHeader output_header(const ImageFile &like, const OutputChoices &choices) {
   ImageHeader header = like.header;  // its depth too: levels are converted to it
   if (!alpha_is_associated(like.format_name, like.header)) header.attribute("oiio:UnassociatedAlpha", 1);
   if (like.format_name == "jpeg")
-    header.attribute("Compression", "jpeg:" + std::to_string(like.jpeg_quality > 0 ? like.jpeg_quality : fallback_quality));
+    header.attribute("Compression", "jpeg:" + std::to_string(like.jpeg_quality > 0 ? like.jpeg_quality : choices.fallback_quality));
   if (like.lossless) header.attribute("compression", "lossless");
-  // zlib's fastest level: a 16-bit photo's PNG takes a quarter of the
-  // time of level 6 and was 4% larger in the benchmark.
-  header.attribute("png:compressionLevel", 1);
+  // zlib's fastest level with the Sub filter alone: a 16-bit 12 MP photo
+  // took 30 % less time than with libpng's choice among all filters, for a
+  // file 1 to 3 % larger (docs/performance.md); level 1 was a quarter of
+  // level 6's time.
+  header.attribute("png:compressionLevel", choices.png_compression);
+  header.attribute("png:filter", 16);  // PNG_FILTER_SUB
   return header;
 }
 
@@ -142,10 +145,10 @@ CoreStatus read_mask_file(const std::string &path, int width, int height, std::v
 }
 
 CoreStatus write_image_file(const std::string &path, const ImageFile &like, const LayerImage &pixels,
-                            int fallback_quality) {
+                            const OutputChoices &choices) {
   std::unique_ptr<OIIO::ImageOutput> out = OIIO::ImageOutput::create(like.format_name);
   if (!out) return failure("cannot write " + like.format_name + " files: " + OIIO::geterror());
-  ImageHeader header = output_header(like, fallback_quality);
+  ImageHeader header = output_header(like, choices);
   OIIO::TypeDesc type = OIIO::TypeDesc::FLOAT;
   const void *samples = pixels.levels.get();
   std::vector<uint16_t> samples16;

@@ -33,9 +33,15 @@ CoreStatus read_image_file(const std::string &path, ImageFile *image);
 // reads a layer mask's bytes.
 CoreStatus read_mask_file(const std::string &path, int width, int height, std::vector<float> *weights);
 
+// How results are encoded where the input does not tell.
+struct OutputChoices {
+  int fallback_quality = 90;  // JPEG, when the input's quality is not known
+  int png_compression = 1;    // zlib level, 0 to 9
+};
+
 // Writes `pixels` as a file of the same kind as `like`, to `path` (an
 // existing file of any name; the format is the input's). JPEG takes the
-// input's quality, else `fallback_quality`. A write the system refuses
-// (full disk, I/O error) fails with the system's reason.
+// input's quality, else the fallback. A write the system refuses (full
+// disk, I/O error) fails with the system's reason.
 CoreStatus write_image_file(const std::string &path, const ImageFile &like, const LayerImage &pixels,
-                            int fallback_quality);
+                            const OutputChoices &choices);

@@ -16,7 +16,7 @@ ParsedOptions parse(std::vector<std::string> args) {
 const char *const OPTIONS_WITH_VALUES[] = {"--color",    "--xsigma",        "--ysigma", "--sigma",  "--degree-x",
                                            "--degree-y", "--samples",       "--mask",   "--template-mask",
                                            "-o",         "--output",        "--jobs",   "-j",       "--quality",
-                                           "--memory"};
+                                           "--memory",   "--png-compression"};
 
 std::string number(double v) {
   char text[32];
@@ -112,7 +112,7 @@ TEST(BatchOptions, RefusesMalformedAndWrappingValues) {
       {"--samples", "99999999999"}, {"--samples", "1e4"}, {"--degree-x", "9"},
       {"--degree-y", "-1"},      {"--jobs", "0"},         {"--quality", "101"},
       {"--gauss=1"},             {"--frobnicate"},        {"--blur"},
-      {"--template-mask", "m.png"}};
+      {"--template-mask", "m.png"}, {"--png-compression", "10"}, {"--png-compression", "-1"}};
   for (const auto &args : refused) EXPECT_FALSE(parse(args).ok) << args[0] << " " << (args.size() > 1 ? args[1] : "");
 }
 
