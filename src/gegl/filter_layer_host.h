@@ -8,21 +8,19 @@
 #include <utility>
 
 #include "operations/layer_host.h"
-#include "planes/core_cancel.h"
 
 class FilterLayerHost : public LayerHost {
  public:
   // Reads and writes `extent` in `format` (a float format of level_format);
-  // `progress` and `still_wanted` stand for the operation's own.
+  // `progress` reports to the operation's node.
   FilterLayerHost(GeglBuffer *input, GeglBuffer *output, const GeglRectangle &extent, const Babl *format,
-                  bool unbounded, std::function<void(double)> progress, StillWanted still_wanted)
+                  bool unbounded, std::function<void(double)> progress)
       : input_(input),
         output_(output),
         extent_(extent),
         format_(format),
         unbounded_(unbounded),
-        progress_(std::move(progress)),
-        still_wanted_(std::move(still_wanted)) {}
+        progress_(std::move(progress)) {}
 
   // The layer only: an operation of one input has no template.
   CoreStatus read_layer(LayerRole role, LayerImage *image) override;
@@ -32,7 +30,9 @@ class FilterLayerHost : public LayerHost {
   void report_progress(double position) override { progress_(position); }
   // GEGL's own setting, which GIMP sets from its preferences.
   int thread_count() override;
-  bool still_wanted() override { return still_wanted_(); }
+  // GEGL tells an operation nothing of a request it no longer needs, so a
+  // computation runs to its end.
+  bool still_wanted() override { return true; }
 
  private:
   GeglBuffer *input_;
@@ -41,5 +41,4 @@ class FilterLayerHost : public LayerHost {
   const Babl *format_;
   const bool unbounded_;
   const std::function<void(double)> progress_;
-  const StillWanted still_wanted_;
 };

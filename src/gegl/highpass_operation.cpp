@@ -17,9 +17,6 @@ struct PellisandHighpass {
   gint method;
   gdouble xsigma, ysigma;
   gint degree_x, degree_y, nsamples;
-  // Counts property changes, so that a computation can tell that its
-  // settings are no longer the operation's (GEGL will ask again).
-  gint generation;
 };
 
 struct PellisandHighpassClass {
@@ -58,11 +55,8 @@ void set_property(GObject *object, guint id, const GValue *value, GParamSpec *ps
     *field = g_value_get_int(value);
   else if (gdouble *number = double_field(self, id))
     *number = g_value_get_double(value);
-  else {
+  else
     G_OBJECT_WARN_INVALID_PROPERTY_ID(object, id, pspec);
-    return;
-  }
-  g_atomic_int_inc(&self->generation);
 }
 
 void get_property(GObject *object, guint id, GValue *value, GParamSpec *pspec) {
@@ -157,12 +151,10 @@ gboolean process(GeglOperation *operation, GeglBuffer *input, GeglBuffer *output
   if (!whole || whole->width <= 0 || whole->height <= 0) return TRUE;
   PellisandHighpass *self = self_of(operation);
   const OperationSettings settings = settings_of(self);
-  const gint generation = g_atomic_int_get(&self->generation);
   FilterLayerHost host(
       input, output, *whole, gegl_operation_get_format(operation, "output"),
       holds_unbounded_levels(gegl_operation_get_source_format(operation, "input")),
-      [operation](double position) { gegl_operation_progress(operation, position, nullptr); },
-      [self, generation] { return g_atomic_int_get(&self->generation) == generation; });
+      [operation](double position) { gegl_operation_progress(operation, position, const_cast<gchar *>("")); });
   CoreStatus status = validate_settings(settings);
   if (status.ok) {
     try {
@@ -172,7 +164,7 @@ gboolean process(GeglOperation *operation, GeglBuffer *input, GeglBuffer *output
     }
   }
   if (!status.ok) {
-    if (host.still_wanted()) g_warning("%s", status.message.c_str());
+    g_warning("%s", status.message.c_str());
     gegl_buffer_copy(input, whole, GEGL_ABYSS_NONE, output, whole);
   }
   return TRUE;
