@@ -191,11 +191,11 @@ void class_init(gpointer klass, gpointer) {
   GEGL_OPERATION_FILTER_CLASS(klass)->process = process;
 
   gegl_operation_class_set_keys(
-      operation_class, "name", HIGHPASS_OPERATION_NAME, "title", "Pellisand High-pass", "categories", "enhance",
+      operation_class, "name", HIGHPASS_OPERATION_NAME, "title", HIGHPASS_OPERATION_TITLE, "categories", "enhance",
       "description",
       "Removes uneven lighting channel by channel and keeps each channel's mean level (Pellisand's Gauss and "
       "Polynome high-pass)",
-      "gimp:menu-path", PROCEDURE_MENU_FOLDER, "gimp:menu-label", "Pellisand High-pass...", nullptr);
+      "gimp:menu-path", PROCEDURE_MENU_FOLDER, "gimp:menu-label", HIGHPASS_OPERATION_MENU_LABEL, nullptr);
 }
 
 }  // namespace

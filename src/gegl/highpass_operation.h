@@ -6,7 +6,5 @@
 
 #include <gegl-plugin.h>
 
-constexpr const char *HIGHPASS_OPERATION_NAME = "pellisand:highpass";
-
 // Registers the operation's type (and its method enum) with GEGL's module.
 void register_highpass_operation(GTypeModule *module);

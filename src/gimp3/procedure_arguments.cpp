@@ -42,6 +42,9 @@ void add_pellisand_arguments(GimpProcedure *p) {
   add_int(p, PARAM_DEGREE_X);
   add_int(p, PARAM_DEGREE_Y);
   add_int(p, PARAM_NSAMPLES);
+  const ParameterInfo &editable = gimp3_setting(GIMP3_SETTING_EDITABLE);
+  gimp_procedure_add_boolean_argument(p, editable.name, editable.name, editable.description,
+                                      editable.default_value != 0, FLAGS);
   // The colour blur's own sigmas, which the dialog sets; a call's xsigma and
   // ysigma stand for them in a non-interactive run, as in GIMP 2.10.
   for (int index : {SETTING_COLOR_XSIGMA, SETTING_COLOR_YSIGMA}) {

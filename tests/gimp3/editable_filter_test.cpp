@@ -1,6 +1,6 @@
 // pellisand:highpass as an editable filter in GIMP 3, appended from Python
-// to layers of 8-bit, 16-bit and float precision: the layer's own pixels
-// stay; the filter and every property survive an XCF save and reload;
+// (or by plug-in-pellisand with editable on) to layers of 8-bit, 16-bit and
+// float precision: the layer's own pixels stay; the filter and every property survive an XCF save and reload;
 // merging gives the core's result (float layers bit for bit, 16-bit within
 // one unit, 8-bit within one level of the plug-in's bytes); and a GIMP
 // without the module keeps the unfiltered pixels of the saved file.
@@ -32,6 +32,7 @@ struct FilterCase {
   const char *method;  // the property's nick
   double xsigma, ysigma;
   int degree_x, degree_y, nsamples;
+  bool through_plugin = false;  // plug-in-pellisand with editable on appends it
 };
 
 void PrintTo(const FilterCase &c, std::ostream *out) { *out << c.name; }
@@ -45,6 +46,10 @@ const FilterCase CASES[] = {
     {"float_linear_rgb_polynome", "FLOAT_LINEAR", "RGB_IMAGE", 3, Component::FLOAT, "polynome", 32, 32, 4, 4,
      1000},
     {"float_linear_gray_polynome", "FLOAT_LINEAR", "GRAY_IMAGE", 1, Component::FLOAT, "polynome", 6, 3, 1, 2, 300},
+    {"u8_rgb_gauss_through_plugin", "U8_NON_LINEAR", "RGB_IMAGE", 3, Component::U8, "gauss", 4, 2, 3, 3, 10000,
+     true},
+    {"float_linear_rgb_polynome_through_plugin", "FLOAT_LINEAR", "RGB_IMAGE", 3, Component::FLOAT, "polynome", 16,
+     24, 2, 2, 700, true},
 };
 
 constexpr int WIDTH = 24, HEIGHT = 16;
@@ -148,25 +153,54 @@ std::string python_number(double value) {
   return out.str();
 }
 
+std::string new_layer(const FilterCase &c, const std::string &input) {
+  return "img = pt_image(" + std::to_string(WIDTH) + ", " + std::to_string(HEIGHT) + ", Gimp.ImageBaseType." +
+         (c.channels < 3 ? "GRAY" : "RGB") + ", Gimp.Precision." + c.precision + ")\n" +
+         "layer = pt_add_layer(img, " + std::to_string(WIDTH) + ", " + std::to_string(HEIGHT) +
+         ", Gimp.ImageType." + c.image_type + ", " + python_string(input) + ")\n";
+}
+
+// plug-in-pellisand on `layer` with the case's settings and editable on;
+// `status` and `message` hold what it returned.
+std::string call_editable(const FilterCase &c) {
+  std::string py = "procedure = Gimp.get_pdb().lookup_procedure('plug-in-pellisand')\n";
+  py += "call = procedure.create_config()\n";
+  py += "call.set_property('run-mode', Gimp.RunMode.NONINTERACTIVE)\n";
+  py += "call.set_property('image', img)\n";
+  py += "call.set_core_object_array('drawables', [layer])\n";
+  py += "call.set_property('method', " + std::string(std::string(c.method) == "gauss" ? "1" : "2") + ")\n";
+  py += "call.set_property('xsigma', " + python_number(c.xsigma) + ")\n";
+  py += "call.set_property('ysigma', " + python_number(c.ysigma) + ")\n";
+  py += "call.set_property('degree-x', " + std::to_string(c.degree_x) + ")\n";
+  py += "call.set_property('degree-y', " + std::to_string(c.degree_y) + ")\n";
+  py += "call.set_property('nsamples', " + std::to_string(c.nsamples) + ")\n";
+  py += "call.set_property('editable', True)\n";
+  py += "result = procedure.run(call)\n";
+  py += "status = result.index(0)\n";
+  py += "message = result.index(1) if result.length() > 1 and status != Gimp.PDBStatusType.SUCCESS else ''\n";
+  return py;
+}
+
 // Appends the filter with the case's settings, dumps the layer, saves, reloads,
 // writes the reloaded filters' facts, dumps again and merges.
 std::string append_save_reload_merge(const FilterCase &c, const std::map<std::string, std::string> &files) {
   const auto path = [&](const char *key) { return python_string(files.at(key)); };
-  std::string py;
-  py += "img = pt_image(" + std::to_string(WIDTH) + ", " + std::to_string(HEIGHT) + ", Gimp.ImageBaseType." +
-        (c.channels < 3 ? "GRAY" : "RGB") + ", Gimp.Precision." + c.precision + ")\n";
-  py += "layer = pt_add_layer(img, " + std::to_string(WIDTH) + ", " + std::to_string(HEIGHT) + ", Gimp.ImageType." +
-        c.image_type + ", " + path("input") + ")\n";
-  py += "f = Gimp.DrawableFilter.new(layer, 'pellisand:highpass', 'Pellisand')\n";
-  py += "config = f.get_config()\n";
-  py += "config.set_property('method', '" + std::string(c.method) + "')\n";
-  py += "config.set_property('xsigma', " + python_number(c.xsigma) + ")\n";
-  py += "config.set_property('ysigma', " + python_number(c.ysigma) + ")\n";
-  py += "config.set_property('degree-x', " + std::to_string(c.degree_x) + ")\n";
-  py += "config.set_property('degree-y', " + std::to_string(c.degree_y) + ")\n";
-  py += "config.set_property('nsamples', " + std::to_string(c.nsamples) + ")\n";
-  py += "f.update()\n";
-  py += "layer.append_filter(f)\n";
+  std::string py = new_layer(c, files.at("input"));
+  if (c.through_plugin) {
+    py += call_editable(c);
+    py += "if status != Gimp.PDBStatusType.SUCCESS:\n    raise RuntimeError(str(message))\n";
+  } else {
+    py += "f = Gimp.DrawableFilter.new(layer, 'pellisand:highpass', 'Pellisand High-pass')\n";
+    py += "config = f.get_config()\n";
+    py += "config.set_property('method', '" + std::string(c.method) + "')\n";
+    py += "config.set_property('xsigma', " + python_number(c.xsigma) + ")\n";
+    py += "config.set_property('ysigma', " + python_number(c.ysigma) + ")\n";
+    py += "config.set_property('degree-x', " + std::to_string(c.degree_x) + ")\n";
+    py += "config.set_property('degree-y', " + std::to_string(c.degree_y) + ")\n";
+    py += "config.set_property('nsamples', " + std::to_string(c.nsamples) + ")\n";
+    py += "f.update()\n";
+    py += "layer.append_filter(f)\n";
+  }
   py += "pt_dump(layer, " + path("appended") + ")\n";
   py += "Gimp.file_save(Gimp.RunMode.NONINTERACTIVE, img, Gio.File.new_for_path(" + path("xcf") + "), None)\n";
   py += "img.delete()\n";
@@ -186,6 +220,16 @@ std::string append_save_reload_merge(const FilterCase &c, const std::map<std::st
   return py;
 }
 
+// Without the module, plug-in-pellisand cannot keep the high-pass editable:
+// it fails with its reason and leaves the layer as it was.
+std::string call_editable_without_module(const FilterCase &c, const std::map<std::string, std::string> &files) {
+  std::string py = new_layer(c, files.at("input")) + call_editable(c);
+  py += "pt_write(" + python_string(files.at("refusal")) + ", str(int(status)) + '\\n' + str(message))\n";
+  py += "pt_dump(layer, " + python_string(files.at("refused")) + ")\n";
+  py += "img.delete()\n";
+  return py;
+}
+
 std::string reload_without_module(const std::map<std::string, std::string> &files) {
   std::string py;
   py += "img = Gimp.file_load(Gimp.RunMode.NONINTERACTIVE, Gio.File.new_for_path(" +
@@ -196,8 +240,8 @@ std::string reload_without_module(const std::map<std::string, std::string> &file
 }
 
 struct Outcome {
-  std::vector<uint8_t> input, expected, appended, reloaded, merged, unfiltered;
-  std::string facts, left;
+  std::vector<uint8_t> input, expected, appended, reloaded, merged, unfiltered, refused;
+  std::string facts, left, refusal;
 };
 
 class EditableFilterTest : public testing::TestWithParam<FilterCase> {
@@ -219,6 +263,11 @@ class EditableFilterTest : public testing::TestWithParam<FilterCase> {
       f["unfiltered"] = without_module.file(n + ".unfiltered");
       with_module.add(append_save_reload_merge(c, f));
       without_module.add(reload_without_module(f));
+      if (c.through_plugin) {
+        f["refusal"] = without_module.file(n + ".refusal");
+        f["refused"] = without_module.file(n + ".refused");
+        without_module.add(call_editable_without_module(c, f));
+      }
     }
     ASSERT_TRUE(with_module.run()) << with_module.log();
     ASSERT_TRUE(without_module.run()) << without_module.log();
@@ -229,6 +278,10 @@ class EditableFilterTest : public testing::TestWithParam<FilterCase> {
       o.reloaded = Gimp3Session::read_bytes(f["reloaded"]);
       o.merged = Gimp3Session::read_bytes(f["merged"]);
       o.unfiltered = Gimp3Session::read_bytes(f["unfiltered"]);
+      if (c.through_plugin) {
+        o.refused = Gimp3Session::read_bytes(f["refused"]);
+        o.refusal = Gimp3Session::read_text(f["refusal"]);
+      }
       o.facts = Gimp3Session::read_text(f["facts"]);
       o.left = Gimp3Session::read_text(f["left"]);
     }
@@ -250,7 +303,7 @@ TEST_P(EditableFilterTest, TheFilterAndEveryPropertySurviveTheXcf) {
   std::istringstream lines(outcomes()[c.name].facts);
   std::string line;
   std::getline(lines, line);
-  EXPECT_EQ(line, "filter pellisand:highpass Pellisand");
+  EXPECT_EQ(line, "filter pellisand:highpass Pellisand High-pass");
   std::map<std::string, std::string> values;
   while (std::getline(lines, line)) values[line.substr(0, line.find('='))] = line.substr(line.find('=') + 1);
   ASSERT_EQ(values.size(), std::size(PROPERTIES)) << outcomes()[c.name].facts;
@@ -277,6 +330,14 @@ TEST_P(EditableFilterTest, MergingGivesThePluginsResult) {
 TEST_P(EditableFilterTest, WithoutTheModuleTheSavedPixelsStay) {
   const Outcome &o = outcomes()[GetParam().name];
   EXPECT_EQ(o.unfiltered, o.input);
+}
+
+TEST_P(EditableFilterTest, WithoutTheModuleThePluginCannotKeepItEditable) {
+  if (!GetParam().through_plugin) GTEST_SKIP() << "appended from Python";
+  const Outcome &o = outcomes()[GetParam().name];
+  EXPECT_EQ(o.refused, o.input);
+  EXPECT_EQ(o.refusal.substr(0, 2), "0\n") << o.refusal;  // GIMP_PDB_EXECUTION_ERROR
+  EXPECT_NE(o.refusal.find("install Pellisand's GEGL module"), std::string::npos) << o.refusal;
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, EditableFilterTest, testing::ValuesIn(CASES),
