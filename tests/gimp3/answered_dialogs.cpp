@@ -8,6 +8,9 @@
 #include <filesystem>
 #include <fstream>
 
+#include "operations/memory_layer_host.h"
+#include "operations/run_operation.h"
+
 namespace {
 
 // Every wait has a limit, so that a dialog that never opens (or never
@@ -68,6 +71,22 @@ AnsweredDialogs::AnsweredDialogs(const char *display, const std::string &script)
 bool AnsweredDialogs::finish() {
   if (answer_.joinable()) answer_.join();
   return answered_;
+}
+
+DialogLayer gauss_dialog_layer() {
+  DialogLayer layer;
+  layer.pixels.resize(DialogLayer::WIDTH * DialogLayer::HEIGHT * 3);
+  for (size_t i = 0; i < layer.pixels.size(); ++i) layer.pixels[i] = static_cast<uint8_t>(i * 53 + 7);
+  MemoryLayerHost host;
+  host.layer = make_layer_image(DialogLayer::WIDTH, DialogLayer::HEIGHT, 3);
+  std::copy(layer.pixels.begin(), layer.pixels.end(), host.layer.bytes.get());
+  OperationSettings settings = default_operation_settings();
+  settings.method = METHOD_GAUSS;
+  settings.hp_xsigma = 2.5f;
+  settings.hp_ysigma = 1.5f;
+  if (run_operation(host, settings).ok)
+    layer.expected.assign(host.result.bytes.get(), host.result.bytes.get() + host.result.sample_count());
+  return layer;
 }
 
 AnsweredDialogs::~AnsweredDialogs() {

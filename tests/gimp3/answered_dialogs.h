@@ -3,8 +3,10 @@
 // at 0,0.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <thread>
+#include <vector>
 
 class AnsweredDialogs {
  public:
@@ -31,3 +33,12 @@ class AnsweredDialogs {
   std::thread answer_;
   bool answered_ = false;
 };
+
+// The small RGB layer that the dialog tests open the dialog on, and the
+// core's Gauss high-pass of it at x sigma 2.5, y sigma 1.5: what OK with
+// those values must give.
+struct DialogLayer {
+  static constexpr int WIDTH = 9, HEIGHT = 7;
+  std::vector<uint8_t> pixels, expected;
+};
+DialogLayer gauss_dialog_layer();

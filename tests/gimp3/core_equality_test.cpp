@@ -108,13 +108,6 @@ std::vector<uint8_t> random_bytes(size_t samples, Component c, uint32_t seed) {
   return bytes;
 }
 
-template <typename T>
-T sample(const std::vector<uint8_t> &bytes, size_t i) {
-  T value;
-  std::memcpy(&value, bytes.data() + i * sizeof(T), sizeof(T));
-  return value;
-}
-
 LayerImage image_of(const EqualityCase &c, const std::vector<uint8_t> &bytes) {
   const int n = channels(c.layer_type);
   if (c.component == Component::U8) {

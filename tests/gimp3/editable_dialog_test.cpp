@@ -10,12 +10,10 @@
 
 #include "answered_dialogs.h"
 #include "gimp3_session.h"
-#include "operations/memory_layer_host.h"
-#include "operations/run_operation.h"
 
 namespace {
 
-constexpr int WIDTH = 9, HEIGHT = 7;
+constexpr int WIDTH = DialogLayer::WIDTH, HEIGHT = DialogLayer::HEIGHT;
 const char *const DISPLAY = ":81";
 
 struct Results {
@@ -33,17 +31,10 @@ const char *const FILTER_NAMES = R"SCM(
 const Results &results() {
   static const Results r = [] {
     Results r;
-    r.pixels.resize(WIDTH * HEIGHT * 3);
-    for (size_t i = 0; i < r.pixels.size(); ++i) r.pixels[i] = static_cast<uint8_t>(i * 53 + 7);
-    MemoryLayerHost host;
-    host.layer = make_layer_image(WIDTH, HEIGHT, 3);
-    std::copy(r.pixels.begin(), r.pixels.end(), host.layer.bytes.get());
-    OperationSettings settings = default_operation_settings();
-    settings.method = METHOD_GAUSS;
-    settings.hp_xsigma = 2.5f;
-    settings.hp_ysigma = 1.5f;
-    EXPECT_TRUE(run_operation(host, settings).ok);
-    r.expected.assign(host.result.bytes.get(), host.result.bytes.get() + host.result.sample_count());
+    const DialogLayer layer = gauss_dialog_layer();
+    r.pixels = layer.pixels;
+    r.expected = layer.expected;
+    EXPECT_FALSE(r.expected.empty());
 
     AnsweredDialogs dialogs(DISPLAY, "open_dialog; press 56\n");
     Gimp3Session session;

@@ -84,13 +84,6 @@ std::vector<uint8_t> layer_bytes(const FilterCase &c) {
   return bytes;
 }
 
-template <typename T>
-T sample(const std::vector<uint8_t> &bytes, size_t i) {
-  T value;
-  std::memcpy(&value, bytes.data() + i * sizeof(T), sizeof(T));
-  return value;
-}
-
 OperationSettings settings_of(const FilterCase &c) {
   OperationSettings s = default_operation_settings();
   s.method = std::string(c.method) == "gauss" ? METHOD_GAUSS : METHOD_POLYNOME;

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -50,6 +51,14 @@ class Gimp3Session {
   std::vector<BatchOutcome> outcomes_;
   std::string log_;
 };
+
+// Sample i of raw bytes holding samples of type T, as a drawable dumps them.
+template <typename T>
+T sample(const std::vector<uint8_t> &bytes, size_t i) {
+  T value;
+  std::memcpy(&value, bytes.data() + i * sizeof(T), sizeof(T));
+  return value;
+}
 
 // Scheme text helpers.
 std::string scheme_string(const std::string &text);
