@@ -18,6 +18,7 @@ struct BatchOptions {
   bool keep_paths = false;
   bool gimp = false;
   bool help = false;
+  bool version = false;
   int jobs = 0;  // 0: the default for the machine
   int quality = 90;
 };
