@@ -37,7 +37,8 @@ for package in "$@"; do
 done
 
 # The plug-in runs in GIMP's system folder with a fresh profile: on the
-# bundled sample, saving the result.
+# bundled sample, saving the result. In GIMP 3 the editable filter, which
+# needs the package's GEGL module, is appended too.
 gimp2_runs() {
   as_user env GIMP2_DIRECTORY="$home/gimp2-profile" gimp-console -i -d -f --batch-interpreter plug-in-script-fu-eval -b '
     (let* ((image (car (gimp-file-load RUN-NONINTERACTIVE "/src/samples/wall.png" "wall.png")))
@@ -60,6 +61,8 @@ gimp3_runs() {
           (error "plug-in-pellisand is not registered"))
       (plug-in-pellisand #:run-mode RUN-NONINTERACTIVE #:image image #:drawables (vector layer)
                          #:method 1 #:xsigma 16.0 #:ysigma 16.0)
+      (plug-in-pellisand #:run-mode RUN-NONINTERACTIVE #:image image #:drawables (vector layer)
+                         #:method 2 #:editable TRUE)
       (gimp-file-save RUN-NONINTERACTIVE image "'"$home"'/gimp3-wall.png" -1))' >"$work/gimp3.log" 2>&1 &&
     test -s "$home/gimp3-wall.png" || { cat "$work/gimp3.log"; return 1; }
 }
@@ -76,7 +79,9 @@ completion_loads() {
 for package in "$@"; do
   case $package in
     pellisand-gimp2) check "GIMP 2.10 with a fresh profile runs plug-in-pellisand" gimp2_runs ;;
-    pellisand-gimp3) check "GIMP $(as_user bash tools/gimp3-console.sh --version) with a fresh profile runs plug-in-pellisand" gimp3_runs ;;
+    pellisand-gimp3)
+      check "GIMP $(as_user bash tools/gimp3-console.sh --version) with a fresh profile runs plug-in-pellisand, also editable" gimp3_runs
+      ;;
     pellisand-batch)
       check "pellisand-batch: --help, --version and a run on the sample" batch_works
       check "man pellisand-batch" manual_page_shows

@@ -6,7 +6,9 @@
 # with -DCMAKE_BUILD_TYPE=Release). Every case runs on a fresh duplicate of
 # the layer; the best of the repetitions counts, less the cost of two stamps
 # with nothing between them. GIMP's start-up is not timed.
-# PELLISAND_BENCH_ROUNDS (default 5) sets the rounds on the 4000 x 3000 layer.
+# PELLISAND_BENCH_ROUNDS (default 5) sets the rounds on the 4000 x 3000 layer;
+# PELLISAND_BENCH_PROCESSORS sets GIMP's "num-processors" (which the plug-in
+# follows), e.g. 4 with `taskset -c 0-3` for a four-core laptop.
 set -euo pipefail
 
 build=$(cd "${1:-build}" && pwd)
@@ -20,6 +22,11 @@ trap 'rm -rf "$work"' EXIT
 export GIMP2_DIRECTORY="$work/profile"
 mkdir -p "$GIMP2_DIRECTORY"/{plug-ins,gradients,patterns,brushes,palettes,fonts}
 cp "$build/src/plugin/pellisand" "$build/bench/pellisand_bench_probe" "$GIMP2_DIRECTORY/plug-ins/"
+processors=${PELLISAND_BENCH_PROCESSORS:-}
+if [[ -n $processors ]]; then
+  [[ $processors =~ ^[1-9][0-9]*$ ]] || { echo "PELLISAND_BENCH_PROCESSORS must be a positive whole number" >&2; exit 1; }
+  echo "(num-processors $processors)" >"$GIMP2_DIRECTORY/gimprc"
+fi
 stamps="$work/stamps.txt"
 rounds=${PELLISAND_BENCH_ROUNDS:-5}
 [[ $rounds =~ ^[1-9][0-9]*$ ]] || { echo "PELLISAND_BENCH_ROUNDS must be a positive whole number" >&2; exit 1; }

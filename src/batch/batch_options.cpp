@@ -11,6 +11,7 @@ namespace {
 
 constexpr int MAX_JOBS = 256;
 constexpr OptionRange QUALITY_RANGE = {"--quality", 1, 100, false};
+constexpr OptionRange PNG_COMPRESSION_RANGE = {"--png-compression", 0, 9, false};
 constexpr OptionRange JOBS_RANGE = {"--jobs", 1, MAX_JOBS, false};
 
 // Sigmas take what a call may pass (".5" included), since the batch run is
@@ -101,6 +102,14 @@ class Parser {
         o.jobs = static_cast<int>(whole(arg, JOBS_RANGE));
       } else if (arg == "--quality") {
         o.quality = static_cast<int>(whole(arg, QUALITY_RANGE));
+      } else if (arg == "--png-compression") {
+        o.png_compression = static_cast<int>(whole(arg, PNG_COMPRESSION_RANGE));
+      } else if (arg == "--memory") {
+        const std::string text = value(arg);
+        const std::optional<uint64_t> bytes = parse_byte_size(text);
+        if (ok() && (!bytes || *bytes == 0))
+          fail("--memory needs a size such as 6G, 512M or 1.5Gi (bytes without a unit), not '" + text + "'");
+        if (bytes) o.memory_limit = *bytes;
       } else {
         fail("unknown option " + arg + " (see --help)");
       }
@@ -120,13 +129,19 @@ class Parser {
   std::string value(const std::string &option) {
     if (has_inline_value_) {
       has_inline_value_ = false;
-      return inline_value_;
+      return non_empty(option, inline_value_);
     }
     if (next_ >= args_.size()) {
       fail(option + " needs a value");
       return std::string();
     }
-    return args_[next_++];
+    return non_empty(option, args_[next_++]);
+  }
+
+  // An empty name or number is a script's unset variable, never meant.
+  std::string non_empty(const std::string &option, const std::string &text) {
+    if (text.empty()) fail(option + " was given an empty value");
+    return text;
   }
 
   bool in_range(double v, const OptionRange &range) const {
@@ -234,12 +249,20 @@ std::string batch_help_text() {
        "  --quality Q             JPEG quality, "
     << range_text(QUALITY_RANGE)
     << ", when the input's cannot be told (default 90)\n"
+       "  --png-compression N     zlib level of PNG results, "
+    << range_text(PNG_COMPRESSION_RANGE)
+    << " (default 1; 0 stores\n"
+       "                          uncompressed, in a tenth of the time, files about 8 to 45 % larger)\n"
        "Running:\n"
        "  -j, --jobs N            files processed at once, "
     << range_text(JOBS_RANGE)
     << " (default: the fastest on this machine)\n"
        "  --gimp                  go through GIMP (one session for all files), for\n"
        "                          formats only GIMP reads (XCF, PSD) or its own loaders\n"
+       "  --memory LIMIT          the memory all files in work may take together, such as\n"
+       "                          6G, 512M or 1.5Gi (default: what the machine has\n"
+       "                          available, within a control group's limit); a file\n"
+       "                          whose estimate exceeds it is refused by name\n"
        "  -h, --help              this text\n"
        "  --version               the version of pellisand-batch\n"
        "  --                      ends the options: every later argument is a file\n"
@@ -248,7 +271,11 @@ std::string batch_help_text() {
        "layers keeps them all; the built-in engine reads files of one image, PNG,\n"
        "JPEG and TIFF among them, grey or RGB, with or without alpha, of 8 or 16\n"
        "bits or float, and writes each result at the input's own depth.\n"
+       "A file that cannot be read whole, or whose result the system cannot write\n"
+       "(a full disk), fails by name with the reason and leaves nothing under its\n"
+       "name. SIGINT and SIGTERM stop the workers and remove their temporaries.\n"
        "Exit status: 0 every file written, 1 some failed, 2 nothing run (bad\n"
-       "options, or a target that would overwrite an input).\n";
+       "options, a target that would overwrite an input, an output folder that\n"
+       "cannot be made, no file to process), 128 + N when signal N stopped it.\n";
   return h.str();
 }

@@ -2,6 +2,7 @@
 // table's names, ranges and defaults, and the help text is made from it.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -21,6 +22,8 @@ struct BatchOptions {
   bool version = false;
   int jobs = 0;  // 0: the default for the machine
   int quality = 90;
+  int png_compression = 1;  // zlib level of PNG results
+  uint64_t memory_limit = 0;  // --memory, bytes; 0: what the machine has available
 };
 
 struct ParsedOptions {

@@ -89,7 +89,7 @@ FileOutcome BuiltinEngine::process(const PlannedFile &file) {
   start = Clock::now();
   const std::string temporary = temporary_beside(file.target, ".tmp", &status);
   if (status.ok) {
-    status = write_image_file(temporary, input, host.result, options_.quality);
+    status = write_image_file(temporary, input, host.result, OutputChoices{options_.quality, options_.png_compression});
     if (status.ok) status = move_into_place(temporary, file.target, protected_paths_);
     else std::remove(temporary.c_str());
   }

@@ -7,7 +7,6 @@
 #include <cerrno>
 #include <cstring>
 #include <map>
-#include <set>
 #include <utility>
 
 namespace {
@@ -55,12 +54,12 @@ struct Collector {
   FileId output_id{};
   bool output_exists = false;
   FilePlan plan;
-  std::set<FileId> seen;
   std::vector<std::string> given_paths;  // each input's path as the user would place it
 
+  // Every name gets its result, links to one file included; only the same
+  // name twice (or one file reached twice for one target) is done once,
+  // when the targets are placed.
   void add_file(const std::string &path, const std::string &given) {
-    FileId id;
-    if (identity(path, &id, true) && !seen.insert(id).second) return;  // named twice: once is enough
     plan.files.push_back({path, std::string()});
     given_paths.push_back(given);
   }
@@ -72,13 +71,17 @@ struct Collector {
 
   void add_folder(const std::string &folder, const std::string &given) {
     FileId id;
-    if (output_exists && identity(folder, &id, true) && id == output_id) return;  // never our own results
+    if (output_exists && identity(folder, &id, true) && id == output_id) {  // never our own results
+      if (folder == given) plan.passed_over.push_back(folder + " is the output folder, whose files are never inputs");
+      return;
+    }
     DIR *dir = opendir(folder.c_str());
     if (!dir) return unreadable(folder, std::string("cannot read the folder: ") + std::strerror(errno));
     std::vector<std::string> names;
     while (const dirent *entry = readdir(dir))
       if (entry->d_name[0] != '.') names.push_back(entry->d_name);  // hidden files and our temporaries
     closedir(dir);
+    if (names.empty()) plan.passed_over.push_back("the folder " + folder + " holds no files");
     std::sort(names.begin(), names.end());
     for (const std::string &name : names) {
       const std::string path = join(folder, name);
@@ -128,8 +131,9 @@ FilePlan make_file_plan(const BatchOptions &options) {
     if (!extra->empty()) protected_paths.push_back(*extra);
 
   std::map<std::string, std::string> target_owner;
+  std::vector<PlannedFile> placed;
   for (size_t i = 0; i < c.plan.files.size(); ++i) {
-    PlannedFile &f = c.plan.files[i];
+    PlannedFile f = c.plan.files[i];
     std::string relative = base_name(f.input);
     if (options.keep_paths && !relative_parts(c.given_paths[i], &relative)) {
       c.plan.refusal = "--keep-paths cannot place " + f.input + " below the output folder (it climbs with ..)";
@@ -137,6 +141,10 @@ FilePlan make_file_plan(const BatchOptions &options) {
     }
     f.target = join(options.output, relative);
     const auto owner = target_owner.emplace(f.target, f.input);
+    FileId first, again;
+    if (!owner.second && identity(owner.first->second, &first, true) && identity(f.input, &again, true) &&
+        first == again)
+      continue;  // one file, one target: its result is already planned
     if (!owner.second) {
       c.plan.refusal = owner.first->second + " and " + f.input + " would both be written to " + f.target +
                        (options.keep_paths ? "" : "; rename one or use --keep-paths");
@@ -146,6 +154,8 @@ FilePlan make_file_plan(const BatchOptions &options) {
       c.plan.refusal = "refusing to write " + f.target + ": it is the same file as an input, template or mask";
       return c.plan;
     }
+    placed.push_back(f);
   }
+  c.plan.files = placed;
   return c.plan;
 }

@@ -19,6 +19,9 @@ struct FilePlan {
   // with the others' outcomes, not fatal.
   std::vector<std::string> unreadable_inputs;
   std::vector<std::string> unreadable_reasons;
+  // Why arguments gave no file: an empty folder, the output folder given
+  // as an input; said when nothing is left to process.
+  std::vector<std::string> passed_over;
   std::string refusal;  // non-empty: nothing may run
 };
 

@@ -1,6 +1,8 @@
 #include "batch/gimp_route.h"
 
 #include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -19,6 +21,7 @@
 #include "batch/gimp_script.h"
 #include "batch/jpeg_quality.h"
 #include "batch/safe_target.h"
+#include "batch/stop_signals.h"
 
 namespace {
 
@@ -102,10 +105,11 @@ class Session {
     gimp_run.template_mask_path = link_extra(options_.template_mask_path, "template-mask");
     for (size_t i = 0; i < plan_.files.size(); ++i) gimp_run.steps.push_back(prepare(i));
     std::ofstream(private_ + "/batch.scm") << gimp_script(gimp.console.major, gimp_run);
-    follow(start_gimp(gimp.console.path));
+    const StopSignals signals;
+    const int stopped_by = follow(start_gimp(gimp.console.path, signals), signals);
     std::error_code ignored;
     std::filesystem::remove_all(private_, ignored);  // links only: the user's files stay
-    return report_.summary(options_.output);
+    return stopped_by ? report_.interrupted(stopped_by, options_.output) : report_.summary(options_.output);
   }
 
  private:
@@ -158,11 +162,14 @@ class Session {
     return text.empty() ? "GIMP reported an error without a message" : text;
   }
 
-  pid_t start_gimp(const std::string &console) {
+  // GIMP in a process group of its own, so that a stop ends its plug-ins too.
+  pid_t start_gimp(const std::string &console, const StopSignals &signals) {
     const std::string log = private_ + "/gimp.log";
     const std::string load = "(load " + scheme_string(private_ + "/batch.scm") + ")";
     const pid_t pid = fork();
     if (pid == 0) {
+      signals.restore_in_child();
+      setpgid(0, 0);
       const int fd = open(log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
       if (fd >= 0) dup2(fd, STDOUT_FILENO), dup2(fd, STDERR_FILENO);
       execl(console.c_str(), console.c_str(), "-i", "-d", "-f", "-c", "--batch-interpreter",
@@ -172,12 +179,20 @@ class Session {
     return pid;
   }
 
-  // Outcomes as the steps' files appear, until GIMP has ended.
-  void follow(pid_t gimp) {
+  // Outcomes as the steps' files appear, until GIMP has ended. Returns the
+  // signal that stopped the run, after ending GIMP and removing what the
+  // files not yet done had begun; 0 when every file got its outcome.
+  int follow(pid_t gimp, const StopSignals &signals) {
     size_t next = 0;
     bool running = gimp > 0;
     int status = 0;
     while (next < plan_.files.size()) {
+      if (signals.stop_signal()) {
+        if (running) end_gimp(gimp);
+        for (size_t i = next; i < pending_.size(); ++i)
+          if (!pending_[i].temporary.empty()) std::remove(pending_[i].temporary.c_str());
+        return signals.stop_signal();
+      }
       if (running && waitpid(gimp, &status, WNOHANG) == gimp) running = false;
       report_.started(plan_.files[next].input);
       const std::string n = std::to_string(next);
@@ -190,11 +205,24 @@ class Session {
       } else if (!running) {
         finish(next++, gimp > 0 ? "GIMP ended before this file was done" : "GIMP could not be started");
       } else {
-        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        const timespec pause = {0, 100 * 1000 * 1000};
+        ppoll(nullptr, 0, &pause, signals.wait_mask());
         report_.tick();
       }
     }
     if (running) waitpid(gimp, &status, 0);
+    return 0;
+  }
+
+  // GIMP and its plug-ins, asked to end, then made to after a few seconds.
+  static void end_gimp(pid_t gimp) {
+    kill(-gimp, SIGTERM);
+    for (int waited = 0; waited < 50; ++waited) {
+      if (waitpid(gimp, nullptr, WNOHANG) == gimp) return;
+      std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+    kill(-gimp, SIGKILL);
+    waitpid(gimp, nullptr, 0);
   }
 
   void finish(size_t i, const std::string &problem) {

@@ -2,7 +2,9 @@
 
 #include <memory>
 
+#include "batch/file_kind.h"
 #include "batch/jpeg_quality.h"
+#include "batch/write_proxy.h"
 #include "planes/channel_conversion.h"
 
 namespace {
@@ -13,6 +15,21 @@ std::string library_error(std::unique_ptr<OIIO::ImageInput> *in) {
   std::string message = *in ? (*in)->geterror() : OIIO::geterror();
   if (message.empty()) message = "not an image file that can be read";
   return message;
+}
+
+// The decoder's first complaint: libjpeg's "Premature end of JPEG file" and
+// libtiff's short strips come with a successful read, the missing part
+// filled in, so the read counts only when nothing was reported.
+std::string first_line(const std::string &text) { return text.substr(0, text.find('\n')); }
+
+// Decoders that read ahead on opening (progressive JPEG) report there, so
+// what opening said counts too.
+CoreStatus read_whole(OIIO::ImageInput &in, int channels, OIIO::TypeDesc type, void *data) {
+  const bool ok = in.read_image(0, 0, 0, channels, type, data);
+  const std::string error = in.geterror();
+  if (!ok || !error.empty())
+    return failure("cannot be read whole: " + (error.empty() ? std::string("the decoder gave up") : first_line(error)));
+  return CoreStatus{};
 }
 
 // What an opened file says of itself (OpenImageIO's accessor).
@@ -41,6 +58,29 @@ std::vector<uint16_t> uint16_from_levels(const LayerImage &pixels) {
   return samples;
 }
 
+// For the few writers that take no proxy: the file is read back whole.
+CoreStatus check_written(const std::string &path) {
+  ImageFile back;
+  const CoreStatus status = read_image_file(path, &back);
+  if (!status.ok) return failure("the result written cannot be read back (" + status.message + ")");
+  return status;
+}
+
+ImageHeader output_header(const ImageFile &like, const OutputChoices &choices) {
+  ImageHeader header = like.header;  // its depth too: levels are converted to it
+  if (!alpha_is_associated(like.format_name, like.header)) header.attribute("oiio:UnassociatedAlpha", 1);
+  if (like.format_name == "jpeg")
+    header.attribute("Compression", "jpeg:" + std::to_string(like.jpeg_quality > 0 ? like.jpeg_quality : choices.fallback_quality));
+  if (like.lossless) header.attribute("compression", "lossless");
+  // zlib's fastest level with the Sub filter alone: a 16-bit 12 MP photo
+  // took 30 % less time than with libpng's choice among all filters, for a
+  // file 1 to 3 % larger (docs/performance.md); level 1 was a quarter of
+  // level 6's time.
+  header.attribute("png:compressionLevel", choices.png_compression);
+  header.attribute("png:filter", 16);  // PNG_FILTER_SUB
+  return header;
+}
+
 }  // namespace
 
 CoreStatus read_image_file(const std::string &path, ImageFile *image) {
@@ -50,30 +90,34 @@ CoreStatus read_image_file(const std::string &path, ImageFile *image) {
   image->format_name = in->format_name();
   image->header = header_of(*in);
   const ImageHeader &header = image->header;
-  if (in->seek_subimage(1, 0))
-    return failure("holds several images; the built-in engine reads files of one (try --gimp)");
-  in->seek_subimage(0, 0);
+  if (is_cmyk(header))
+    return failure("is a CMYK image; the built-in engine processes grey and RGB files and does not convert "
+                   "inks to RGB (convert it yourself, keeping the original)");
   if (header.nchannels < 1 || header.nchannels > 4)
     return failure("has " + std::to_string(header.nchannels) + " channels; grey, RGB and either with alpha are supported");
   // 8-bit files as bytes, as GIMP hands an 8-bit layer to the plug-in;
   // every other depth as float levels (0..1 for integer depths), written
   // back at the file's own depth.
+  CoreStatus status;
   if (header.format == OIIO::TypeDesc::UINT8) {
     image->pixels = make_layer_image(header.width, header.height, header.nchannels);
-    if (!in->read_image(0, 0, 0, header.nchannels, OIIO::TypeDesc::UINT8, image->pixels.bytes.get()))
-      return failure(library_error(&in));
+    status = read_whole(*in, header.nchannels, OIIO::TypeDesc::UINT8, image->pixels.bytes.get());
   } else if (header.format == OIIO::TypeDesc::UINT16) {
     image->pixels = make_level_image(header.width, header.height, header.nchannels, false);
     std::vector<uint16_t> samples(image->pixels.sample_count());
-    if (!in->read_image(0, 0, 0, header.nchannels, OIIO::TypeDesc::UINT16, samples.data()))
-      return failure(library_error(&in));
-    levels_from_uint16(samples, image->pixels.levels.get());
+    status = read_whole(*in, header.nchannels, OIIO::TypeDesc::UINT16, samples.data());
+    if (status.ok) levels_from_uint16(samples, image->pixels.levels.get());
   } else {
     image->pixels = make_level_image(header.width, header.height, header.nchannels, header.format.is_floating_point());
-    if (!in->read_image(0, 0, 0, header.nchannels, OIIO::TypeDesc::FLOAT, image->pixels.levels.get()))
-      return failure(library_error(&in));
+    status = read_whole(*in, header.nchannels, OIIO::TypeDesc::FLOAT, image->pixels.levels.get());
   }
+  if (!status.ok) return status;
+  // Asked after the read: a failed seek leaves some readers (WebP) unable
+  // to decode the first image without an error.
+  if (in->seek_subimage(1, 0))
+    return failure("holds several images; the built-in engine reads files of one (try --gimp)");
   if (image->format_name == "jpeg") image->jpeg_quality = estimate_jpeg_quality(path).value_or(0);
+  if (image->format_name == "webp") image->lossless = webp_is_lossless(path);
   return CoreStatus{};
 }
 
@@ -87,29 +131,24 @@ CoreStatus read_mask_file(const std::string &path, int width, int height, std::v
   if (header.nchannels > 2) return failure("mask " + path + " is not a grey image");
   const size_t count = static_cast<size_t>(width) * height;
   weights->resize(count);
+  CoreStatus status;
   if (header.format == OIIO::TypeDesc::UINT8) {
     // Bytes become weights exactly as the plug-in turns mask bytes into them.
     std::vector<uint8_t> bytes(count);
-    if (!in->read_image(0, 0, 0, 1, OIIO::TypeDesc::UINT8, bytes.data()))
-      return failure("mask " + path + ": " + library_error(&in));
-    read_channel(height, weights->data(), width, bytes.data(), static_cast<size_t>(width), 1, 0);
-  } else if (!in->read_image(0, 0, 0, 1, OIIO::TypeDesc::FLOAT, weights->data())) {
-    return failure("mask " + path + ": " + library_error(&in));
+    status = read_whole(*in, 1, OIIO::TypeDesc::UINT8, bytes.data());
+    if (status.ok) read_channel(height, weights->data(), width, bytes.data(), static_cast<size_t>(width), 1, 0);
+  } else {
+    status = read_whole(*in, 1, OIIO::TypeDesc::FLOAT, weights->data());
   }
+  if (!status.ok) return failure("mask " + path + " " + status.message);
   return CoreStatus{};
 }
 
 CoreStatus write_image_file(const std::string &path, const ImageFile &like, const LayerImage &pixels,
-                            int fallback_quality) {
+                            const OutputChoices &choices) {
   std::unique_ptr<OIIO::ImageOutput> out = OIIO::ImageOutput::create(like.format_name);
   if (!out) return failure("cannot write " + like.format_name + " files: " + OIIO::geterror());
-  ImageHeader header = like.header;  // its depth too: levels are converted to it
-  header.attribute("oiio:UnassociatedAlpha", 1);
-  if (like.format_name == "jpeg")
-    header.attribute("Compression", "jpeg:" + std::to_string(like.jpeg_quality > 0 ? like.jpeg_quality : fallback_quality));
-  // zlib's fastest level: a 16-bit photo's PNG takes a quarter of the
-  // time of level 6 and was 4% larger in the benchmark.
-  header.attribute("png:compressionLevel", 1);
+  ImageHeader header = output_header(like, choices);
   OIIO::TypeDesc type = OIIO::TypeDesc::FLOAT;
   const void *samples = pixels.levels.get();
   std::vector<uint16_t> samples16;
@@ -121,7 +160,19 @@ CoreStatus write_image_file(const std::string &path, const ImageFile &like, cons
     type = OIIO::TypeDesc::UINT16;
     samples = samples16.data();
   }
-  if (!out->open(path, header) || !out->write_image(type, samples) || !out->close())
-    return failure("cannot write the result: " + out->geterror());
-  return CoreStatus{};
+  WriteProxy proxy(path);
+  const bool proxied = out->supports("ioproxy") != 0;
+  if (proxied) {
+    OIIO::Filesystem::IOProxy *target = &proxy;
+    header.attribute("oiio:ioproxy", OIIO::TypeDesc::PTR, &target);
+  } else {
+    proxy.close();
+  }
+  const bool ok = !proxy.failed() && out->open(path, header) && out->write_image(type, samples) && out->close();
+  const std::string error = ok ? std::string() : first_line(out->geterror());
+  out.reset();  // it may still write through the proxy while it closes
+  proxy.close();
+  if (proxy.failed()) return failure("cannot write the result: " + proxy.reason());
+  if (!ok) return failure("cannot write the result: " + error);
+  return proxied ? CoreStatus{} : check_written(path);
 }

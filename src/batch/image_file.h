@@ -20,18 +20,28 @@ struct ImageFile {
   ImageHeader header;       // as read
   LayerImage pixels;
   int jpeg_quality = 0;     // estimated from the input's tables; 0 when unknown
+  bool lossless = false;    // a format with a lossy mode, here written losslessly
 };
 
 // Reads a file of one image, 1 to 4 channels (grey, grey and alpha, RGB,
-// RGB and alpha), alpha kept unassociated as GIMP keeps it.
+// RGB and alpha), alpha kept as the file stores it. A file the decoder
+// could not read whole (cut, damaged) fails with the decoder's reason; CMYK
+// files are refused rather than converted.
 CoreStatus read_image_file(const std::string &path, ImageFile *image);
 
 // Mask weights (0..1) from a grey file of the given size, as the plug-in
 // reads a layer mask's bytes.
 CoreStatus read_mask_file(const std::string &path, int width, int height, std::vector<float> *weights);
 
-// Writes `pixels` as a file of the same kind as `like`, to `path` (any
-// name; the format is the input's). JPEG takes the input's quality, else
-// `fallback_quality`.
+// How results are encoded where the input does not tell.
+struct OutputChoices {
+  int fallback_quality = 90;  // JPEG, when the input's quality is not known
+  int png_compression = 1;    // zlib level, 0 to 9
+};
+
+// Writes `pixels` as a file of the same kind as `like`, to `path` (an
+// existing file of any name; the format is the input's). JPEG takes the
+// input's quality, else the fallback. A write the system refuses (full
+// disk, I/O error) fails with the system's reason.
 CoreStatus write_image_file(const std::string &path, const ImageFile &like, const LayerImage &pixels,
-                            int fallback_quality);
+                            const OutputChoices &choices);

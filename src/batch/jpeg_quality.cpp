@@ -43,21 +43,29 @@ int nearest_quality(const JQUANT_TBL &table) {
 
 }  // namespace
 
-std::optional<int> estimate_jpeg_quality(const std::string &path) {
+std::optional<JpegMarkers> read_jpeg_markers(const std::string &path) {
   FILE *file = std::fopen(path.c_str(), "rb");
   if (!file) return std::nullopt;
   jpeg_decompress_struct d;
   ErrorJump error;
   d.err = jpeg_std_error(&error.manager);
   error.manager.error_exit = jump_on_error;
-  int quality = 0;
+  std::optional<JpegMarkers> markers;
   if (setjmp(error.jump) == 0) {
     jpeg_create_decompress(&d);
     jpeg_stdio_src(&d, file);
-    if (jpeg_read_header(&d, TRUE) == JPEG_HEADER_OK && d.quant_tbl_ptrs[0]) quality = nearest_quality(*d.quant_tbl_ptrs[0]);
+    if (jpeg_read_header(&d, TRUE) == JPEG_HEADER_OK) {
+      markers = JpegMarkers{static_cast<int>(d.image_width), static_cast<int>(d.image_height), d.num_components,
+                            d.quant_tbl_ptrs[0] ? nearest_quality(*d.quant_tbl_ptrs[0]) : 0};
+    }
   }
   jpeg_destroy_decompress(&d);
   std::fclose(file);
-  if (quality < 1) return std::nullopt;
-  return quality;
+  return markers;
+}
+
+std::optional<int> estimate_jpeg_quality(const std::string &path) {
+  const std::optional<JpegMarkers> markers = read_jpeg_markers(path);
+  if (!markers || markers->quality < 1) return std::nullopt;
+  return markers->quality;
 }

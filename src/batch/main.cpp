@@ -3,6 +3,8 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <cstring>
+#include <set>
 #include <string>
 #include <thread>
 #include <vector>
@@ -13,12 +15,41 @@
 #include "batch/file_plan.h"
 #include "batch/gimp_route.h"
 #include "batch/job_count.h"
+#include "batch/memory_schedule.h"
 #include "batch/run_report.h"
+#include "batch/safe_target.h"
+#include "batch/temporary_names.h"
 #include "batch/worker_processes.h"
 
 namespace {
 
 constexpr int EXIT_NOTHING_RUN = 2;
+
+std::string folder_of(const std::string &path) {
+  const size_t slash = path.rfind('/');
+  if (slash == std::string::npos) return ".";
+  return slash == 0 ? "/" : path.substr(0, slash);
+}
+
+// Temporaries that an earlier run on this machine left when it was killed.
+void clear_stale_temporaries(const FilePlan &plan) {
+  std::set<std::string> folders;
+  for (const PlannedFile &f : plan.files) folders.insert(folder_of(f.target));
+  for (const std::string &folder : folders)
+    if (const int removed = remove_stale_temporaries(folder))
+      std::fprintf(stderr, "pellisand-batch: removed %d temporary file(s) that an ended run left in %s\n", removed,
+                   printable_name(folder).c_str());
+}
+
+int nothing_to_process(const FilePlan &plan) {
+  for (size_t i = 0; i < plan.unreadable_inputs.size(); ++i)
+    std::fprintf(stderr, "pellisand-batch: %s: %s\n", printable_name(plan.unreadable_inputs[i]).c_str(),
+                 plan.unreadable_reasons[i].c_str());
+  for (const std::string &why : plan.passed_over)
+    std::fprintf(stderr, "pellisand-batch: %s\n", printable_name(why).c_str());
+  std::fputs("pellisand-batch: no file to process; nothing was written\n", stderr);
+  return EXIT_NOTHING_RUN;
+}
 
 int run_builtin(const BatchOptions &options, const FilePlan &plan, RunReport &report) {
   const int jobs = options.jobs > 0 ? options.jobs : default_job_count(plan.files.size());
@@ -29,7 +60,16 @@ int run_builtin(const BatchOptions &options, const FilePlan &plan, RunReport &re
     report.finished(plan.files[i].input, plan.files[i].target, o);
   };
   callbacks.tick = [&] { report.tick(); };
-  run_in_workers(plan.files.size(), jobs, [&](size_t i) { return engine.process(plan.files[i]); }, callbacks);
+  callbacks.abandoned = [&](size_t i, pid_t worker) { remove_temporaries_of(worker, folder_of(plan.files[i].target)); };
+  const MemorySchedule memory(plan, options);
+  callbacks.may_start = [&](size_t i, const std::vector<size_t> &in_work) { return memory.may_start(i, in_work); };
+  const auto process = [&](size_t i) {
+    FileOutcome outcome;
+    outcome.reason = memory.refusal(i);
+    return outcome.reason.empty() ? engine.process(plan.files[i]) : outcome;
+  };
+  const int stop_signal = run_in_workers(plan.files.size(), jobs, process, callbacks);
+  if (stop_signal) return report.interrupted(stop_signal, options.output);
   return report.summary(options.output);
 }
 
@@ -55,13 +95,19 @@ int main(int argc, char **argv) {
     std::fprintf(stderr, "pellisand-batch: %s; nothing was written\n", printable_name(plan.refusal).c_str());
     return EXIT_NOTHING_RUN;
   }
+  if (plan.files.empty()) return nothing_to_process(plan);
+  const CoreStatus output = make_folders(options.output);
+  if (!output.ok) {
+    std::fprintf(stderr, "pellisand-batch: %s; no file was read\n", printable_name(output.message).c_str());
+    return EXIT_NOTHING_RUN;
+  }
+  clear_stale_temporaries(plan);
   RunReport report(plan.files.size() + plan.unreadable_inputs.size(), isatty(STDERR_FILENO) != 0, stderr);
   for (size_t i = 0; i < plan.unreadable_inputs.size(); ++i) {
     FileOutcome outcome;
     outcome.reason = plan.unreadable_reasons[i];
     report.finished(plan.unreadable_inputs[i], std::string(), outcome);
   }
-  if (plan.files.empty()) return report.summary(options.output);
   if (options.gimp) return run_gimp_route(options, plan, report);
   return run_builtin(options, plan, report);
 }

@@ -1,5 +1,7 @@
 #include "batch/run_report.h"
 
+#include <cstring>
+
 namespace {
 
 double seconds(std::chrono::steady_clock::duration d) { return std::chrono::duration<double>(d).count(); }
@@ -81,4 +83,16 @@ int RunReport::summary(const std::string &output_folder) {
   for (const std::string &failure : failures_) std::fprintf(out_, "  failed: %s\n", failure.c_str());
   std::fflush(out_);
   return failures_.empty() ? 0 : 1;
+}
+
+int RunReport::interrupted(int signal_number, const std::string &output_folder) {
+  clear_progress();
+  std::fprintf(out_,
+               "pellisand-batch: stopped by signal %d (%s): %zu file(s) written to %s, %zu failed, %zu not "
+               "written; no temporary file was left\n",
+               signal_number, strsignal(signal_number), written_, printable_name(output_folder).c_str(),
+               failures_.size(), total_ - done_);
+  for (const std::string &failure : failures_) std::fprintf(out_, "  failed: %s\n", failure.c_str());
+  std::fflush(out_);
+  return 128 + signal_number;
 }

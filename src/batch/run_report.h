@@ -22,6 +22,9 @@ class RunReport {
   void tick();
   // Prints the summary; returns the exit status: 0 every file written, 1 not.
   int summary(const std::string &output_folder);
+  // The summary of a run stopped by a signal; returns 128 + its number,
+  // the status of a program the signal ended.
+  int interrupted(int signal_number, const std::string &output_folder);
 
   size_t failed() const { return failures_.size(); }
 

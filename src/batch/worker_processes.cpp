@@ -7,11 +7,20 @@
 
 #include <cerrno>
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
+#include <new>
 #include <string>
 #include <vector>
 
+#include "batch/stop_signals.h"
+
 namespace {
+
+// exit() from a library inside a worker (libjpeg's default error handler)
+// would run the exit handlers of a forked copy of the whole program, which
+// can wait forever on threads that exist only in the parent.
+void end_worker_at_once(int status, void *) { _exit(status); }
 
 bool write_all(int fd, const void *data, size_t size) {
   const char *p = static_cast<const char *>(data);
@@ -71,13 +80,23 @@ struct Worker {
 };
 
 [[noreturn]] void serve(int commands, int results, const std::function<FileOutcome(size_t)> &process) {
+  on_exit(end_worker_at_once, nullptr);
   uint64_t index;
-  while (read_all(commands, &index, sizeof index))
-    if (!send_outcome(results, index, process(static_cast<size_t>(index)))) break;
+  while (read_all(commands, &index, sizeof index)) {
+    FileOutcome outcome;
+    try {
+      outcome = process(static_cast<size_t>(index));
+    } catch (const std::bad_alloc &) {
+      outcome = FileOutcome();
+      outcome.reason = "ran out of memory while processing it (the estimate from its header fitted)";
+    }
+    if (!send_outcome(results, index, outcome)) break;
+  }
   _exit(0);
 }
 
-bool start(Worker *w, std::vector<Worker> &all, const std::function<FileOutcome(size_t)> &process) {
+bool start(Worker *w, std::vector<Worker> &all, const std::function<FileOutcome(size_t)> &process,
+           const StopSignals &signals) {
   int to_worker[2], from_worker[2];
   if (pipe(to_worker) != 0) return false;
   if (pipe(from_worker) != 0) {
@@ -91,6 +110,7 @@ bool start(Worker *w, std::vector<Worker> &all, const std::function<FileOutcome(
     for (const Worker &other : all)
       if (other.pid > 0) close(other.commands), close(other.results);
     close(to_worker[1]), close(from_worker[0]);
+    signals.restore_in_child();
     serve(to_worker[0], from_worker[1], process);
   }
   close(to_worker[0]), close(from_worker[1]);
@@ -114,20 +134,39 @@ std::string death_reason(pid_t pid) {
   if (WIFSIGNALED(status))
     return std::string("the worker processing it was killed by signal ") + std::to_string(WTERMSIG(status)) + " (" +
            strsignal(WTERMSIG(status)) + ")";
-  return "the worker processing it stopped with status " + std::to_string(WEXITSTATUS(status));
+  return "the worker processing it ended with status " + std::to_string(WEXITSTATUS(status)) +
+         " (a library gave up on the file; its message is above)";
+}
+
+// Every worker stopped at once; those in work leave their files abandoned.
+void stop_all(std::vector<Worker> &workers, const WorkerCallbacks &callbacks) {
+  for (Worker &w : workers)
+    if (w.pid > 0) kill(w.pid, SIGTERM);
+  for (Worker &w : workers) {
+    if (w.pid <= 0) continue;
+    close(w.commands), close(w.results);
+    waitpid(w.pid, nullptr, 0);
+    if (w.busy && callbacks.abandoned) callbacks.abandoned(static_cast<size_t>(w.index), w.pid);
+    w.pid = -1;
+  }
 }
 
 }  // namespace
 
-void run_in_workers(size_t count, int jobs, const std::function<FileOutcome(size_t)> &process,
-                    const WorkerCallbacks &callbacks) {
+int run_in_workers(size_t count, int jobs, const std::function<FileOutcome(size_t)> &process,
+                   const WorkerCallbacks &callbacks) {
   signal(SIGPIPE, SIG_IGN);  // a worker that died must not take us with it
+  const StopSignals signals;
   std::vector<Worker> workers(static_cast<size_t>(jobs) < count ? static_cast<size_t>(jobs) : count);
   size_t next = 0, done = 0;
-  while (done < count) {
+  while (done < count && !signals.stop_signal()) {
     for (Worker &w : workers) {
       if (next >= count || w.busy) continue;
-      if (w.pid < 0 && !start(&w, workers, process)) continue;
+      std::vector<size_t> in_work;
+      for (const Worker &other : workers)
+        if (other.busy) in_work.push_back(static_cast<size_t>(other.index));
+      if (!in_work.empty() && callbacks.may_start && !callbacks.may_start(next, in_work)) break;
+      if (w.pid < 0 && !start(&w, workers, process, signals)) continue;
       w.index = next;
       if (!write_all(w.commands, &w.index, sizeof w.index)) {
         stop(&w);
@@ -149,7 +188,10 @@ void run_in_workers(size_t count, int jobs, const std::function<FileOutcome(size
       }
       break;
     }
-    if (poll(fds.data(), fds.size(), 1000) <= 0) {
+    const timespec second = {1, 0};
+    const int ready = ppoll(fds.data(), fds.size(), &second, signals.wait_mask());
+    if (signals.stop_signal()) break;
+    if (ready <= 0) {
       callbacks.tick();
       continue;
     }
@@ -163,6 +205,7 @@ void run_in_workers(size_t count, int jobs, const std::function<FileOutcome(size
         close(w.commands), close(w.results);
         outcome = FileOutcome();
         outcome.reason = death_reason(w.pid);
+        if (callbacks.abandoned) callbacks.abandoned(static_cast<size_t>(index), w.pid);
         w.pid = -1;
       }
       w.busy = false;
@@ -170,6 +213,11 @@ void run_in_workers(size_t count, int jobs, const std::function<FileOutcome(size
       callbacks.finished(static_cast<size_t>(index), outcome);
     }
   }
+  if (signals.stop_signal()) {
+    stop_all(workers, callbacks);
+    return signals.stop_signal();
+  }
   for (Worker &w : workers)
     if (w.pid > 0) stop(&w);
+  return 0;
 }

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "color/color_image.h"
+#include "planes/core_threads.h"
 
 namespace {
 
@@ -29,7 +30,9 @@ CoreStatus adjust_color(LayerHost &host, const OperationSettings &settings) {
   // would wait for the transfer anyway. Every channel is taken, as the
   // layer's alpha lock is not known yet.
   ChannelHistograms histograms;
+  const CoreWork work = current_core_work();  // so that the template's blur can be stopped too
   const auto take_template_histograms = [&] {
+    const ScopedCoreWorkOnThread for_this_operation(work);
     return image_histograms(templ, or_null(template_weights), templ.channels, settings, &histograms, ProgressFn());
   };
   std::future<CoreStatus> template_status;

@@ -1,5 +1,6 @@
 #include "color/color_image.h"
 
+#include <cmath>
 #include <cstddef>
 #include <memory>
 #include <optional>
@@ -8,6 +9,7 @@
 #include "color/color_pixels.h"
 #include "planes/blur_plane.h"
 #include "planes/channel_conversion.h"
+#include "planes/non_finite_samples.h"
 #include "planes/core_threads.h"
 #include "planes/plane.h"
 
@@ -32,13 +34,18 @@ CoreStatus level_histograms(const LayerImage &image, const float *weights, int m
   histograms->totals.assign(static_cast<size_t>(channels), 0.0);
   for (int c = 0; c < matched; ++c) {
     read_level_channel(height, planes[0].get(), width, image.levels.get(), row_stride, channels, c);
+    // NaN and infinite levels weigh nothing in the blur and the bins.
+    const NonFiniteSamples found = find_non_finite(planes[0].get(), width, height);
+    std::vector<float> kept_weights;
+    if (found.any()) kept_weights = set_aside(found, planes[0].get(), weights, width, height);
+    const float *channel_weights = found.any() ? kept_weights.data() : weights;
     const float *binned = planes[0].get();
     if (blur) {
       blur_plane(planes[1].get(), nullptr, planes[0].get(), planes[2].get(), planes[3].get(), width, height,
-                 weights, settings.color_xsigma, settings.color_ysigma, 0.0f, 1.0f, progress);
+                 channel_weights, settings.color_xsigma, settings.color_ysigma, 0.0f, 1.0f, progress);
       binned = planes[1].get();
     }
-    histograms->totals[c] = level_histogram(height, histograms->bins[c].data(), binned, width, weights);
+    histograms->totals[c] = level_histogram(height, histograms->bins[c].data(), binned, width, channel_weights);
   }
   return CoreStatus{};
 }
@@ -90,7 +97,7 @@ CoreStatus match_image_to_histograms(LayerImage &image, const float *weights,
       float *row = levels + static_cast<size_t>(y) * row_samples;
       for (size_t i = 0; i < row_samples; i += channels)
         for (int c = 0; c < channels; ++c)
-          if (lines[c]) row[i + c] = interpolated_level(*lines[c], row[i + c]);
+          if (lines[c] && std::isfinite(row[i + c])) row[i + c] = interpolated_level(*lines[c], row[i + c]);
     }
   });
   return CoreStatus{};

@@ -124,6 +124,13 @@ bool run_pellisand_dialog(GimpProcedure *procedure, GimpProcedureConfig *procedu
   add_row(highpass, 4, "Degree X:", spin(config, "degree-x", procedure_parameter(PARAM_DEGREE_X), 0));
   add_row(highpass, 5, "Degree Y:", spin(config, "degree-y", procedure_parameter(PARAM_DEGREE_Y), 0));
   add_row(highpass, 6, "Samples:", spin(config, "nsamples", procedure_parameter(PARAM_NSAMPLES), 0));
+  GtkWidget *editable = gimp_prop_check_button_new(config, "editable", "Keep editable (non-destructive filter)");
+  gtk_widget_set_tooltip_text(
+      editable,
+      "OK appends the high-pass to the layer's filters, where it can be edited, hidden or removed later and is "
+      "saved with the XCF. The layer mask then only limits where the filter shows: its weights do not enter the "
+      "filter's mean and fit as they do when the plug-in writes the pixels.");
+  gtk_grid_attach(highpass, editable, 0, 7, 2, 1);
   gtk_notebook_append_page(GTK_NOTEBOOK(notebook), GTK_WIDGET(highpass), gtk_label_new("Highpass"));
 
   gtk_widget_show_all(notebook);

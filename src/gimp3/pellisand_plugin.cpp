@@ -7,6 +7,7 @@
 
 #include "gimp3/config_settings.h"
 #include "gimp3/drawable_pixels.h"
+#include "gimp3/editable_highpass.h"
 #include "gimp3/gimp3_layer_checks.h"
 #include "gimp3/gimp3_layer_host.h"
 #include "gimp3/pellisand_dialog.h"
@@ -68,6 +69,16 @@ GimpValueArray *run(GimpProcedure *procedure, GimpRunMode run_mode, GimpImage *,
   // GIMP range-checks call values, but not values restored as last values.
   const CoreStatus valid = validate_settings(settings);
   if (!valid.ok) return fail(procedure, GIMP_PDB_CALLING_ERROR, valid.message);
+
+  // The colour adjustment has no editable filter: it writes pixels either way.
+  gboolean editable = FALSE;
+  g_object_get(config, "editable", &editable, nullptr);
+  if (editable && settings.method != METHOD_COLOR) {
+    const CoreStatus appended = append_highpass_filter(layer, settings);
+    if (run_mode != GIMP_RUN_NONINTERACTIVE) gimp_displays_flush();
+    if (!appended.ok) return fail(procedure, GIMP_PDB_EXECUTION_ERROR, appended.message);
+    return gimp_procedure_new_return_values(procedure, GIMP_PDB_SUCCESS, nullptr);
+  }
 
   GimpDrawable *templ = nullptr;
   g_object_get(config, "template", &templ, nullptr);

@@ -3,64 +3,53 @@
 #include <limits>
 #include <string>
 
-#include "highpass/polynome_model.h"
+#include "settings/declared_ranges.h"
 #include "settings/parameter_table.h"
 
 namespace {
 
 const auto FLAGS = static_cast<GParamFlags>(G_PARAM_READWRITE);
 
-// GIMP 3 spells the table's names with '-' for '_'.
-std::string name_of(const ParameterInfo &info) {
-  std::string name = info.name;
-  for (char &c : name)
-    if (c == '_') c = '-';
-  return name;
-}
-
-void add_int(GimpProcedure *p, int index, int min, int max) {
+void add_int(GimpProcedure *p, int index) {
   const ParameterInfo &s = procedure_parameter(index);
-  gimp_procedure_add_int_argument(p, name_of(s).c_str(), name_of(s).c_str(), s.description, min, max,
+  const ValueRange range = declared_range(index);
+  gimp_procedure_add_int_argument(p, declared_name(s).c_str(), declared_name(s).c_str(), s.description,
+                                  static_cast<int>(range.min), static_cast<int>(range.max),
                                   static_cast<int>(s.default_value), FLAGS);
 }
 
-// The table's sigma range excludes its lower end, 0; GIMP's ranges include
-// theirs, so the lowest declared sigma is the smallest positive float.
 void add_sigma(GimpProcedure *p, int index) {
   const ParameterInfo &s = procedure_parameter(index);
-  gimp_procedure_add_double_argument(p, name_of(s).c_str(), name_of(s).c_str(), s.description,
-                                     std::numeric_limits<float>::denorm_min(), s.call_range.max, s.default_value,
-                                     FLAGS);
+  const ValueRange range = declared_range(index);
+  gimp_procedure_add_double_argument(p, declared_name(s).c_str(), declared_name(s).c_str(), s.description,
+                                     range.min, range.max, s.default_value, FLAGS);
 }
 
 }  // namespace
 
 void add_pellisand_arguments(GimpProcedure *p) {
-  // The 2.10 host takes any int32 for the method and degrees, but every
-  // method above 2 acts as 2 and every degree from 4 up (or negative) as 4,
-  // so the dialog's ranges declare every distinct behaviour.
-  const ParameterInfo &method = procedure_parameter(PARAM_METHOD);
-  add_int(p, PARAM_METHOD, static_cast<int>(method.dialog_range.min), static_cast<int>(method.dialog_range.max));
+  add_int(p, PARAM_METHOD);
   // A layer cannot be written into the last values (GIMP 3.2 warns on every
   // interactive run when asked to); "last-template" keeps its id instead.
   const ParameterInfo &templ = procedure_parameter(PARAM_TEMPLATE);
   gimp_procedure_add_drawable_argument(p, templ.name, templ.name, templ.description, TRUE,
                                        static_cast<GParamFlags>(FLAGS | GIMP_PARAM_DONT_SERIALIZE));
   const ParameterInfo &blur = procedure_parameter(PARAM_COLOR_BLUR);
-  gimp_procedure_add_boolean_argument(p, name_of(blur).c_str(), name_of(blur).c_str(), blur.description,
+  gimp_procedure_add_boolean_argument(p, declared_name(blur).c_str(), declared_name(blur).c_str(), blur.description,
                                       blur.default_value != 0, FLAGS);
   add_sigma(p, PARAM_XSIGMA);
   add_sigma(p, PARAM_YSIGMA);
-  const ParameterInfo &degree = procedure_parameter(PARAM_DEGREE_X);
-  add_int(p, PARAM_DEGREE_X, static_cast<int>(degree.dialog_range.min), static_cast<int>(degree.dialog_range.max));
-  add_int(p, PARAM_DEGREE_Y, static_cast<int>(degree.dialog_range.min), static_cast<int>(degree.dialog_range.max));
-  // The fit has 15 unknowns and fails with fewer samples.
-  add_int(p, PARAM_NSAMPLES, POLYNOME_TERM_COUNT, G_MAXINT32);
+  add_int(p, PARAM_DEGREE_X);
+  add_int(p, PARAM_DEGREE_Y);
+  add_int(p, PARAM_NSAMPLES);
+  const ParameterInfo &editable = gimp3_setting(GIMP3_SETTING_EDITABLE);
+  gimp_procedure_add_boolean_argument(p, editable.name, editable.name, editable.description,
+                                      editable.default_value != 0, FLAGS);
   // The colour blur's own sigmas, which the dialog sets; a call's xsigma and
   // ysigma stand for them in a non-interactive run, as in GIMP 2.10.
   for (int index : {SETTING_COLOR_XSIGMA, SETTING_COLOR_YSIGMA}) {
     const ParameterInfo &s = record_setting(index);
-    gimp_procedure_add_double_aux_argument(p, name_of(s).c_str(), name_of(s).c_str(), s.description,
+    gimp_procedure_add_double_aux_argument(p, declared_name(s).c_str(), declared_name(s).c_str(), s.description,
                                            std::numeric_limits<float>::denorm_min(), s.call_range.max,
                                            s.default_value, FLAGS);
   }

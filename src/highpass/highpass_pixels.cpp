@@ -3,9 +3,11 @@
 #include <cstddef>
 #include <functional>
 #include <memory>
+#include <vector>
 
 #include "highpass/low_frequency_removal.h"
 #include "planes/channel_conversion.h"
+#include "planes/non_finite_samples.h"
 #include "planes/plane.h"
 
 namespace {
@@ -14,7 +16,7 @@ namespace {
 // channel i, `write` puts it back.
 CoreStatus highpass_channels(int width, int height, int channels, int processed, const float *weights,
                              const OperationSettings &settings, SamplingGenerator *generator,
-                             const ProgressFn &progress, bool clamp,
+                             const ProgressFn &progress, bool clamp, bool levels,
                              const std::function<void(int channel, float *plane)> &read,
                              const std::function<void(int channel, const float *plane)> &write) {
   // Each channel and each work plane is written whole before it is read.
@@ -29,10 +31,16 @@ CoreStatus highpass_channels(int width, int height, int channels, int processed,
   float start = 0.0f;
   for (int i = 0; i < processed; ++i) {
     read(i, channel.get());
+    // Bytes are always finite; levels may hold NaN or infinities.
+    const NonFiniteSamples found = levels ? find_non_finite(channel.get(), width, height) : NonFiniteSamples();
+    std::vector<float> kept_weights;
+    if (found.any()) kept_weights = set_aside(found, channel.get(), weights, width, height);
     const float end = static_cast<float>(start + step);
-    CoreStatus status = remove_low_frequencies(settings, channel.get(), width, height, weights, work, start, end,
-                                               generator, progress, clamp);
+    CoreStatus status = remove_low_frequencies(settings, channel.get(), width, height,
+                                               found.any() ? kept_weights.data() : weights, work, start, end,
+                                               generator, progress, clamp, found.any() ? &found.at : nullptr);
     if (!status.ok) return status;
+    put_back(found, channel.get());
     write(i, channel.get());
     start = end;
   }
@@ -46,7 +54,7 @@ CoreStatus highpass_pixels(uint8_t *pixels, int width, int height, int bpp, int 
                            const ProgressFn &progress) {
   const size_t row_stride = static_cast<size_t>(bpp) * width;
   return highpass_channels(
-      width, height, bpp, processed, weights, settings, generator, progress, true,
+      width, height, bpp, processed, weights, settings, generator, progress, true, false,
       [&](int i, float *plane) { read_channel(height, plane, width, pixels, row_stride, bpp, i); },
       [&](int i, const float *plane) { write_channel(height, pixels, i, width, row_stride, bpp, plane); });
 }
@@ -56,7 +64,7 @@ CoreStatus highpass_levels(float *levels, int width, int height, int channels, i
                            const ProgressFn &progress) {
   const size_t row_stride = static_cast<size_t>(channels) * width;
   return highpass_channels(
-      width, height, channels, processed, weights, settings, generator, progress, !unbounded,
+      width, height, channels, processed, weights, settings, generator, progress, !unbounded, true,
       [&](int i, float *plane) { read_level_channel(height, plane, width, levels, row_stride, channels, i); },
       [&](int i, const float *plane) {
         write_level_channel(height, levels, i, width, row_stride, channels, plane, !unbounded);

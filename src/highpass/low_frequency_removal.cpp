@@ -60,7 +60,8 @@ CoreStatus refuse_sample_count(uint32_t nsamples) {
 CoreStatus remove_low_frequencies(const OperationSettings &settings, float *plane, int width,
                                   int height, const float *weights, float *const work[4],
                                   float progress_start, float progress_end,
-                                  SamplingGenerator *generator, const ProgressFn &progress, bool clamp) {
+                                  SamplingGenerator *generator, const ProgressFn &progress, bool clamp,
+                                  const std::vector<size_t> *excluded) {
   const float mid = static_cast<float>((progress_start + progress_end) * 0.5);
   const float *blurred = work[2];
   const float *blurred_weights = work[3];
@@ -87,9 +88,17 @@ CoreStatus remove_low_frequencies(const OperationSettings &settings, float *plan
     valid = rows_valid;
     sum = rows_sum;
   };
+  const bool excluding = excluded && !excluded->empty();
   blur_plane(work[2], work[3], plane, work[0], work[1], width, height, weights,
-             settings.hp_xsigma, settings.hp_ysigma, progress_start, mid, progress, add_rows);
+             settings.hp_xsigma, settings.hp_ysigma, progress_start, mid, progress,
+             excluding ? RowsDone() : add_rows);
   if (!core_work_wanted()) return cancelled();
+  if (excluding) {
+    // Invalid from here on, so that the same sum, in pixel order, and the
+    // sampling pass them by.
+    for (size_t i : *excluded) work[3][i] = 0.0f;
+    add_rows(0, height);
+  }
   // With no valid pixel at all there is no mean to restore.
   if (valid == 0 || valid < static_cast<int64_t>(count) / 10) return CoreStatus{};
   const double mean = sum / static_cast<double>(valid);

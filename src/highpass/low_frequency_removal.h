@@ -2,6 +2,9 @@
 // channel's mean level back.
 #pragma once
 
+#include <cstddef>
+#include <vector>
+
 #include "highpass/sampling_generator.h"
 #include "planes/core_status.h"
 #include "planes/progress.h"
@@ -15,8 +18,11 @@ constexpr float VALID_BLUR_WEIGHT = 0.0625f;
 // is left as it was when too few pixels are valid; a failed fit is returned
 // with its message and also leaves the channel as it was, as does cancelled()
 // once core_work_wanted() is false. New levels are clamped to 0..1 unless
-// `clamp` is false (float precisions).
+// `clamp` is false (float precisions). The pixels at `excluded` (ascending
+// indices, or null), whose samples were set aside with weight 0, count in
+// neither the mean nor the samples.
 CoreStatus remove_low_frequencies(const OperationSettings &settings, float *plane, int width,
                                   int height, const float *weights, float *const work[4],
                                   float progress_start, float progress_end,
-                                  SamplingGenerator *generator, const ProgressFn &progress, bool clamp = true);
+                                  SamplingGenerator *generator, const ProgressFn &progress, bool clamp = true,
+                                  const std::vector<size_t> *excluded = nullptr);

@@ -1,6 +1,13 @@
-// The last step of each blur pass, shared by the reference and the fast
-// path so that both round alike.
+// The arithmetic that the reference and the fast path share, so that both
+// round alike: the multiply-add of a tap and the last step of each pass.
 #pragma once
+
+#include <cmath>
+
+// k * x + sum, in one rounding where the path fuses multiply-adds.
+inline double blur_multiply_add(double k, double x, double sum, bool fused) {
+  return fused ? std::fma(k, x, sum) : k * x + sum;
+}
 
 // Border pixels see fewer taps; f = (2r + 1) / n scales their sums back up
 // by the number of taps cut off, so the weights near a border exceed 1 a

@@ -1,9 +1,10 @@
 // The fast blur: the reference's arithmetic, reorganised. Each pass copies
-// a stretch of its input into a zero-padded double buffer, so that every
-// output, at a border or not, runs over the full 2r + 1 taps: the padding
-// adds +0.0 to sums that start at +0.0, which changes no bit. The vector
-// loops (blur_sums.h) then sum many neighbouring outputs at once, and the
-// scalar tail that forms the averages is the reference's own.
+// a stretch of its input (multiplied by its weights) into a zero-padded
+// double buffer, so that every output, at a border or not, runs over the
+// full 2r + 1 taps: a padded sample adds +0.0 to its pair, which changes no
+// bit. The vector loop (blur_sums.h) then sums many neighbouring outputs
+// at once, and the scalar tail that forms the averages is the reference's
+// own.
 #include "planes/blur_plane.h"
 
 #include <algorithm>
@@ -53,26 +54,27 @@ std::vector<double> border_factors(int size, int r) {
   return f;
 }
 
-// The weight sums when every tap weight is kernel[t]: the taps inside the
-// axis, added in the reference's order. Interior windows share one sum;
-// border windows each have their own.
-std::vector<double> window_sums(const double *kernel, int size, int r) {
+// The weight sums of every window when each sample inside the axis weighs
+// `weight` (1 without weights): the reference's pairs in its order.
+// Interior windows share one sum; border windows each have their own.
+std::vector<double> uniform_weight_sums(const double *kernel, int size, int r, double weight, bool fused) {
   std::vector<double> sums(static_cast<size_t>(size));
   bool have_interior = false;
   double interior = 0.0;
   for (int p = 0; p < size; ++p) {
-    const int lo = window_low(p, r), hi = window_high(p, r, size);
-    const bool full = lo == p - r && hi == p + r;
+    const bool full = p - r >= 0 && p + r < size;
     if (full && have_interior) {
       sums[p] = interior;
       continue;
     }
     double sum = 0.0;
-    for (int i = lo; i <= hi; ++i) sum += kernel[i - p + r];
-    sums[p] = sum;
+    for (int d = r; d >= 1; --d)
+      sum = blur_multiply_add(kernel[r + d], (p - d >= 0 ? weight : 0.0) + (p + d < size ? weight : 0.0), sum,
+                              fused);
+    sums[p] = blur_multiply_add(kernel[r], weight, sum, fused);
     if (full) {
       have_interior = true;
-      interior = sum;
+      interior = sums[p];
     }
   }
   return sums;
@@ -104,12 +106,18 @@ class PassBuffers {
 
 // Positions first .. first + count - 1 of rows y0 .. y0 + lines - 1 as
 // buffer rows of BLUR_GROUP doubles, one lane per row; zero outside the
-// plane and in the lanes of absent rows.
-void fill_row_group(double *dest, const float *plane, int width, int y0, int lines, int first,
+// plane and in the lanes of absent rows. With `factors`, each sample is
+// multiplied by the factor at its place (exact: two floats' product fits a
+// double).
+void fill_row_group(double *dest, const float *plane, const float *factors, int width, int y0, int lines, int first,
                     int count) {
-  const float *line[BLUR_GROUP];
-  for (int l = 0; l < BLUR_GROUP; ++l)
-    line[l] = plane + static_cast<size_t>(y0 + (l < lines ? l : 0)) * width;
+  const size_t start[BLUR_GROUP] = {
+      static_cast<size_t>(y0) * width, static_cast<size_t>(y0 + (1 < lines ? 1 : 0)) * width,
+      static_cast<size_t>(y0 + (2 < lines ? 2 : 0)) * width, static_cast<size_t>(y0 + (3 < lines ? 3 : 0)) * width};
+  const auto sample = [&](int l, int x) {
+    const size_t at = start[l] + static_cast<size_t>(x);
+    return factors ? static_cast<double>(plane[at]) * static_cast<double>(factors[at]) : static_cast<double>(plane[at]);
+  };
   // The stretch inside the plane, where every lane of a full group is a copy.
   const int inside_begin = std::min(count, std::max(0, -first));
   const int inside_end = std::max(inside_begin, std::min(count, width - first));
@@ -117,22 +125,21 @@ void fill_row_group(double *dest, const float *plane, int width, int y0, int lin
     double *lanes = dest + static_cast<size_t>(j) * BLUR_GROUP;
     const int x = first + j;
     if (lines == BLUR_GROUP && j >= inside_begin && j < inside_end) {
-      for (int l = 0; l < BLUR_GROUP; ++l) lanes[l] = line[l][x];
+      for (int l = 0; l < BLUR_GROUP; ++l) lanes[l] = sample(l, x);
     } else {
-      for (int l = 0; l < BLUR_GROUP; ++l)
-        lanes[l] = (l < lines && x >= 0 && x < width) ? static_cast<double>(line[l][x]) : 0.0;
+      for (int l = 0; l < BLUR_GROUP; ++l) lanes[l] = (l < lines && x >= 0 && x < width) ? sample(l, x) : 0.0;
     }
   }
 }
 
 void blur_rows(const BlurSums &sums, const float *src, const float *weights, float *h_values,
-               float *h_weights, int width, int height, const double *kernel, int rx) {
+               float *h_weights, int width, int height, const double *kernel, int rx, bool fused) {
   const int taps = 2 * rx + 1;
   const int chunk = std::min(ROW_CHUNK, width);
   const std::vector<double> f = border_factors(width, rx);
   // Without weights the weight sums do not depend on the row.
   const std::vector<double> kernel_sums =
-      weights ? std::vector<double>() : window_sums(kernel, width, rx);
+      weights ? std::vector<double>() : uniform_weight_sums(kernel, width, rx, 1.0, fused);
 
   // Allocated here, so that a shortage is met on the calling thread.
   const int groups = (height + BLUR_GROUP - 1) / BLUR_GROUP;
@@ -150,12 +157,11 @@ void blur_rows(const BlurSums &sums, const float *src, const float *weights, flo
       const int lines = std::min(BLUR_GROUP, height - y0);
       for (int x0 = 0; x0 < width; x0 += chunk) {
         const int n = std::min(chunk, width - x0);
-        fill_row_group(b.values(), src, width, y0, lines, x0 - rx, n + 2 * rx);
+        fill_row_group(b.values(), src, weights, width, y0, lines, x0 - rx, n + 2 * rx);
+        sums.window_sums(kernel, taps, b.values(), n, b.sum_v());
         if (weights) {
-          fill_row_group(b.weights(), weights, width, y0, lines, x0 - rx, n + 2 * rx);
-          sums.weighted(kernel, taps, b.values(), b.weights(), n, b.sum_w(), b.sum_v());
-        } else {
-          sums.unweighted(kernel, taps, b.values(), n, b.sum_v());
+          fill_row_group(b.weights(), weights, nullptr, width, y0, lines, x0 - rx, n + 2 * rx);
+          sums.window_sums(kernel, taps, b.weights(), n, b.sum_w());
         }
         for (int l = 0; l < lines; ++l) {
           const size_t row = static_cast<size_t>(y0 + l) * width;
@@ -173,21 +179,26 @@ void blur_rows(const BlurSums &sums, const float *src, const float *weights, flo
 
 // Rows first .. first + count - 1 of columns x0 .. x0 + STRIP - 1, as
 // STRIP / BLUR_GROUP groups of `group_size` doubles, each a column of buffer
-// rows with one lane per column; zero outside the plane.
-void fill_column_groups(double *dest, size_t group_size, const float *plane, int width, int height,
-                        int x0, int columns, int first, int count) {
+// rows with one lane per column; zero outside the plane. With `factors`,
+// each sample is multiplied by the factor at its place, as above.
+void fill_column_groups(double *dest, size_t group_size, const float *plane, const float *factors, int width,
+                        int height, int x0, int columns, int first, int count) {
   for (int j = 0; j < count; ++j) {
     const int y = first + j;
     double *row = dest + static_cast<size_t>(j) * BLUR_GROUP;
-    const float *line = plane + static_cast<size_t>(y >= 0 && y < height ? y : 0) * width + x0;
+    const size_t line = static_cast<size_t>(y >= 0 && y < height ? y : 0) * width + x0;
+    const auto sample = [&](int c) {
+      return factors ? static_cast<double>(plane[line + c]) * static_cast<double>(factors[line + c])
+                     : static_cast<double>(plane[line + c]);
+    };
     for (int g = 0; g < STRIP / BLUR_GROUP; ++g) {
       double *lanes = row + g * group_size;
       if (y >= 0 && y < height && (g + 1) * BLUR_GROUP <= columns) {
-        for (int l = 0; l < BLUR_GROUP; ++l) lanes[l] = line[g * BLUR_GROUP + l];
+        for (int l = 0; l < BLUR_GROUP; ++l) lanes[l] = sample(g * BLUR_GROUP + l);
       } else {
         for (int l = 0; l < BLUR_GROUP; ++l) {
           const int c = g * BLUR_GROUP + l;
-          lanes[l] = (y >= 0 && y < height && c < columns) ? static_cast<double>(line[c]) : 0.0;
+          lanes[l] = (y >= 0 && y < height && c < columns) ? sample(c) : 0.0;
         }
       }
     }
@@ -249,22 +260,17 @@ class RowHandover {
 };
 
 // `uniform_rows`: every row of h_weights is the same (there were no
-// weights). Groups of columns whose horizontal weight equals the common
-// interior value then take the kernel scaled by it once, and their weight
-// sums from a table.
+// weights). Strips of columns whose horizontal weight equals the common
+// interior value then take their weight sums from a table.
 void blur_columns(const BlurSums &sums, const float *h_values, const float *h_weights, float *dest,
                   float *dest_weights, int width, int height, const double *kernel, int ry,
-                  bool uniform_rows, const RowsDone &rows_done) {
+                  bool uniform_rows, bool fused, const RowsDone &rows_done) {
   const int taps = 2 * ry + 1;
   const std::vector<double> f = border_factors(height, ry);
 
   const float common = h_weights[width / 2];
-  std::vector<double> scaled, scaled_sums;
-  if (uniform_rows) {
-    scaled.resize(static_cast<size_t>(taps));
-    for (int t = 0; t < taps; ++t) scaled[t] = kernel[t] * static_cast<double>(common);
-    scaled_sums = window_sums(scaled.data(), height, ry);
-  }
+  const std::vector<double> scaled_sums =
+      uniform_rows ? uniform_weight_sums(kernel, height, ry, static_cast<double>(common), fused) : std::vector<double>();
 
   const int strips = (width + STRIP - 1) / STRIP;
   const int strip_rows = std::min(STRIP_ROWS, height);
@@ -290,22 +296,19 @@ void blur_columns(const BlurSums &sums, const float *h_values, const float *h_we
       bool scaled_strip = uniform_rows;
       for (int c = 0; c < columns && scaled_strip; ++c) scaled_strip = h_weights[x0 + c] == common;
 
-      fill_column_groups(b.values(), group_size, h_values, width, height, x0, columns, y0 - ry,
+      fill_column_groups(b.values(), group_size, h_values, h_weights, width, height, x0, columns, y0 - ry,
                          rows + 2 * ry);
       if (!scaled_strip)
-        fill_column_groups(b.weights(), group_size, h_weights, width, height, x0, columns, y0 - ry,
+        fill_column_groups(b.weights(), group_size, h_weights, nullptr, width, height, x0, columns, y0 - ry,
                            rows + 2 * ry);
       // The sums of every group first, then the averages row by row, so that
       // the planes are read and written a cache line at a time.
       const size_t sums_size = static_cast<size_t>(rows) * BLUR_GROUP;
       for (int g = 0; g * BLUR_GROUP < columns; ++g) {
         const size_t offset = g * group_size;
-        if (scaled_strip)
-          sums.unweighted(scaled.data(), taps, b.values() + offset, rows,
-                          b.sum_v() + g * sums_size);
-        else
-          sums.weighted(kernel, taps, b.values() + offset, b.weights() + offset, rows,
-                        b.sum_w() + g * sums_size, b.sum_v() + g * sums_size);
+        sums.window_sums(kernel, taps, b.values() + offset, rows, b.sum_v() + g * sums_size);
+        if (!scaled_strip)
+          sums.window_sums(kernel, taps, b.weights() + offset, rows, b.sum_w() + g * sums_size);
       }
       for (int j = 0; j < rows; ++j) {
         const int y = y0 + j;
@@ -372,11 +375,12 @@ void blur_plane(float *dest, float *dest_weights, const float *src, float *scrat
     return;
   }
   const BlurSums &sums = blur_sums_for(path);
+  const bool fused = simd_path_fuses(path);
   double kernel[MAX_KERNEL_TAPS];
 
   const int rx = blur_radius(xsigma);
   make_blur_kernel(rx, kernel, xsigma);
-  blur_rows(sums, src, weights, scratch_values, scratch_weights, width, height, kernel, rx);
+  blur_rows(sums, src, weights, scratch_values, scratch_weights, width, height, kernel, rx, fused);
   report_progress(progress, (progress_start + progress_end) * 0.5);
   if (!core_work_wanted()) {
     clear_result(dest, dest_weights, width, height);
@@ -386,7 +390,7 @@ void blur_plane(float *dest, float *dest_weights, const float *src, float *scrat
   const int ry = blur_radius(ysigma);
   make_blur_kernel(ry, kernel, ysigma);
   blur_columns(sums, scratch_values, scratch_weights, dest, dest_weights, width, height, kernel, ry,
-               weights == nullptr, rows_done);
+               weights == nullptr, fused, rows_done);
   if (!core_work_wanted()) clear_result(dest, dest_weights, width, height);
   report_progress(progress, progress_end);
 }

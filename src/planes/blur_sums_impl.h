@@ -1,15 +1,20 @@
-// The blur's inner loops, written once over GCC vector types and compiled
+// The blur's inner loop, written once over GCC vector types and compiled
 // once per instruction set: the including file defines BLUR_SUMS_NAMESPACE,
-// BLUR_SUMS_VECTOR_BYTES and the outputs computed at once, BLUR_SUMS_WEIGHTED_SPAN
-// and BLUR_SUMS_UNWEIGHTED_SPAN. Everything here has internal linkage or lives
-// in that namespace, so the linker cannot hand AVX2 code to the baseline
-// build; no std:: calls for the same reason.
+// BLUR_SUMS_VECTOR_BYTES, BLUR_SUMS_SPAN (outputs summed at once) and
+// BLUR_SUMS_FUSED (1: fused multiply-adds, AVX2 + FMA only). Everything
+// here has internal linkage or lives in that namespace, so the linker
+// cannot hand AVX2 code to the baseline build; no std:: calls for the same
+// reason.
 //
 // SPAN neighbouring outputs are summed at once: enough independent
 // accumulators to hide the latency of the additions, and their windows
 // overlap, so that the buffer rows come from the L1 cache.
 
 #include "planes/blur_sums.h"
+
+#if BLUR_SUMS_FUSED
+#include <immintrin.h>
+#endif
 
 namespace BLUR_SUMS_NAMESPACE {
 namespace {
@@ -27,61 +32,55 @@ inline Vec load(const double *p) {
 
 inline void store(double *p, Vec v) { __builtin_memcpy(p, &v, sizeof v); }
 
-// Outputs first .. first + SPAN - 1, tap by tap. Buffer row p + t is tap t
-// of output p, so the SPAN outputs of one tap read neighbouring rows that
-// the cache already holds, and their accumulators are independent.
-template <int SPAN, bool WEIGHTED>
-void span_sums(const double *kernel, int taps, const double *values, const double *weights,
-               int first, double *sum_w, double *sum_v) {
-  Vec sw[SPAN][VECTORS] = {}, sv[SPAN][VECTORS] = {};
-  const double *v = values + static_cast<long>(first) * BLUR_GROUP;
-  const double *m = weights + static_cast<long>(first) * BLUR_GROUP;
-  for (int t = 0; t < taps; ++t, v += BLUR_GROUP, m += BLUR_GROUP) {
-    // Hide that row p + t of this tap is row (p + 1) + (t - 1) of the next:
-    // carrying loads across taps in registers (-O3's predictive commoning)
-    // runs out of registers and spills the accumulators.
-    __asm__("" : "+r"(v), "+r"(m));
-    const double k = kernel[t];
+// k * x + sum: one rounding where fused, two otherwise (the build never
+// contracts on its own), as the reference's multiply_add.
+inline Vec multiply_add(double k, Vec x, Vec sum) {
+#if BLUR_SUMS_FUSED
+  return _mm256_fmadd_pd(_mm256_set1_pd(k), x, sum);
+#else
+  return k * x + sum;
+#endif
+}
+
+// Outputs first .. first + SPAN - 1, pair by pair from the outermost in:
+// output p's centre is buffer row p + r, and the rows at p + r - d and
+// p + r + d share the tap kernel[r + d]. The SPAN outputs of one pair read
+// neighbouring rows that the cache already holds, and their accumulators
+// are independent.
+template <int SPAN>
+void span_sums(const double *kernel, int r, const double *values, int first, double *sums) {
+  Vec s[SPAN][VECTORS] = {};
+  const double *centre = values + static_cast<long>(first + r) * BLUR_GROUP;
+  for (int d = r; d >= 1; --d) {
+    const double *below = centre - static_cast<long>(d) * BLUR_GROUP;
+    const double *above = centre + static_cast<long>(d) * BLUR_GROUP;
+    // Keeps -O3 from carrying rows across pairs in registers, which runs
+    // out of registers and spills the accumulators.
+    __asm__("" : "+r"(below), "+r"(above));
+    const double k = kernel[r + d];
     for (int q = 0; q < SPAN; ++q)
       for (int j = 0; j < VECTORS; ++j) {
         const int at = q * BLUR_GROUP + j * LANES;
-        if (WEIGHTED) {
-          const Vec w = k * load(m + at);
-          sw[q][j] += w;
-          sv[q][j] += w * load(v + at);
-        } else {
-          sv[q][j] += k * load(v + at);
-        }
+        s[q][j] = multiply_add(k, load(below + at) + load(above + at), s[q][j]);
       }
   }
   for (int q = 0; q < SPAN; ++q)
     for (int j = 0; j < VECTORS; ++j) {
-      const long at = static_cast<long>(first + q) * BLUR_GROUP + j * LANES;
-      if (WEIGHTED) store(sum_w + at, sw[q][j]);
-      store(sum_v + at, sv[q][j]);
+      const int at = q * BLUR_GROUP + j * LANES;
+      store(sums + static_cast<long>(first + q) * BLUR_GROUP + j * LANES,
+            multiply_add(kernel[r], load(centre + at), s[q][j]));
     }
 }
 
-template <int SPAN, bool WEIGHTED>
-void all_sums(const double *kernel, int taps, const double *values, const double *weights,
-              int count, double *sum_w, double *sum_v) {
+void window_sums(const double *kernel, int taps, const double *values, int count, double *sums) {
+  const int r = taps / 2;
   int p = 0;
-  for (; p + SPAN <= count; p += SPAN)
-    span_sums<SPAN, WEIGHTED>(kernel, taps, values, weights, p, sum_w, sum_v);
-  for (; p < count; ++p) span_sums<1, WEIGHTED>(kernel, taps, values, weights, p, sum_w, sum_v);
-}
-
-void weighted(const double *kernel, int taps, const double *values, const double *weights,
-              int count, double *sum_w, double *sum_v) {
-  all_sums<BLUR_SUMS_WEIGHTED_SPAN, true>(kernel, taps, values, weights, count, sum_w, sum_v);
-}
-
-void unweighted(const double *kernel, int taps, const double *values, int count, double *sum_v) {
-  all_sums<BLUR_SUMS_UNWEIGHTED_SPAN, false>(kernel, taps, values, values, count, nullptr, sum_v);
+  for (; p + BLUR_SUMS_SPAN <= count; p += BLUR_SUMS_SPAN) span_sums<BLUR_SUMS_SPAN>(kernel, r, values, p, sums);
+  for (; p < count; ++p) span_sums<1>(kernel, r, values, p, sums);
 }
 
 }  // namespace
 
-extern const BlurSums sums = {weighted, unweighted};
+extern const BlurSums sums = {window_sums};
 
 }  // namespace BLUR_SUMS_NAMESPACE

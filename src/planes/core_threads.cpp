@@ -8,11 +8,12 @@
 #include <thread>
 #include <vector>
 
-#include "planes/core_cancel.h"
 
 namespace {
 
-std::atomic<int> configured_threads{0};
+// The calling thread's own: an operation's threads carry it (run_workers,
+// ScopedCoreWorkOnThread), so operations at once each keep their count.
+thread_local int configured_threads = 0;
 
 int hardware_threads() {
   return std::max(1, static_cast<int>(std::thread::hardware_concurrency()));
@@ -20,16 +21,20 @@ int hardware_threads() {
 
 }  // namespace
 
-void set_core_thread_count(int count) {
-  configured_threads.store(count, std::memory_order_relaxed);
+void set_core_thread_count(int count) { configured_threads = count; }
+
+int configured_core_thread_count() { return configured_threads; }
+
+int core_thread_count() { return configured_threads >= 1 ? configured_threads : hardware_threads(); }
+
+CoreWork current_core_work() { return CoreWork{configured_threads, current_still_wanted()}; }
+
+ScopedCoreWorkOnThread::ScopedCoreWorkOnThread(const CoreWork &work)
+    : previous_threads_(configured_threads), check_(work.still_wanted) {
+  configured_threads = work.threads;
 }
 
-int configured_core_thread_count() { return configured_threads.load(std::memory_order_relaxed); }
-
-int core_thread_count() {
-  const int count = configured_threads.load(std::memory_order_relaxed);
-  return count >= 1 ? count : hardware_threads();
-}
+ScopedCoreWorkOnThread::~ScopedCoreWorkOnThread() { configured_threads = previous_threads_; }
 
 int worker_count_for(int task_count) {
   return std::max(1, std::min(core_thread_count(), task_count));
@@ -39,7 +44,8 @@ namespace {
 
 // Threads kept from one job to the next: starting fifteen threads costs
 // about a millisecond, as much as a whole pass over a channel's bytes.
-// One job at a time; a job's workers must not start jobs of their own.
+// One job at a time (a job's workers must not start jobs of their own); a
+// job that finds the pool busy, another operation's, gets threads of its own.
 class WorkerPool {
  public:
   ~WorkerPool() {
@@ -51,8 +57,10 @@ class WorkerPool {
     for (std::thread &t : threads_) t.join();
   }
 
-  void run(int workers, const std::function<void(int worker)> &job) {
-    std::lock_guard<std::mutex> one_job(job_mutex_);
+  // False, having run nothing, when the pool is busy with another job.
+  bool try_run(int workers, const std::function<void(int worker)> &job) {
+    std::unique_lock<std::mutex> one_job(job_mutex_, std::try_to_lock);
+    if (!one_job.owns_lock()) return false;
     const int helpers = grow(workers - 1);
     {
       std::lock_guard<std::mutex> lock(mutex_);
@@ -71,6 +79,7 @@ class WorkerPool {
       throw;
     }
     wait_for_helpers();
+    return true;
   }
 
  private:
@@ -125,6 +134,26 @@ WorkerPool &worker_pool() {
   return pool;
 }
 
+// As the pool runs a job, on threads started for this one job; a thread
+// that cannot be started leaves its tasks to the others.
+void run_on_own_threads(int workers, const std::function<void(int worker)> &job) {
+  std::vector<std::thread> helpers;
+  for (int index = 1; index < workers; ++index) {
+    try {
+      helpers.emplace_back(job, index);
+    } catch (const std::system_error &) {
+      break;
+    }
+  }
+  try {
+    job(0);
+  } catch (...) {
+    for (std::thread &t : helpers) t.join();
+    throw;
+  }
+  for (std::thread &t : helpers) t.join();
+}
+
 }  // namespace
 
 void run_workers(int workers, const std::function<void(int worker)> &worker) {
@@ -132,12 +161,13 @@ void run_workers(int workers, const std::function<void(int worker)> &worker) {
     worker(0);
     return;
   }
-  // The pool's threads work for the caller's operation and ask its check.
-  const StillWanted *check = current_still_wanted();
-  worker_pool().run(workers, [&](int index) {
-    const ScopedStillWantedOnThread on_this_thread(check);
+  // The helper threads work for the caller's operation: its count and check.
+  const CoreWork work = current_core_work();
+  const std::function<void(int)> job = [&](int index) {
+    const ScopedCoreWorkOnThread on_this_thread(work);
     worker(index);
-  });
+  };
+  if (!worker_pool().try_run(workers, job)) run_on_own_threads(workers, job);
 }
 
 void parallel_tasks(int tasks, const std::function<void(int task)> &body) {

@@ -5,11 +5,38 @@
 #include <atomic>
 #include <functional>
 
-// Below 1 means "as many as the processor has".
+#include "planes/core_cancel.h"
+
+// The calling thread's count, for the work it does and hands to the core's
+// threads; below 1 means "as many as the processor has". Each operation
+// sets its own (run_operation), so operations at once in one process do not
+// see each other's.
 void set_core_thread_count(int count);
 int core_thread_count();
 // The count as set, before "below 1" is resolved.
 int configured_core_thread_count();
+
+// What a thread knows of the operation it works for: its thread count and
+// its cancellation check. A thread that the operation starts itself takes
+// both over for its lifetime with ScopedCoreWorkOnThread; run_workers does
+// so for the pool's threads.
+struct CoreWork {
+  int threads;
+  const StillWanted *still_wanted;
+};
+CoreWork current_core_work();
+
+class ScopedCoreWorkOnThread {
+ public:
+  explicit ScopedCoreWorkOnThread(const CoreWork &work);
+  ~ScopedCoreWorkOnThread();
+  ScopedCoreWorkOnThread(const ScopedCoreWorkOnThread &) = delete;
+  ScopedCoreWorkOnThread &operator=(const ScopedCoreWorkOnThread &) = delete;
+
+ private:
+  const int previous_threads_;
+  const ScopedStillWantedOnThread check_;
+};
 
 // Sets the count for its own lifetime and then restores the one before, so
 // that a failed test or an early return cannot leak it to later work.
@@ -49,8 +76,8 @@ int worker_count_for(int task_count);
 // kept for the purpose, and returns when all have finished. If a thread
 // cannot be started the others (the caller's among them) take over its
 // tasks, so a worker must loop on a shared TaskQueue rather than own a fixed
-// share. Calls from several threads run one after the other; a worker must
-// not call run_workers itself.
+// share. Calls from several threads at once each get threads (the kept ones
+// serve one call at a time); a worker must not call run_workers itself.
 void run_workers(int workers, const std::function<void(int worker)> &worker);
 
 // Calls body(task) once for each task 0 .. tasks-1, spread over the core's

@@ -6,15 +6,55 @@ namespace {
 
 std::atomic<SimdPath> forced_path{SimdPath::automatic};
 
+// libgcc checks that the operating system saves the AVX registers too.
 bool cpu_has_avx2() {
-  // libgcc checks that the operating system saves the AVX registers too.
   __builtin_cpu_init();
   return __builtin_cpu_supports("avx2");
 }
 
+bool cpu_has_avx2_fma() { return cpu_has_avx2() && __builtin_cpu_supports("fma"); }
+
+SimdPath best_supported() {
+  if (cpu_has_avx2_fma()) return SimdPath::avx2_fma;
+  return cpu_has_avx2() ? SimdPath::avx2 : SimdPath::baseline;
+}
+
 }  // namespace
 
-bool simd_path_supported(SimdPath path) { return path != SimdPath::avx2 || cpu_has_avx2(); }
+bool simd_path_supported(SimdPath path) {
+  switch (path) {
+    case SimdPath::avx2:
+      return cpu_has_avx2();
+    case SimdPath::avx2_fma:
+      return cpu_has_avx2_fma();
+    case SimdPath::automatic:
+    case SimdPath::scalar:
+    case SimdPath::baseline:
+      break;
+  }
+  return true;
+}
+
+bool simd_path_fuses(SimdPath path) {
+  if (path == SimdPath::automatic || path == SimdPath::scalar) path = best_supported();
+  return path == SimdPath::avx2_fma;
+}
+
+const char *simd_path_name(SimdPath path) {
+  switch (path) {
+    case SimdPath::automatic:
+      return "automatic";
+    case SimdPath::scalar:
+      return "scalar";
+    case SimdPath::baseline:
+      return "sse2";
+    case SimdPath::avx2:
+      return "avx2";
+    case SimdPath::avx2_fma:
+      return "avx2+fma";
+  }
+  return "?";
+}
 
 bool force_simd_path(SimdPath path) {
   if (!simd_path_supported(path)) return false;
@@ -26,6 +66,5 @@ SimdPath forced_simd_path() { return forced_path.load(std::memory_order_relaxed)
 
 SimdPath active_simd_path() {
   const SimdPath path = forced_path.load(std::memory_order_relaxed);
-  if (path != SimdPath::automatic) return path;
-  return cpu_has_avx2() ? SimdPath::avx2 : SimdPath::baseline;
+  return path != SimdPath::automatic ? path : best_supported();
 }

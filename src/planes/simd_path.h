@@ -1,13 +1,21 @@
 // Which loops the core runs: the plain scalar reference loops on the calling
 // thread, or the vectorised, threaded ones for an instruction set. The
-// release build targets plain x86-64; the AVX2 loops are compiled apart and
-// chosen at run time.
+// release build targets plain x86-64; the AVX2 loops (with and without
+// fused multiply-adds) are compiled apart and chosen at run time.
 #pragma once
 
-enum class SimdPath { automatic, scalar, baseline, avx2 };
+enum class SimdPath { automatic, scalar, baseline, avx2, avx2_fma };
 
-// Whether this processor can run `path` (all but avx2 always can).
+// Whether this processor can run `path` (scalar and baseline always can).
 bool simd_path_supported(SimdPath path);
+
+// Whether the blur's sums fuse each multiply-add into one rounding on
+// `path`, which decides their last bits. The scalar reference fuses as the
+// path automatic would take does, so that it stands for that path's results.
+bool simd_path_fuses(SimdPath path);
+
+// A short name for messages and benchmarks ("avx2+fma", ...).
+const char *simd_path_name(SimdPath path);
 
 // Tests and benchmarks force one path (scalar to measure the reference);
 // automatic picks the best supported.

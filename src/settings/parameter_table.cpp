@@ -54,11 +54,23 @@ const ParameterInfo *record_settings() {
   return table;
 }
 
+const ParameterInfo *gimp3_settings() {
+  static const ParameterInfo table[GIMP3_SETTING_COUNT] = {
+      {"editable", ParameterType::INT32,
+       "Keep the high-pass editable: append it to the layer as the non-destructive filter pellisand:highpass "
+       "instead of writing pixels",
+       0, {0, 1}, {0, 1}, 1},
+  };
+  return table;
+}
+
 }  // namespace
 
 const ParameterInfo &procedure_parameter(int index) { return parameters()[index]; }
 
 const ParameterInfo &record_setting(int index) { return record_settings()[index]; }
+
+const ParameterInfo &gimp3_setting(int index) { return gimp3_settings()[index]; }
 
 const ParameterInfo *find_setting(const char *name) {
   for (int i = 0; i < PARAMETER_COUNT; ++i)

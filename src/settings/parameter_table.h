@@ -56,5 +56,14 @@ enum RecordSettingIndex : int {
 
 const ParameterInfo &record_setting(int index);
 
+// Settings only GIMP 3's procedure has; GIMP 2.10's 13 parameters and its
+// stored record know none of them.
+enum Gimp3SettingIndex : int {
+  GIMP3_SETTING_EDITABLE,
+  GIMP3_SETTING_COUNT
+};
+
+const ParameterInfo &gimp3_setting(int index);
+
 // A call parameter or record setting by name, or null.
 const ParameterInfo *find_setting(const char *name);

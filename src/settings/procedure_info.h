@@ -9,3 +9,8 @@ constexpr const char *PROCEDURE_DATE = "2026";
 constexpr const char *PROCEDURE_MENU_LABEL = "Pellisand...";
 constexpr const char *PROCEDURE_MENU_FOLDER = "<Image>/Filters/Map";
 constexpr const char *PROCEDURE_IMAGE_TYPES = "RGB*, GRAY*";
+
+// The high-pass as a GEGL operation, GIMP 3's editable filter.
+constexpr const char *HIGHPASS_OPERATION_NAME = "pellisand:highpass";
+constexpr const char *HIGHPASS_OPERATION_TITLE = "Pellisand High-pass";
+constexpr const char *HIGHPASS_OPERATION_MENU_LABEL = "Pellisand High-pass...";

@@ -13,6 +13,11 @@ ParsedOptions parse(std::vector<std::string> args) {
   return parse_batch_options(args);
 }
 
+const char *const OPTIONS_WITH_VALUES[] = {"--color",    "--xsigma",        "--ysigma", "--sigma",  "--degree-x",
+                                           "--degree-y", "--samples",       "--mask",   "--template-mask",
+                                           "-o",         "--output",        "--jobs",   "-j",       "--quality",
+                                           "--memory",   "--png-compression"};
+
 std::string number(double v) {
   char text[32];
   std::snprintf(text, sizeof text, "%g", v);
@@ -38,12 +43,39 @@ TEST(BatchOptions, DefaultsAreTheParameterTables) {
 }
 
 TEST(BatchOptions, EveryOptionWithAValueSaysWhenItIsMissing) {
-  for (const char *option : {"--color", "--xsigma", "--ysigma", "--sigma", "--degree-x", "--degree-y", "--samples",
-                             "--mask", "--template-mask", "-o", "--output", "--jobs", "-j", "--quality"}) {
+  for (const char *option : OPTIONS_WITH_VALUES) {
     const ParsedOptions p = parse_batch_options({"in.png", option});
     EXPECT_FALSE(p.ok) << option;
     EXPECT_EQ(p.error, std::string(option) + " needs a value");
   }
+}
+
+// An empty value (a script's unset variable) is refused up front, before
+// any file is read, as a separate word and after "=".
+TEST(BatchOptions, EveryOptionWithAValueRefusesAnEmptyOne) {
+  for (const char *option : OPTIONS_WITH_VALUES) {
+    std::vector<std::vector<std::string>> forms = {{option, ""}};
+    if (option[1] == '-') forms.push_back({std::string(option) + "="});
+    for (std::vector<std::string> args : forms) {
+      args.insert(args.end(), {"-o", "out", "in.png"});
+      const ParsedOptions p = parse_batch_options(args);
+      EXPECT_FALSE(p.ok) << args[0];
+      EXPECT_EQ(p.error, std::string(option) + " was given an empty value") << args[0];
+    }
+  }
+}
+
+TEST(BatchOptions, MemoryTakesASizeWithItsUnit) {
+  const ParsedOptions p = parse({"--memory", "1.5Gi"});
+  ASSERT_TRUE(p.ok) << p.error;
+  EXPECT_EQ(p.options.memory_limit, 1610612736u);
+  EXPECT_EQ(parse({}).options.memory_limit, 0u);  // the machine's available memory
+  for (const char *refused : {"0", "-1G", "6X", "G", "1e30"}) {
+    const ParsedOptions bad = parse({"--memory", refused});
+    EXPECT_FALSE(bad.ok) << refused;
+    EXPECT_NE(bad.error.find("--memory needs a size"), std::string::npos) << bad.error;
+  }
+  EXPECT_NE(batch_help_text().find("--memory LIMIT"), std::string::npos);
 }
 
 TEST(BatchOptions, ChecksEachNumberAgainstTheRangeItsHelpStates) {
@@ -80,7 +112,7 @@ TEST(BatchOptions, RefusesMalformedAndWrappingValues) {
       {"--samples", "99999999999"}, {"--samples", "1e4"}, {"--degree-x", "9"},
       {"--degree-y", "-1"},      {"--jobs", "0"},         {"--quality", "101"},
       {"--gauss=1"},             {"--frobnicate"},        {"--blur"},
-      {"--template-mask", "m.png"}};
+      {"--template-mask", "m.png"}, {"--png-compression", "10"}, {"--png-compression", "-1"}};
   for (const auto &args : refused) EXPECT_FALSE(parse(args).ok) << args[0] << " " << (args.size() > 1 ? args[1] : "");
 }
 

@@ -25,3 +25,20 @@ TEST(ParseWhole, ReadsDigitsWithoutWrapping) {
   for (const char *text : {"", "+", "3.5", "1e3", " 7", "7 ", "99999999999999999999", "0x1"})
     EXPECT_FALSE(parse_whole(text).has_value()) << "'" << text << "'";
 }
+
+TEST(ParseByteSize, TakesDecimalAndBinaryUnits) {
+  const struct {
+    const char *text;
+    uint64_t bytes;
+  } cases[] = {{"512", 512},          {"2k", 2000},           {"6G", 6000000000},   {"6GB", 6000000000},
+               {"1.5Gi", 1610612736}, {"1GiB", 1073741824},   {"512M", 512000000},  {"2Ti", 2199023255552}};
+  for (const auto &c : cases) EXPECT_EQ(parse_byte_size(c.text).value_or(0), c.bytes) << c.text;
+  for (const char *text : {"", "G", "B", "-1G", "6X", "6 G", "1e30", "Gi6"})
+    EXPECT_FALSE(parse_byte_size(text).has_value()) << "'" << text << "'";
+}
+
+TEST(ByteSizeText, SaysSizesInDecimalUnits) {
+  EXPECT_EQ(byte_size_text(8600000000), "8.6 GB");
+  EXPECT_EQ(byte_size_text(512000000), "512.0 MB");
+  EXPECT_EQ(byte_size_text(999), "999 bytes");
+}

@@ -39,6 +39,36 @@ const char *PRELUDE = R"SCM(
   (call-with-output-file file (lambda (p) (write value p))))
 )SCM";
 
+// The same for Python commands: pt_image(w, h, base_type, precision),
+// pt_add_layer(img, w, h, image_type, file), pt_dump(drawable, file),
+// pt_write(file, text), pt_call(procedure, name=value...) (raises on failure).
+const char *PYTHON_PRELUDE = R"PY(
+import gi
+gi.require_version('Gimp', '3.0')
+from gi.repository import Gimp, Gio
+def pt_call(name, **arguments):
+    procedure = Gimp.get_pdb().lookup_procedure(name)
+    config = procedure.create_config()
+    for key, value in arguments.items():
+        config.set_property(key.replace('_', '-'), value)
+    result = procedure.run(config)
+    if result.index(0) != Gimp.PDBStatusType.SUCCESS:
+        raise RuntimeError(name + ' failed')
+    return result
+def pt_image(w, h, base_type, precision):
+    return Gimp.Image.new_with_precision(w, h, base_type, precision)
+def pt_add_layer(img, w, h, image_type, file):
+    layer = Gimp.Layer.new(img, 'layer', w, h, image_type, 100, Gimp.LayerMode.NORMAL)
+    img.insert_layer(layer, None, 0)
+    pt_call('pellisand-test-fill', drawable=layer, file=file)
+    return layer
+def pt_dump(drawable, file):
+    pt_call('pellisand-test-dump', drawable=drawable, file=file)
+def pt_write(file, text):
+    with open(file, 'w') as out:
+        out.write(text)
+)PY";
+
 std::string plugin_path(const char *env_name, const char *built) {
   const char *over = std::getenv(env_name);
   return over && *over ? over : built;
@@ -55,7 +85,7 @@ void install_plugin(const std::string &from, const fs::path &plug_ins) {
 
 }  // namespace
 
-Gimp3Session::Gimp3Session() {
+Gimp3Session::Gimp3Session(BatchLanguage language) : language_(language) {
   char pattern[] = "/tmp/pellisand-gimp3-XXXXXX";
   folder_ = mkdtemp(pattern);
   const fs::path profile = fs::path(folder_) / "profile";
@@ -68,6 +98,12 @@ Gimp3Session::~Gimp3Session() {
     std::error_code ignored;
     fs::remove_all(folder_, ignored);
   }
+}
+
+void Gimp3Session::install_gegl_module(const std::string &path) const {
+  const fs::path plug_ins = fs::path(folder_) / "data" / "gegl-0.4" / "plug-ins";
+  fs::create_directories(plug_ins);
+  fs::copy_file(path, plug_ins / fs::path(path).filename(), fs::copy_options::overwrite_existing);
 }
 
 std::string Gimp3Session::file(const std::string &name) const { return folder_ + "/" + name; }
@@ -89,9 +125,17 @@ std::string Gimp3Session::read_text(const std::string &path) {
   return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
 }
 
-int Gimp3Session::add(const std::string &scheme) {
-  commands_.push_back(std::string("(begin ") + PRELUDE + scheme + ")");
-  return static_cast<int>(commands_.size()) - 1;
+int Gimp3Session::add(const std::string &command) {
+  const int index = static_cast<int>(commands_.size());
+  if (language_ == BatchLanguage::SCRIPT_FU) {
+    commands_.push_back(std::string("(begin ") + PRELUDE + command + ")");
+  } else {
+    // A file per command: Python's indentation survives no quoting.
+    const std::string path = file("command-" + std::to_string(index) + ".py");
+    std::ofstream(path) << PYTHON_PRELUDE << command << "\n";
+    commands_.push_back("exec(open(" + python_string(path) + ").read())");
+  }
+  return index;
 }
 
 bool Gimp3Session::run(int timeout_seconds) {
@@ -102,7 +146,8 @@ bool Gimp3Session::run(int timeout_seconds) {
     return false;
   }
   std::vector<std::string> args = {console.path, "-i", "-d", "-f", "--quit",
-                                   "--batch-interpreter=plug-in-script-fu-eval"};
+                                   language_ == BatchLanguage::SCRIPT_FU ? "--batch-interpreter=plug-in-script-fu-eval"
+                                                                         : "--batch-interpreter=python-fu-eval"};
   for (const std::string &command : commands_) {
     args.push_back("-b");
     args.push_back(command);
@@ -112,6 +157,7 @@ bool Gimp3Session::run(int timeout_seconds) {
   const pid_t pid = fork();
   if (pid == 0) {
     setenv("GIMP3_DIRECTORY", (folder_ + "/profile").c_str(), 1);
+    setenv("XDG_DATA_HOME", (folder_ + "/data").c_str(), 1);
     std::FILE *log = std::fopen(log_path.c_str(), "w");
     if (log) {
       dup2(fileno(log), 1);
@@ -176,4 +222,13 @@ std::string scheme_float(double value) {
   std::string s = out.str();
   if (s.find_first_of(".en") == std::string::npos) s += ".0";
   return s;
+}
+
+std::string python_string(const std::string &text) {
+  std::string out = "'";
+  for (char c : text) {
+    if (c == '\'' || c == '\\') out += '\\';
+    out += c;
+  }
+  return out + "'";
 }

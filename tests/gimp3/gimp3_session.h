@@ -11,9 +11,12 @@ struct BatchOutcome {
   std::string error;  // the Scheme error text of a failed command
 };
 
+// The language of a session's batch commands.
+enum class BatchLanguage { SCRIPT_FU, PYTHON };
+
 class Gimp3Session {
  public:
-  Gimp3Session();
+  explicit Gimp3Session(BatchLanguage language = BatchLanguage::SCRIPT_FU);
   ~Gimp3Session();
   Gimp3Session(const Gimp3Session &) = delete;
   Gimp3Session &operator=(const Gimp3Session &) = delete;
@@ -25,9 +28,14 @@ class Gimp3Session {
   static std::vector<uint8_t> read_bytes(const std::string &path);
   static std::string read_text(const std::string &path);
 
+  // Puts a GEGL module into the session's own GEGL plug-in folder
+  // ($XDG_DATA_HOME/gegl-0.4/plug-ins, XDG_DATA_HOME being private to the
+  // session, so that no module of the user's is seen either way).
+  void install_gegl_module(const std::string &path) const;
+
   // Adds one batch command (the prelude's helpers are defined in it) and
   // returns its index among the outcomes.
-  int add(const std::string &scheme);
+  int add(const std::string &command);
   // Runs every command in one GIMP start; false when GIMP itself failed or
   // a command failed, as GIMP 3 stops at the first failing command.
   bool run(int timeout_seconds = 600);
@@ -36,6 +44,7 @@ class Gimp3Session {
   const std::string &log() const { return log_; }
 
  private:
+  BatchLanguage language_;
   std::string folder_;
   std::vector<std::string> commands_;
   std::vector<BatchOutcome> outcomes_;
@@ -45,3 +54,5 @@ class Gimp3Session {
 // Scheme text helpers.
 std::string scheme_string(const std::string &text);
 std::string scheme_float(double value);
+// A Python string literal.
+std::string python_string(const std::string &text);

@@ -134,12 +134,13 @@ TEST(Registration, ArgumentsAreInOrderWithTheirDefaultsAndRanges) {
       "degree-x GParamInt 3 0 4",
       "degree-y GParamInt 3 0 4",
       "nsamples GParamInt 10000 15 2147483647",
+      "editable GParamBoolean false",
   };
   EXPECT_EQ(facts_of("argument"), expected) << registration().facts;
 }
 
 // Scripts and the procedure browser show these texts, word for word as in
-// GIMP 2.10; GIMP 3 itself describes run-mode, image and drawables, and
+// GIMP 2.10 (editable is GIMP 3's own); GIMP 3 itself describes run-mode, image and drawables, and
 // shows no aux argument (kpower, copylf) to other procedures.
 TEST(Registration, ArgumentsHaveTheirDescriptions) {
   const std::vector<std::string> expected = {
@@ -151,6 +152,8 @@ TEST(Registration, ArgumentsHaveTheirDescriptions) {
       "degree-x The degree of polynome (X)",
       "degree-y The degree of polynome (Y)",
       "nsamples The number of samples",
+      "editable Keep the high-pass editable: append it to the layer as the non-destructive filter "
+      "pellisand:highpass instead of writing pixels",
   };
   std::vector<std::string> ours = facts_of("argument-text");
   ours.erase(ours.begin(), ours.begin() + 3);

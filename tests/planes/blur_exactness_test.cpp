@@ -94,10 +94,12 @@ class BlurExactness : public ::testing::Test {
 
 TEST_F(BlurExactness, FastPathEqualsReferenceBitForBit) {
   std::vector<SimdPath> paths = {SimdPath::baseline};
-  if (simd_path_supported(SimdPath::avx2))
-    paths.push_back(SimdPath::avx2);
-  else
-    std::printf("this processor has no AVX2; only the baseline path is compared\n");
+  for (SimdPath path : {SimdPath::avx2, SimdPath::avx2_fma}) {
+    if (simd_path_supported(path))
+      paths.push_back(path);
+    else
+      std::printf("this processor has no %s; that path is not compared\n", simd_path_name(path));
+  }
 
   for (const BlurCase &c : CASES) {
     std::vector<float> src(static_cast<size_t>(c.width) * c.height);
@@ -114,16 +116,17 @@ TEST_F(BlurExactness, FastPathEqualsReferenceBitForBit) {
                 mask_weight(mask, x, y, c.width, c.height);
       }
       const float *w = weights.empty() ? nullptr : weights.data();
-      const Output expected = run_blur(false, c, src, w, true);
 
       for (SimdPath path : paths) {
         ASSERT_TRUE(force_simd_path(path));
+        // The reference fuses as the path does.
+        const Output expected = run_blur(false, c, src, w, true);
         for (int threads : {1, 2, 3, 7}) {
           set_core_thread_count(threads);
           SCOPED_TRACE(testing::Message()
                        << c.width << "x" << c.height << " sigma " << c.xsigma << "/" << c.ysigma
                        << " mask " << static_cast<int>(mask) << " path "
-                       << (path == SimdPath::avx2 ? "avx2" : "baseline") << " threads " << threads);
+                       << simd_path_name(path) << " threads " << threads);
           const Output actual = run_blur(true, c, src, w, true);
           ASSERT_EQ("", first_difference("values", expected.values, actual.values, c.width));
           ASSERT_EQ("", first_difference("weights", expected.weights, actual.weights, c.width));

@@ -156,5 +156,25 @@ run --gauss --sigma 3 -o builtin-xcf rgb.png
 check "the XCF's selected layer is processed as the built-in engine does" same_pixels xcf-lower.png builtin-xcf/rgb.png
 check "the XCF's other layer is kept" same_pixels xcf-upper.png rgb2.png
 
+# A stop while GIMP works: GIMP and its plug-ins end, nothing half-done stays.
+mkdir gimp-many && for i in $(seq 1 12); do cp rgb.png "gimp-many/$i.png"; done
+"$batch" --gimp --gauss --sigma 3 -o gimp-stopped gimp-many >stop.log 2>&1 &
+tool=$!
+for ((waited = 0; waited < 600; waited++)); do grep -q '\[1/12\]' stop.log && break; sleep 0.1; done
+kill -TERM "$tool"
+wait "$tool"
+stopped=$?
+check "a stopped GIMP run exits 128 + SIGTERM" test $stopped -eq 143
+check "a stopped GIMP run says so" grep -q 'stopped by signal 15' stop.log
+check "a stopped GIMP run leaves no temporary" no_temporaries gimp-stopped
+no_gimp_left() {  # no GIMP or plug-in process started from this test's folder
+  local p
+  for p in /proc/[0-9]*; do
+    [[ $(readlink "$p/cwd" 2>/dev/null) == "$work" ]] && grep -qE '^(gimp|script-fu|pellisand$)' "$p/comm" 2>/dev/null && return 1
+  done
+  return 0
+}
+check "a stopped GIMP run leaves no GIMP running" no_gimp_left
+
 echo "batch_gimp_route_test (GIMP $major): $failures check(s) failed"
 exit $((failures > 0))

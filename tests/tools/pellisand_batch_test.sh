@@ -50,6 +50,9 @@ for f in rgb.png rgba.png gray.png graya.png q50.jpg deep.png deep.tif float.tif
 done
 check "JPEG quality 50 is kept" test "$(identify -format %Q kinds-out/q50.jpg)" = 50
 check "JPEG quality 95 is kept" test "$(identify -format %Q kinds-out/q95.jpg)" = 95
+run --gauss --sigma 4 --png-compression 0 -o stored kinds/deep.png
+check "--png-compression 0: the same 16-bit pixels" same_pixels stored/deep.png kinds-out/deep.png
+check "--png-compression 0: stored larger" test "$(stat -c %s stored/deep.png)" -gt "$(stat -c %s kinds-out/deep.png)"
 check "a 16-bit result is not 8 bits widened" bash -c \
   "convert kinds-out/deep.png -depth 16 gray:- | od -An -tu2 -v | tr -s ' ' '\n' | awk 'NF && \$1 % 257 { n++ } END { exit !(n > 0) }'"
 

@@ -1,0 +1,100 @@
+// The dialog with "Keep editable" on (display :81): OK appends
+// pellisand:highpass with the values shown instead of writing pixels, and a
+// last-values run keeps it editable too; merging either filter gives the
+// plug-in's result within one level.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "answered_dialogs.h"
+#include "gimp3_session.h"
+#include "operations/memory_layer_host.h"
+#include "operations/run_operation.h"
+
+namespace {
+
+constexpr int WIDTH = 9, HEIGHT = 7;
+const char *const DISPLAY = ":81";
+
+struct Results {
+  std::vector<uint8_t> pixels, expected, after_ok, after_last_values, merged_ok, merged_last_values;
+  std::string filters_ok, filters_last_values;
+};
+
+// The operation names of the layer's filters, as Scheme writes a list.
+const char *const FILTER_NAMES = R"SCM(
+(define (pt-filter-names layer)
+  (map (lambda (f) (car (gimp-drawable-filter-get-operation-name f)))
+       (vector->list (car (gimp-drawable-get-filters layer)))))
+)SCM";
+
+const Results &results() {
+  static const Results r = [] {
+    Results r;
+    r.pixels.resize(WIDTH * HEIGHT * 3);
+    for (size_t i = 0; i < r.pixels.size(); ++i) r.pixels[i] = static_cast<uint8_t>(i * 53 + 7);
+    MemoryLayerHost host;
+    host.layer = make_layer_image(WIDTH, HEIGHT, 3);
+    std::copy(r.pixels.begin(), r.pixels.end(), host.layer.bytes.get());
+    OperationSettings settings = default_operation_settings();
+    settings.method = METHOD_GAUSS;
+    settings.hp_xsigma = 2.5f;
+    settings.hp_ysigma = 1.5f;
+    EXPECT_TRUE(run_operation(host, settings).ok);
+    r.expected.assign(host.result.bytes.get(), host.result.bytes.get() + host.result.sample_count());
+
+    AnsweredDialogs dialogs(DISPLAY, "open_dialog; press 56\n");
+    Gimp3Session session;
+    session.install_gegl_module(PELLISAND_GEGL_MODULE);
+    const std::string pixels = scheme_string(session.write_bytes("layer.pixels", r.pixels));
+    const std::string size = std::to_string(WIDTH) + " " + std::to_string(HEIGHT);
+    const auto file = [&](const char *name) { return scheme_string(session.file(name)); };
+    // No last values are stored yet, so the dialog starts with the call's.
+    session.add(std::string(FILTER_NAMES) + "(let* ((img (pt-image " + size + " 0 PRECISION-U8-NON-LINEAR))" +
+                " (layer (pt-add-layer img " + size + " 0 " + pixels + "))" +
+                " (again (pt-add-layer img " + size + " 0 " + pixels + ")))" +
+                " (plug-in-pellisand #:run-mode RUN-INTERACTIVE #:image img #:drawables (vector layer)"
+                " #:method 1 #:xsigma 2.5 #:ysigma 1.5 #:editable TRUE)" +
+                " (pt-dump layer " + file("after-ok") + ")" + " (pt-write " + file("filters-ok") +
+                " (pt-filter-names layer))" +
+                " (plug-in-pellisand #:run-mode RUN-WITH-LAST-VALS #:image img #:drawables (vector again))" +
+                " (pt-dump again " + file("after-last") + ")" + " (pt-write " + file("filters-last") +
+                " (pt-filter-names again))" + " (gimp-drawable-merge-filters layer)" + " (pt-dump layer " +
+                file("merged-ok") + ")" + " (gimp-drawable-merge-filters again)" + " (pt-dump again " +
+                file("merged-last") + ")" + " (gimp-image-delete img))");
+    EXPECT_TRUE(session.run(120)) << session.log();
+    EXPECT_TRUE(dialogs.finish());
+    r.after_ok = Gimp3Session::read_bytes(session.file("after-ok"));
+    r.after_last_values = Gimp3Session::read_bytes(session.file("after-last"));
+    r.merged_ok = Gimp3Session::read_bytes(session.file("merged-ok"));
+    r.merged_last_values = Gimp3Session::read_bytes(session.file("merged-last"));
+    r.filters_ok = Gimp3Session::read_text(session.file("filters-ok"));
+    r.filters_last_values = Gimp3Session::read_text(session.file("filters-last"));
+    return r;
+  }();
+  return r;
+}
+
+bool within_one_level(const std::vector<uint8_t> &a, const std::vector<uint8_t> &b) {
+  if (a.size() != b.size()) return false;
+  for (size_t i = 0; i < a.size(); ++i)
+    if (std::abs(a[i] - b[i]) > 1) return false;
+  return true;
+}
+
+TEST(EditableDialog, OkAppendsTheFilterInsteadOfWritingPixels) {
+  EXPECT_EQ(results().filters_ok, "(\"pellisand:highpass\")");
+  EXPECT_EQ(results().after_ok, results().pixels);
+  EXPECT_NE(results().expected, results().pixels);
+  EXPECT_TRUE(within_one_level(results().merged_ok, results().expected));
+}
+
+TEST(EditableDialog, ALastValuesRunKeepsItEditable) {
+  EXPECT_EQ(results().filters_last_values, "(\"pellisand:highpass\")");
+  EXPECT_EQ(results().after_last_values, results().pixels);
+  EXPECT_TRUE(within_one_level(results().merged_last_values, results().expected));
+}
+
+}  // namespace
