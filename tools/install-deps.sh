@@ -9,7 +9,7 @@ packages=(
   gimp libgimp2.0-dev libgtk2.0-dev libgsl-dev
   libopenimageio-dev libjpeg-dev
   googletest libgtest-dev libbenchmark-dev
-  xvfb xdotool imagemagick valgrind
+  xvfb xdotool imagemagick valgrind man-db
   clang libclang-rt-14-dev
 )
 

@@ -6,8 +6,11 @@
 # tests in GIMP 3.0 and in GIMP 3.2, each in a chroot of its own; the
 # suites' summaries close the output.
 #   PELLISAND_QUICK=1  skip the sanitizer build and the fuzzers
+#   --packages         instead: build the Debian packages and test them as a
+#                      user installs them (tools/test-packages.sh)
 set -euo pipefail
 cd "$(dirname "$0")/.."
+[[ ${1:-} == --packages ]] && exec bash tools/test-packages.sh
 
 bash tools/install-deps.sh
 if [[ ${PELLISAND_QUICK:-0} != 1 ]]; then

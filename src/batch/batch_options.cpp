@@ -65,6 +65,8 @@ class Parser {
         options_done_ = true;
       } else if (arg == "-h" || arg == "--help") {
         o.help = true;
+      } else if (arg == "--version") {
+        o.version = true;
       } else if (arg == "--gauss") {
         s.method = METHOD_GAUSS;
       } else if (arg == "--polynome") {
@@ -167,7 +169,7 @@ class Parser {
 
   void finish(const float sigma[2], const bool sigma_given[2]) {
     BatchOptions &o = result_.options;
-    if (o.help) return;
+    if (o.help || o.version) return;
     if (o.output.empty()) return fail("no output folder given (-o FOLDER)");
     if (o.inputs.empty()) return fail("no image files given");
     if (o.settings.method != METHOD_COLOR && !o.template_mask_path.empty())
@@ -262,6 +264,7 @@ std::string batch_help_text() {
        "                          available, within a control group's limit); a file\n"
        "                          whose estimate exceeds it is refused by name\n"
        "  -h, --help              this text\n"
+       "  --version               the version of pellisand-batch\n"
        "  --                      ends the options: every later argument is a file\n"
        "\n"
        "The active layer of each file is processed. With --gimp a file of several\n"

@@ -19,6 +19,7 @@ struct BatchOptions {
   bool keep_paths = false;
   bool gimp = false;
   bool help = false;
+  bool version = false;
   int jobs = 0;  // 0: the default for the machine
   int quality = 90;
   int png_compression = 1;  // zlib level of PNG results

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "batch/batch_options.h"
+#include "batch/batch_version.h"
 #include "batch/builtin_engine.h"
 #include "batch/file_plan.h"
 #include "batch/gimp_route.h"
@@ -83,6 +84,10 @@ int main(int argc, char **argv) {
   const BatchOptions &options = parsed.options;
   if (options.help) {
     std::fputs(batch_help_text().c_str(), stdout);
+    return 0;
+  }
+  if (options.version) {
+    std::printf("pellisand-batch %s\n", batch_version());
     return 0;
   }
   const FilePlan plan = make_file_plan(options);

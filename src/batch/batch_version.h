@@ -1,0 +1,5 @@
+// The project's one version, CMake's project(VERSION), as the batch tool
+// and its manual page show it.
+#pragma once
+
+const char *batch_version();

@@ -1,0 +1,25 @@
+#!/usr/bin/env bash
+# Makes the Debian packages in dist/, each in the Debian it is for, and
+# checks them with lintian:
+#   dist/pellisand-gimp2_VERSION_amd64.deb  GIMP 2.10 plug-in, Debian 12 (this machine)
+#   dist/pellisand-batch_VERSION_amd64.deb  pellisand-batch, its manual page and bash completion, Debian 12
+#   dist/pellisand-gimp3_VERSION_amd64.deb  GIMP 3 plug-in, built in Debian 13 (GIMP 3.0), for Debian 13 and
+#                                           testing (GIMP 3.2); tools/test-packages.sh installs it in both
+# Needs root (the GIMP 3 chroot, tools/gimp3-chroot.sh) and, the first time, network.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+bash tools/install-deps.sh
+bash tools/install-package-tools.sh
+rm -rf dist
+bash tools/build-package.sh build-packages-gimp2
+# In the GIMP 3 chroot, CPack needs the file command as well. Debian's GIMP 3
+# reads system plug-ins only below its multiarch folder
+# (/usr/lib/x86_64-linux-gnu/gimp/3.0), which its pkg-config file names.
+bash tools/gimp3-chroot.sh --suite trixie run -- sh -c '
+  command -v file >/dev/null || { apt-get update -qq && apt-get install -y -qq file >/dev/null; } || exit 3
+  bash tools/build-package.sh build-packages-gimp3 -DPELLISAND_HOST=gimp3 \
+    -DPELLISAND_PLUGIN_DIR="$(pkg-config --variable=gimplibdir gimp-3.0 | sed "s|^/usr/||")/plug-ins"'
+# Errors fail the build; warnings and notes are shown.
+lintian --fail-on error dist/*.deb
+ls -l dist/*.deb
