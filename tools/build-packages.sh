@@ -13,13 +13,9 @@ bash tools/install-deps.sh
 bash tools/install-package-tools.sh
 rm -rf dist
 bash tools/build-package.sh build-packages-gimp2
-# In the GIMP 3 chroot, CPack needs the file command as well. Debian's GIMP 3
-# reads system plug-ins only below its multiarch folder
-# (/usr/lib/x86_64-linux-gnu/gimp/3.0), which its pkg-config file names.
-bash tools/gimp3-chroot.sh --suite trixie run -- sh -c '
-  command -v file >/dev/null || { apt-get update -qq && apt-get install -y -qq file >/dev/null; } || exit 3
-  bash tools/build-package.sh build-packages-gimp3 -DPELLISAND_HOST=gimp3 \
-    -DPELLISAND_PLUGIN_DIR="$(pkg-config --variable=gimplibdir gimp-3.0 | sed "s|^/usr/||")/plug-ins"'
+# The GIMP 3 build puts the plug-in below GIMP's own library folder, which
+# is Debian's multiarch one (/usr/lib/x86_64-linux-gnu/gimp/3.0).
+bash tools/gimp3-chroot.sh --suite trixie run -- bash tools/build-package.sh build-packages-gimp3 -DPELLISAND_HOST=gimp3
 # Errors fail the build; warnings and notes are shown.
 lintian --fail-on error dist/*.deb
 ls -l dist/*.deb

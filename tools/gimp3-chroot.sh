@@ -38,6 +38,7 @@ packages=(
   googletest libgtest-dev libbenchmark-dev
   xvfb xdotool imagemagick
   gegl python3-gi gir1.2-gimp-3.0
+  file
 )
 # The stamp holds the package list the chroot was made with, so that a
 # changed list installs what is new instead of counting as ready.

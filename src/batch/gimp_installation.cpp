@@ -17,9 +17,12 @@ std::string user_folder(const GimpConsole &console) {
 }
 
 // GIMP 3 wants each plug-in in a folder of its own name; GIMP 2.10 takes both.
+// Debian's GIMP 3 reads its system plug-ins below lib/<multiarch> only.
 std::vector<std::string> plugin_paths(const GimpConsole &console) {
   const std::string user = user_folder(console) + "/plug-ins/pellisand";
-  if (console.major == 3) return {user + "/pellisand", "/usr/lib/gimp/3.0/plug-ins/pellisand/pellisand"};
+  if (console.major == 3)
+    return {user + "/pellisand", "/usr/lib/" PELLISAND_LIBRARY_ARCHITECTURE "/gimp/3.0/plug-ins/pellisand/pellisand",
+            "/usr/lib/gimp/3.0/plug-ins/pellisand/pellisand"};
   return {user, user + "/pellisand", "/usr/lib/gimp/2.0/plug-ins/pellisand"};
 }
 
