@@ -2,6 +2,7 @@
 // folders.
 #include <gegl-plugin.h>
 
+#include "gegl/color_match_operation.h"
 #include "gegl/highpass_operation.h"
 
 namespace {
@@ -16,6 +17,7 @@ G_MODULE_EXPORT const GeglModuleInfo *gegl_module_query(GTypeModule *) { return 
 
 G_MODULE_EXPORT gboolean gegl_module_register(GTypeModule *module) {
   register_highpass_operation(module);
+  register_color_match_operation(module);
   return TRUE;
 }
 

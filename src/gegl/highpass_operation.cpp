@@ -1,9 +1,6 @@
 #include "gegl/highpass_operation.h"
 
-#include <new>
-
-#include "gegl/filter_layer_host.h"
-#include "gegl/level_format.h"
+#include "gegl/whole_input_filter.h"
 #include "operations/run_operation.h"
 #include "settings/declared_ranges.h"
 #include "settings/operation_settings.h"
@@ -118,56 +115,14 @@ OperationSettings settings_of(const PellisandHighpass *self) {
   return s;
 }
 
-const GeglRectangle *whole_input(GeglOperation *operation) {
-  return gegl_operation_source_get_bounding_box(operation, "input");
-}
-
-void prepare(GeglOperation *operation) {
-  const Babl *format = level_format(gegl_operation_get_source_format(operation, "input"));
-  gegl_operation_set_format(operation, "input", format);
-  gegl_operation_set_format(operation, "output", format);
-}
-
 // The kept mean and the fit are global: every output pixel depends on the
-// whole input, and the whole output is computed at once and cached.
-GeglRectangle whole_or(GeglOperation *operation, const GeglRectangle *otherwise) {
-  const GeglRectangle *whole = whole_input(operation);
-  return whole ? *whole : *otherwise;
-}
-
-GeglRectangle required_for_output(GeglOperation *operation, const gchar *, const GeglRectangle *roi) {
-  return whole_or(operation, roi);
-}
-
-GeglRectangle invalidated_by_change(GeglOperation *operation, const gchar *, const GeglRectangle *roi) {
-  return whole_or(operation, roi);
-}
-
-GeglRectangle cached_region(GeglOperation *operation, const GeglRectangle *roi) { return whole_or(operation, roi); }
-
-// A failure leaves the layer as it is, as the plug-in does.
+// whole input.
 gboolean process(GeglOperation *operation, GeglBuffer *input, GeglBuffer *output, const GeglRectangle *, gint) {
-  const GeglRectangle *whole = whole_input(operation);
-  if (!whole || whole->width <= 0 || whole->height <= 0) return TRUE;
-  PellisandHighpass *self = self_of(operation);
-  const OperationSettings settings = settings_of(self);
-  FilterLayerHost host(
-      input, output, *whole, gegl_operation_get_format(operation, "output"),
-      holds_unbounded_levels(gegl_operation_get_source_format(operation, "input")),
-      [operation](double position) { gegl_operation_progress(operation, position, const_cast<gchar *>("")); });
-  CoreStatus status = validate_settings(settings);
-  if (status.ok) {
-    try {
-      status = run_operation(host, settings);
-    } catch (const std::bad_alloc &) {
-      status = out_of_memory(whole->width, whole->height);
-    }
-  }
-  if (!status.ok) {
-    g_warning("%s", status.message.c_str());
-    gegl_buffer_copy(input, whole, GEGL_ABYSS_NONE, output, whole);
-  }
-  return TRUE;
+  const OperationSettings settings = settings_of(self_of(operation));
+  return process_whole_input(operation, input, output, [&settings](FilterLayerHost &host) {
+    const CoreStatus valid = validate_settings(settings);
+    return valid.ok ? run_operation(host, settings) : valid;
+  });
 }
 
 void class_init(gpointer klass, gpointer) {
@@ -182,12 +137,7 @@ void class_init(gpointer klass, gpointer) {
   g_object_class_install_property(object_class, PROP_NSAMPLES, int_property(PARAM_NSAMPLES, "Samples"));
 
   GeglOperationClass *operation_class = GEGL_OPERATION_CLASS(klass);
-  operation_class->prepare = prepare;
-  operation_class->get_required_for_output = required_for_output;
-  operation_class->get_invalidated_by_change = invalidated_by_change;
-  operation_class->get_cached_region = cached_region;
-  // One call computes the whole output, on the core's own threads.
-  operation_class->threaded = FALSE;
+  compute_whole_input_at_once(operation_class);
   GEGL_OPERATION_FILTER_CLASS(klass)->process = process;
 
   gegl_operation_class_set_keys(

@@ -106,6 +106,17 @@ bool run_pellisand_dialog(GimpProcedure *procedure, GimpProcedureConfig *procedu
   gtk_grid_attach(color, gimp_prop_check_button_new(config, "color-blur", "Blur before adjusting"), 0, 1, 2, 1);
   SigmaPair color_pair{config, "color-xsigma", "color-ysigma", nullptr};
   add_sigma_pair(color, 2, &color_pair, record_setting(SETTING_COLOR_XSIGMA), 1);
+  // The same setting as the high-pass page's check box, which it follows.
+  GtkWidget *color_editable =
+      gimp_prop_check_button_new(config, "editable", "Keep editable (non-destructive filter)");
+  gtk_widget_set_tooltip_text(
+      color_editable,
+      "OK measures the template's histograms (its mask and blur included) and appends the colour match to the "
+      "layer's filters, where it can be edited, hidden or removed later and is saved with the XCF. Editing the "
+      "filter later keeps the template's histograms as measured now: a changed template needs the plug-in again. "
+      "The layer's own mask does not weight the layer's histograms as it does when the plug-in writes the "
+      "pixels.");
+  gtk_grid_attach(color, color_editable, 0, 4, 2, 1);
   gtk_notebook_append_page(GTK_NOTEBOOK(notebook), GTK_WIDGET(color), gtk_label_new("Adjust color"));
 
   GtkGrid *highpass = page_grid();

@@ -7,6 +7,7 @@
 
 #include "gimp3/config_settings.h"
 #include "gimp3/drawable_pixels.h"
+#include "gimp3/editable_color_match.h"
 #include "gimp3/editable_highpass.h"
 #include "gimp3/gimp3_layer_checks.h"
 #include "gimp3/gimp3_layer_host.h"
@@ -44,6 +45,13 @@ CoreStatus process(GimpDrawable *layer, GimpDrawable *templ, const OperationSett
   }
 }
 
+// Shows what was done and returns the run's outcome.
+GimpValueArray *finish(GimpProcedure *procedure, GimpRunMode run_mode, const CoreStatus &status) {
+  if (run_mode != GIMP_RUN_NONINTERACTIVE) gimp_displays_flush();
+  if (!status.ok) return fail(procedure, GIMP_PDB_EXECUTION_ERROR, status.message);
+  return gimp_procedure_new_return_values(procedure, GIMP_PDB_SUCCESS, nullptr);
+}
+
 // Every run mode takes the config's values: GIMP fills it from the call, or
 // from the last values for the other modes, and the dialog from the user.
 GimpValueArray *run(GimpProcedure *procedure, GimpRunMode run_mode, GimpImage *, GimpDrawable **drawables,
@@ -70,15 +78,10 @@ GimpValueArray *run(GimpProcedure *procedure, GimpRunMode run_mode, GimpImage *,
   const CoreStatus valid = validate_settings(settings);
   if (!valid.ok) return fail(procedure, GIMP_PDB_CALLING_ERROR, valid.message);
 
-  // The colour adjustment has no editable filter: it writes pixels either way.
   gboolean editable = FALSE;
   g_object_get(config, "editable", &editable, nullptr);
-  if (editable && settings.method != METHOD_COLOR) {
-    const CoreStatus appended = append_highpass_filter(layer, settings);
-    if (run_mode != GIMP_RUN_NONINTERACTIVE) gimp_displays_flush();
-    if (!appended.ok) return fail(procedure, GIMP_PDB_EXECUTION_ERROR, appended.message);
-    return gimp_procedure_new_return_values(procedure, GIMP_PDB_SUCCESS, nullptr);
-  }
+  if (editable && settings.method != METHOD_COLOR)
+    return finish(procedure, run_mode, append_highpass_filter(layer, settings));
 
   GimpDrawable *templ = nullptr;
   g_object_get(config, "template", &templ, nullptr);
@@ -91,13 +94,14 @@ GimpValueArray *run(GimpProcedure *procedure, GimpRunMode run_mode, GimpImage *,
   }
   if (settings.method == METHOD_COLOR && template_refused.empty()) template_refused = template_refusal(templ);
   CoreStatus status = core_failure(template_refused);
-  if (template_refused.empty())
-    status = previewed.channels > 0 ? write_drawable_image(layer, previewed) : process(layer, templ, settings);
+  if (template_refused.empty()) {
+    if (editable)
+      status = append_color_match_filter(layer, templ, settings);
+    else
+      status = previewed.channels > 0 ? write_drawable_image(layer, previewed) : process(layer, templ, settings);
+  }
   if (templ) g_object_unref(templ);
-
-  if (run_mode != GIMP_RUN_NONINTERACTIVE) gimp_displays_flush();
-  if (!status.ok) return fail(procedure, GIMP_PDB_EXECUTION_ERROR, status.message);
-  return gimp_procedure_new_return_values(procedure, GIMP_PDB_SUCCESS, nullptr);
+  return finish(procedure, run_mode, status);
 }
 
 GList *query_procedures(GimpPlugIn *) { return g_list_append(nullptr, g_strdup(PROCEDURE_NAME)); }

@@ -58,7 +58,8 @@ const ParameterInfo *gimp3_settings() {
   static const ParameterInfo table[GIMP3_SETTING_COUNT] = {
       {"editable", ParameterType::INT32,
        "Keep the high-pass editable: append it to the layer as the non-destructive filter pellisand:highpass "
-       "instead of writing pixels",
+       "instead of writing pixels (the colour adjustment as pellisand:color-match, with the template's "
+       "histograms as measured now)",
        0, {0, 1}, {0, 1}, 1},
   };
   return table;

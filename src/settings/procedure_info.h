@@ -14,3 +14,8 @@ constexpr const char *PROCEDURE_IMAGE_TYPES = "RGB*, GRAY*";
 constexpr const char *HIGHPASS_OPERATION_NAME = "pellisand:highpass";
 constexpr const char *HIGHPASS_OPERATION_TITLE = "Pellisand High-pass";
 constexpr const char *HIGHPASS_OPERATION_MENU_LABEL = "Pellisand High-pass...";
+
+// The colour adjustment as a GEGL operation, with the template's histograms
+// as measured when the plug-in attached it.
+constexpr const char *COLOR_MATCH_OPERATION_NAME = "pellisand:color-match";
+constexpr const char *COLOR_MATCH_OPERATION_TITLE = "Pellisand Colour Match";

@@ -153,7 +153,8 @@ TEST(Registration, ArgumentsHaveTheirDescriptions) {
       "degree-y The degree of polynome (Y)",
       "nsamples The number of samples",
       "editable Keep the high-pass editable: append it to the layer as the non-destructive filter "
-      "pellisand:highpass instead of writing pixels",
+      "pellisand:highpass instead of writing pixels (the colour adjustment as pellisand:color-match, with the "
+      "template's histograms as measured now)",
   };
   std::vector<std::string> ours = facts_of("argument-text");
   ours.erase(ours.begin(), ours.begin() + 3);

@@ -1,0 +1,37 @@
+#include "gimp3/editable_color_match.h"
+
+#include <string>
+
+#include "gegl/color_match_operation.h"
+#include "gegl/histogram_text.h"
+#include "gegl/template_histograms.h"
+#include "gimp3/editable_filter.h"
+#include "gimp3/gimp3_layer_host.h"
+#include "settings/procedure_info.h"
+
+namespace {
+
+std::string channel_count(int channels) {
+  return std::to_string(channels) + (channels == 1 ? " channel" : " channels");
+}
+
+}  // namespace
+
+CoreStatus append_color_match_filter(GimpDrawable *layer, GimpDrawable *templ, const OperationSettings &settings) {
+  Gimp3LayerHost host(layer, templ);
+  ChannelHistograms histograms;
+  int template_channels = 0;
+  const CoreStatus measured = measure_template_histograms(host, settings, &histograms, &template_channels);
+  if (!measured.ok) return measured;
+  const int layer_channels = babl_format_get_n_components(gimp_drawable_get_format(layer));
+  if (template_channels != layer_channels)
+    return core_failure("Pellisand: the template has " + channel_count(template_channels) +
+                        " per pixel but the layer has " + channel_count(layer_channels) +
+                        "; they must have as many; the layer is unchanged");
+  const std::string text = histograms_to_text(histograms);
+  return append_editable_filter(layer, COLOR_MATCH_OPERATION_NAME, COLOR_MATCH_OPERATION_TITLE, [&](GObject *config) {
+    g_object_set(config, TEMPLATE_HISTOGRAMS_PROPERTY, text.c_str(), "color-blur", settings.color_blur ? TRUE : FALSE,
+                 "color-xsigma", static_cast<gdouble>(settings.color_xsigma), "color-ysigma",
+                 static_cast<gdouble>(settings.color_ysigma), nullptr);
+  });
+}
