@@ -108,6 +108,11 @@ CoreStatus copy_exiv2_metadata(const std::string &source, std::vector<unsigned c
   try {
     Exiv2::Image::AutoPtr input = Exiv2::ImageFactory::open(source);
     input->readMetadata();
+    // Nothing to carry: the result stays as encoded (Exiv2 would still
+    // rewrite it, a WebP into its extended layout).
+    if (input->exifData().empty() && input->iptcData().empty() && stored_xmp_packet(*input).empty() &&
+        input->comment().empty())
+      return CoreStatus{};
     Exiv2::Image::AutoPtr result = Exiv2::ImageFactory::open(encoded->data(), static_cast<long>(encoded->size()));
     result->readMetadata();  // its colour profile, so that writing keeps it
     const CoreStatus status = carry(*input, result.get());
