@@ -203,6 +203,7 @@ CoreStatus write_image_file(const std::string &path, const ImageFile &like, cons
   proxy.close();
   if (proxy.failed()) return failure("cannot write the result: " + proxy.reason());
   if (!ok) return failure("cannot write the result: " + error);
-  if (metadata_copied) return put_input_metadata(path, like);
-  return proxied ? CoreStatus{} : check_written(path);
+  if (!metadata_copied) return proxied ? CoreStatus{} : check_written(path);
+  std::vector<uint16_t>().swap(samples16);  // room for the copies the metadata takes
+  return put_input_metadata(path, like);
 }
