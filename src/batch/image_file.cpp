@@ -1,9 +1,14 @@
 #include "batch/image_file.h"
 
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <fstream>
 #include <memory>
 
 #include "batch/file_kind.h"
 #include "batch/jpeg_quality.h"
+#include "batch/kept_metadata.h"
 #include "batch/write_proxy.h"
 #include "planes/channel_conversion.h"
 
@@ -66,8 +71,10 @@ CoreStatus check_written(const std::string &path) {
   return status;
 }
 
-ImageHeader output_header(const ImageFile &like, const OutputChoices &choices) {
-  ImageHeader header = like.header;  // its depth too: levels are converted to it
+// `metadata_copied`: the input's metadata is copied after encoding, so the
+// header carries none of it.
+ImageHeader output_header(const ImageFile &like, const OutputChoices &choices, bool metadata_copied) {
+  ImageHeader header = metadata_copied ? header_without_metadata(like.header) : like.header;  // its depth too
   if (!alpha_is_associated(like.format_name, like.header)) header.attribute("oiio:UnassociatedAlpha", 1);
   if (like.format_name == "jpeg")
     header.attribute("Compression", "jpeg:" + std::to_string(like.jpeg_quality > 0 ? like.jpeg_quality : choices.fallback_quality));
@@ -81,12 +88,33 @@ ImageHeader output_header(const ImageFile &like, const OutputChoices &choices) {
   return header;
 }
 
+// The written file read back, its metadata put in, and written anew
+// through a proxy that keeps the system's first write error.
+CoreStatus put_input_metadata(const std::string &path, const ImageFile &like) {
+  std::vector<unsigned char> encoded;
+  {
+    std::ifstream in(path, std::ios::binary | std::ios::ate);
+    encoded.resize(static_cast<size_t>(std::max<std::streamoff>(in.tellg(), 0)));
+    in.seekg(0);
+    if (!in.read(reinterpret_cast<char *>(encoded.data()), static_cast<std::streamsize>(encoded.size())))
+      return failure("cannot read back the result written: " + std::string(std::strerror(errno)));
+  }
+  const CoreStatus status = copy_input_metadata(like.path, like.format_name, &encoded);
+  if (!status.ok) return status;
+  WriteProxy proxy(path);
+  proxy.write(encoded.data(), encoded.size());
+  proxy.close();
+  if (proxy.failed()) return failure("cannot write the result: " + proxy.reason());
+  return CoreStatus{};
+}
+
 }  // namespace
 
 CoreStatus read_image_file(const std::string &path, ImageFile *image) {
   const ImageHeader config = unassociated_config();
   std::unique_ptr<OIIO::ImageInput> in = OIIO::ImageInput::open(path, &config);
   if (!in) return failure(library_error(&in));
+  image->path = path;
   image->format_name = in->format_name();
   image->header = header_of(*in);
   const ImageHeader &header = image->header;
@@ -148,7 +176,9 @@ CoreStatus write_image_file(const std::string &path, const ImageFile &like, cons
                             const OutputChoices &choices) {
   std::unique_ptr<OIIO::ImageOutput> out = OIIO::ImageOutput::create(like.format_name);
   if (!out) return failure("cannot write " + like.format_name + " files: " + OIIO::geterror());
-  ImageHeader header = output_header(like, choices);
+  const bool proxied = out->supports("ioproxy") != 0;
+  const bool metadata_copied = proxied && metadata_copied_from_input(like.format_name);
+  ImageHeader header = output_header(like, choices, metadata_copied);
   OIIO::TypeDesc type = OIIO::TypeDesc::FLOAT;
   const void *samples = pixels.levels.get();
   std::vector<uint16_t> samples16;
@@ -161,7 +191,6 @@ CoreStatus write_image_file(const std::string &path, const ImageFile &like, cons
     samples = samples16.data();
   }
   WriteProxy proxy(path);
-  const bool proxied = out->supports("ioproxy") != 0;
   if (proxied) {
     OIIO::Filesystem::IOProxy *target = &proxy;
     header.attribute("oiio:ioproxy", OIIO::TypeDesc::PTR, &target);
@@ -174,5 +203,7 @@ CoreStatus write_image_file(const std::string &path, const ImageFile &like, cons
   proxy.close();
   if (proxy.failed()) return failure("cannot write the result: " + proxy.reason());
   if (!ok) return failure("cannot write the result: " + error);
-  return proxied ? CoreStatus{} : check_written(path);
+  if (!metadata_copied) return proxied ? CoreStatus{} : check_written(path);
+  std::vector<uint16_t>().swap(samples16);  // room for the copies the metadata takes
+  return put_input_metadata(path, like);
 }

@@ -16,6 +16,7 @@
 using ImageHeader = OIIO::ImageSpec;
 
 struct ImageFile {
+  std::string path;         // where it was read, for the metadata its result keeps
   std::string format_name;  // OpenImageIO's: "png", "jpeg", "tiff", ...
   ImageHeader header;       // as read
   LayerImage pixels;
@@ -41,7 +42,9 @@ struct OutputChoices {
 
 // Writes `pixels` as a file of the same kind as `like`, to `path` (an
 // existing file of any name; the format is the input's). JPEG takes the
-// input's quality, else the fallback. A write the system refuses (full
-// disk, I/O error) fails with the system's reason.
+// input's quality, else the fallback. JPEG, PNG, TIFF and WebP keep the
+// metadata of the file `like` was read from (kept_metadata.h); a failure to
+// keep it fails the write. A write the system refuses (full disk, I/O
+// error) fails with the system's reason.
 CoreStatus write_image_file(const std::string &path, const ImageFile &like, const LayerImage &pixels,
                             const OutputChoices &choices);

@@ -17,6 +17,9 @@ constexpr uint64_t FIXED_BYTES = 80ull << 20;
 // layer is read, with buffers of its own.
 constexpr uint64_t TEMPLATE_THREAD_BYTES = 48ull << 20;
 constexpr int MASK_BYTES = 3 * 4;  // the mask read once, the host's copy, the core's
+// Keeping the input's metadata holds the written file read back, the copy
+// Exiv2 writes and the one handed back; at most the samples' size each.
+constexpr int METADATA_FILE_COPIES = 3;
 
 struct SampleSizes {
   int kept;     // in memory: bytes, else float levels
@@ -42,12 +45,14 @@ int plane_bytes(const SampleSizes &s, const BatchOptions &options) {
 
 // The file's image: the engine's and the core's copy while the core
 // computes beside its planes; then the result's copy beside both, with a
-// 16-bit file's samples, when it is handed back and written.
+// 16-bit file's samples, when it is handed back and written, or the
+// copies of the written file while its metadata is put in.
 double image_bytes(const FileShape &shape, const BatchOptions &options, double template_planes) {
   const SampleSizes s = sample_sizes(shape);
   const int c = shape.channels;
   const double computing = pixels(shape) * 2 * s.kept * c + std::max(pixels(shape) * plane_bytes(s, options), template_planes);
-  const double handing_back = pixels(shape) * (3 * s.kept * c + s.convert * c);
+  const double handing_back =
+      pixels(shape) * (3 * s.kept * c + std::max(s.convert, METADATA_FILE_COPIES * shape.sample_bytes) * c);
   const double mask = options.mask_path.empty() ? 0 : pixels(shape) * MASK_BYTES;
   return std::max(computing, handing_back) + mask;
 }
