@@ -4,6 +4,7 @@
 
 #include <exception>
 #include <iterator>
+#include <stdexcept>
 
 namespace {
 
@@ -92,12 +93,13 @@ CoreStatus carry(const Exiv2::Image &source, Exiv2::Image *result) {
 }
 
 // A copy: the image Exiv2 wrote may still be the very buffer it was opened on.
+// (Sizes are long in Exiv2 0.27 and size_t in 0.28: hence auto.)
 std::vector<unsigned char> read_back(Exiv2::BasicIo &io) {
-  if (io.open() != 0) throw Exiv2::Error(Exiv2::kerDataSourceOpenFailed, io.path(), "");
-  std::vector<unsigned char> bytes(io.size());
-  const long got = io.read(bytes.data(), static_cast<long>(bytes.size()));
+  if (io.open() != 0) throw std::runtime_error("cannot open what Exiv2 wrote");
+  std::vector<unsigned char> bytes(static_cast<size_t>(io.size()));
+  const auto got = io.read(bytes.data(), bytes.size());
   io.close();
-  if (got != static_cast<long>(bytes.size())) throw Exiv2::Error(Exiv2::kerInputDataReadFailed);
+  if (static_cast<size_t>(got) != bytes.size()) throw std::runtime_error("cannot read back what Exiv2 wrote");
   return bytes;
 }
 
@@ -106,14 +108,14 @@ std::vector<unsigned char> read_back(Exiv2::BasicIo &io) {
 CoreStatus copy_exiv2_metadata(const std::string &source, std::vector<unsigned char> *encoded) {
   quiet_exiv2();
   try {
-    Exiv2::Image::AutoPtr input = Exiv2::ImageFactory::open(source);
+    auto input = Exiv2::ImageFactory::open(source);  // AutoPtr in Exiv2 0.27, UniquePtr in 0.28
     input->readMetadata();
     // Nothing to carry: the result stays as encoded (Exiv2 would still
     // rewrite it, a WebP into its extended layout).
     if (input->exifData().empty() && input->iptcData().empty() && stored_xmp_packet(*input).empty() &&
         input->comment().empty())
       return CoreStatus{};
-    Exiv2::Image::AutoPtr result = Exiv2::ImageFactory::open(encoded->data(), static_cast<long>(encoded->size()));
+    auto result = Exiv2::ImageFactory::open(encoded->data(), encoded->size());
     result->readMetadata();  // its colour profile, so that writing keeps it
     const CoreStatus status = carry(*input, result.get());
     if (!status.ok) return status;

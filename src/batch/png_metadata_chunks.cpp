@@ -1,6 +1,7 @@
 #include "batch/png_metadata_chunks.h"
 
 #include <cerrno>
+#include <cstdint>
 #include <cstring>
 #include <fstream>
 
