@@ -35,7 +35,7 @@ bool read_file_shape(const std::string &path, FileShape *shape) {
     OIIO::geterror();  // the decoder says it again when the file is read
     return false;
   }
-  const OIIO::ImageSpec &spec = in->spec();
-  *shape = FileShape{spec.width, spec.height, spec.nchannels, static_cast<int>(spec.format.size())};
+  const OIIO::ImageSpec &header = in->spec();
+  *shape = FileShape{header.width, header.height, header.nchannels, static_cast<int>(header.format.size())};
   return true;
 }

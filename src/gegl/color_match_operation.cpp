@@ -86,12 +86,12 @@ GParamSpec *blur_property() {
 // The ranges of the plug-in's aux arguments of the same names.
 GParamSpec *sigma_property(int setting, const char *label) {
   const ParameterInfo &info = record_setting(setting);
-  GParamSpec *spec = gegl_param_spec_double(
+  GParamSpec *property = gegl_param_spec_double(
       g_intern_string(declared_name(info).c_str()), label, info.description, std::numeric_limits<float>::denorm_min(),
       info.call_range.max, info.default_value, info.dialog_range.min, info.dialog_range.max, 1.0, PROPERTY_FLAGS);
-  gegl_param_spec_double_set_steps(GEGL_PARAM_SPEC_DOUBLE(spec), info.dialog_step, info.dialog_step * 10);
-  gegl_param_spec_double_set_digits(GEGL_PARAM_SPEC_DOUBLE(spec), 1);
-  return spec;
+  gegl_param_spec_double_set_steps(GEGL_PARAM_SPEC_DOUBLE(property), info.dialog_step, info.dialog_step * 10);
+  gegl_param_spec_double_set_digits(GEGL_PARAM_SPEC_DOUBLE(property), 1);
+  return property;
 }
 
 OperationSettings settings_of(const PellisandColorMatch *self) {

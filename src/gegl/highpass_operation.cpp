@@ -76,25 +76,25 @@ const auto PROPERTY_FLAGS =
 GParamSpec *int_property(int parameter, const char *label) {
   const ParameterInfo &info = procedure_parameter(parameter);
   const ValueRange range = declared_range(parameter);
-  GParamSpec *spec = gegl_param_spec_int(
+  GParamSpec *property = gegl_param_spec_int(
       g_intern_string(declared_name(info).c_str()), label, info.description, static_cast<gint>(range.min),
       static_cast<gint>(range.max), static_cast<gint>(info.default_value), static_cast<gint>(info.dialog_range.min),
       static_cast<gint>(info.dialog_range.max), 1.0, PROPERTY_FLAGS);
-  gegl_param_spec_int_set_steps(GEGL_PARAM_SPEC_INT(spec), static_cast<gint>(info.dialog_step),
+  gegl_param_spec_int_set_steps(GEGL_PARAM_SPEC_INT(property), static_cast<gint>(info.dialog_step),
                                 static_cast<gint>(info.dialog_step * 10));
-  return spec;
+  return property;
 }
 
 GParamSpec *sigma_property(int parameter, const char *label) {
   const ParameterInfo &info = procedure_parameter(parameter);
   const ValueRange range = declared_range(parameter);
-  GParamSpec *spec =
+  GParamSpec *property =
       gegl_param_spec_double(g_intern_string(declared_name(info).c_str()), label, info.description, range.min,
                              range.max, info.default_value, info.dialog_range.min, info.dialog_range.max, 1.0,
                              PROPERTY_FLAGS);
-  gegl_param_spec_double_set_steps(GEGL_PARAM_SPEC_DOUBLE(spec), info.dialog_step, info.dialog_step * 10);
-  gegl_param_spec_double_set_digits(GEGL_PARAM_SPEC_DOUBLE(spec), 1);
-  return spec;
+  gegl_param_spec_double_set_steps(GEGL_PARAM_SPEC_DOUBLE(property), info.dialog_step, info.dialog_step * 10);
+  gegl_param_spec_double_set_digits(GEGL_PARAM_SPEC_DOUBLE(property), 1);
+  return property;
 }
 
 GParamSpec *method_property() {

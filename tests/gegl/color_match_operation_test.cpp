@@ -323,11 +323,11 @@ TEST(ColorMatchOperationRegistration, PropertiesAreTheProceduresColourSettings) 
   for (int index : {SETTING_COLOR_XSIGMA, SETTING_COLOR_YSIGMA}) {
     const ParameterInfo &info = record_setting(index);
     SCOPED_TRACE(info.name);
-    GParamSpec *spec = gegl_operation_find_property(name, declared_name(info).c_str());
-    ASSERT_TRUE(G_IS_PARAM_SPEC_DOUBLE(spec));
-    EXPECT_EQ(G_PARAM_SPEC_DOUBLE(spec)->default_value, info.default_value);
-    EXPECT_EQ(G_PARAM_SPEC_DOUBLE(spec)->minimum, std::numeric_limits<float>::denorm_min());
-    EXPECT_EQ(G_PARAM_SPEC_DOUBLE(spec)->maximum, info.call_range.max);
+    GParamSpec *property = gegl_operation_find_property(name, declared_name(info).c_str());
+    ASSERT_TRUE(G_IS_PARAM_SPEC_DOUBLE(property));
+    EXPECT_EQ(G_PARAM_SPEC_DOUBLE(property)->default_value, info.default_value);
+    EXPECT_EQ(G_PARAM_SPEC_DOUBLE(property)->minimum, std::numeric_limits<float>::denorm_min());
+    EXPECT_EQ(G_PARAM_SPEC_DOUBLE(property)->maximum, info.call_range.max);
   }
 }
 

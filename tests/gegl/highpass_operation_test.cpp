@@ -224,21 +224,21 @@ TEST(HighpassOperationRegistration, PropertiesAreTheProceduresArguments) {
   for (int index : {PARAM_XSIGMA, PARAM_YSIGMA, PARAM_DEGREE_X, PARAM_DEGREE_Y, PARAM_NSAMPLES}) {
     const ParameterInfo &info = procedure_parameter(index);
     SCOPED_TRACE(info.name);
-    GParamSpec *spec = gegl_operation_find_property("pellisand:highpass", declared_name(info).c_str());
-    ASSERT_NE(spec, nullptr);
+    GParamSpec *property = gegl_operation_find_property("pellisand:highpass", declared_name(info).c_str());
+    ASSERT_NE(property, nullptr);
     GValue value = G_VALUE_INIT;
-    g_value_init(&value, G_PARAM_SPEC_VALUE_TYPE(spec));
-    g_param_value_set_default(spec, &value);
+    g_value_init(&value, G_PARAM_SPEC_VALUE_TYPE(property));
+    g_param_value_set_default(property, &value);
     const ValueRange range = declared_range(index);
-    if (G_IS_PARAM_SPEC_DOUBLE(spec)) {
+    if (G_IS_PARAM_SPEC_DOUBLE(property)) {
       EXPECT_EQ(g_value_get_double(&value), info.default_value);
-      EXPECT_EQ(G_PARAM_SPEC_DOUBLE(spec)->minimum, range.min);
-      EXPECT_EQ(G_PARAM_SPEC_DOUBLE(spec)->maximum, range.max);
+      EXPECT_EQ(G_PARAM_SPEC_DOUBLE(property)->minimum, range.min);
+      EXPECT_EQ(G_PARAM_SPEC_DOUBLE(property)->maximum, range.max);
     } else {
-      ASSERT_TRUE(G_IS_PARAM_SPEC_INT(spec));
+      ASSERT_TRUE(G_IS_PARAM_SPEC_INT(property));
       EXPECT_EQ(g_value_get_int(&value), info.default_value);
-      EXPECT_EQ(G_PARAM_SPEC_INT(spec)->minimum, range.min);
-      EXPECT_EQ(G_PARAM_SPEC_INT(spec)->maximum, range.max);
+      EXPECT_EQ(G_PARAM_SPEC_INT(property)->minimum, range.min);
+      EXPECT_EQ(G_PARAM_SPEC_INT(property)->maximum, range.max);
     }
     g_value_unset(&value);
   }
