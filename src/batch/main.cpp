@@ -21,6 +21,7 @@
 #include "batch/run_report.h"
 #include "batch/safe_target.h"
 #include "batch/temporary_names.h"
+#include "batch/usable_cpus.h"
 #include "batch/worker_processes.h"
 
 namespace {
@@ -55,7 +56,11 @@ int nothing_to_process(const FilePlan &plan) {
 
 int run_builtin(const BatchOptions &options, const FilePlan &plan, RunReport &report) {
   const int jobs = options.jobs > 0 ? options.jobs : default_job_count(plan.files.size());
-  BuiltinEngine engine(options, plan, core_threads_per_job(jobs));
+  const int threads = core_threads_per_job(jobs);
+  // What a scheduler's log needs to tell whether the task used its share.
+  std::fprintf(stderr, "pellisand-batch: %d job(s) at once, %d core thread(s) each, on %d usable CPU(s)\n", jobs,
+               threads, usable_cpus());
+  BuiltinEngine engine(options, plan, threads);
   WorkerCallbacks callbacks;
   callbacks.started = [&](size_t i) { report.started(plan.files[i].input); };
   callbacks.finished = [&](size_t i, const FileOutcome &o) {

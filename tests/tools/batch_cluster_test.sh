@@ -115,4 +115,15 @@ run --report a-file.png/report.json -o report-fail "in/photo 7.png"
 check "a report that cannot be written fails the run" test "$status" -eq 1
 check "and says why" says "cannot write the report a-file.png/report.json"
 
+# --- The share of the machine: the jobs and core threads follow the
+# affinity mask a scheduler sets.
+for cpus in 0 0-1 0-3; do
+  count=$(taskset -c "$cpus" nproc)
+  taskset -c "$cpus" "$batch" -o "pinned-$cpus" in/sub >log 2>&1
+  plan=$(sed -n 's/.*: \([0-9]*\) job(s) at once, \([0-9]*\) core thread(s) each, on \([0-9]*\) usable CPU(s)/\1 \2 \3/p' log)
+  read -r jobs threads usable <<<"$plan"
+  check "under taskset -c $cpus the tool sees $count CPU(s)" test "${usable:-0}" -eq "$count"
+  check "under taskset -c $cpus jobs x threads stay within them" test $((${jobs:-99} * ${threads:-99})) -le "$count"
+done
+
 exit $((failures > 0))
