@@ -110,6 +110,19 @@ class Parser {
         if (ok() && (!bytes || *bytes == 0))
           fail("--memory needs a size such as 6G, 512M or 1.5Gi (bytes without a unit), not '" + text + "'");
         if (bytes) o.memory_limit = *bytes;
+      } else if (arg == "--shard") {
+        const std::string text = value(arg);
+        const std::optional<Shard> shard = parse_shard(text);
+        if (ok() && !shard) fail("--shard needs I/N, whole numbers with I from 0 to N - 1, not '" + text + "'");
+        if (shard) o.shard = *shard;
+      } else if (arg == "--skip-existing") {
+        o.skip_existing = true;
+      } else if (arg == "--files-from") {
+        o.files_from = value(arg);
+      } else if (arg == "-0" || arg == "--null") {
+        o.nul_separated = true;
+      } else if (arg == "--report") {
+        o.report_path = value(arg);
       } else {
         fail("unknown option " + arg + " (see --help)");
       }
@@ -171,7 +184,8 @@ class Parser {
     BatchOptions &o = result_.options;
     if (o.help || o.version) return;
     if (o.output.empty()) return fail("no output folder given (-o FOLDER)");
-    if (o.inputs.empty()) return fail("no image files given");
+    if (o.inputs.empty() && o.files_from.empty()) return fail("no image files given");
+    if (o.nul_separated && o.files_from.empty()) return fail("-0 needs --files-from");
     if (o.settings.method != METHOD_COLOR && !o.template_mask_path.empty())
       return fail("--template-mask needs --color");
     if (o.settings.method != METHOD_COLOR && o.settings.color_blur) return fail("--blur needs --color");
@@ -246,6 +260,12 @@ std::string batch_help_text() {
        "  -r, --recursive         take in the files in folders below a folder given\n"
        "  --keep-paths            keep each input's folders (as given) below OUTPUT_FOLDER;\n"
        "                          without it two inputs of the same name are refused\n"
+       "  --files-from FILE       also the inputs named in FILE, one a line (- for standard\n"
+       "                          input); empty lines are passed over\n"
+       "  -0, --null              with --files-from: names end with a NUL byte, as\n"
+       "                          find -print0 writes them\n"
+       "  --skip-existing         leave a result already under its name alone (results\n"
+       "                          appear only whole, by rename); the summary counts them\n"
        "  --quality Q             JPEG quality, "
     << range_text(QUALITY_RANGE)
     << ", when the input's cannot be told (default 90)\n"
@@ -257,6 +277,12 @@ std::string batch_help_text() {
        "  -j, --jobs N            files processed at once, "
     << range_text(JOBS_RANGE)
     << " (default: the fastest on this machine)\n"
+       "  --shard I/N             process only share I of N (I from 0 to N - 1; default\n"
+       "                          0/1, every file), chosen by a hash of each file's path\n"
+       "                          below the folder it was found in (or its name as given):\n"
+       "                          N tasks over the same list write each result once\n"
+       "  --report FILE           write a JSON summary of the run (files written, skipped,\n"
+       "                          failed with reasons, times) to FILE, whole or not at all\n"
        "  --gimp                  go through GIMP (one session for all files), for\n"
        "                          formats only GIMP reads (XCF, PSD) or its own loaders\n"
        "  --memory LIMIT          the memory all files in work may take together, such as\n"

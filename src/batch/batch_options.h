@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "batch/shard.h"
 #include "settings/operation_settings.h"
 
 struct BatchOptions {
@@ -24,6 +25,11 @@ struct BatchOptions {
   int quality = 90;
   int png_compression = 1;  // zlib level of PNG results
   uint64_t memory_limit = 0;  // --memory, bytes; 0: what the machine has available
+  Shard shard;
+  bool skip_existing = false;
+  std::string files_from;  // a list of inputs, "-" for standard input
+  bool nul_separated = false;  // -0: the list's names end with NUL, not newline
+  std::string report_path;  // --report: the run's JSON summary
 };
 
 struct ParsedOptions {

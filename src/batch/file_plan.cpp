@@ -64,7 +64,9 @@ struct Collector {
     given_paths.push_back(given);
   }
 
+  // Each task of --shard reports only its share of the unreadable inputs.
   void unreadable(const std::string &path, const std::string &reason) {
+    if (!is_in_shard(path, options.shard)) return;
     plan.unreadable_inputs.push_back(path);
     plan.unreadable_reasons.push_back(reason);
   }
@@ -153,6 +155,18 @@ FilePlan make_file_plan(const BatchOptions &options) {
     if (is_same_file_as_any(f.target, protected_paths)) {
       c.plan.refusal = "refusing to write " + f.target + ": it is the same file as an input, template or mask";
       return c.plan;
+    }
+    // Shared out by the result's name, after the checks, so that every task
+    // refuses what any would and each result has one task however the
+    // tasks spelled or ordered their inputs.
+    if (!is_in_shard(relative, options.shard)) {
+      ++c.plan.outside_shard;
+      continue;
+    }
+    struct stat present;
+    if (options.skip_existing && lstat(f.target.c_str(), &present) == 0) {
+      c.plan.skipped.push_back(f);
+      continue;
     }
     placed.push_back(f);
   }

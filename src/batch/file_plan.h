@@ -22,6 +22,9 @@ struct FilePlan {
   // Why arguments gave no file: an empty folder, the output folder given
   // as an input; said when nothing is left to process.
   std::vector<std::string> passed_over;
+  // With --skip-existing: files whose result is already there.
+  std::vector<PlannedFile> skipped;
+  size_t outside_shard = 0;  // files left to the other tasks of --shard
   std::string refusal;  // non-empty: nothing may run
 };
 

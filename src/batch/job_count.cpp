@@ -1,11 +1,16 @@
 #include "batch/job_count.h"
 
 #include <algorithm>
-#include <thread>
+
+#include "batch/usable_cpus.h"
 
 namespace {
 
-int hardware_threads() { return std::max(1, static_cast<int>(std::thread::hardware_concurrency())); }
+// What a scheduler gave this task (its cores, its quota), not the machine.
+int hardware_threads() {
+  static const int cpus = usable_cpus();
+  return cpus;
+}
 
 }  // namespace
 

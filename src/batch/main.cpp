@@ -12,13 +12,16 @@
 #include "batch/batch_options.h"
 #include "batch/batch_version.h"
 #include "batch/builtin_engine.h"
+#include "batch/file_list.h"
 #include "batch/file_plan.h"
 #include "batch/gimp_route.h"
 #include "batch/job_count.h"
+#include "batch/json_report.h"
 #include "batch/memory_schedule.h"
 #include "batch/run_report.h"
 #include "batch/safe_target.h"
 #include "batch/temporary_names.h"
+#include "batch/usable_cpus.h"
 #include "batch/worker_processes.h"
 
 namespace {
@@ -53,7 +56,11 @@ int nothing_to_process(const FilePlan &plan) {
 
 int run_builtin(const BatchOptions &options, const FilePlan &plan, RunReport &report) {
   const int jobs = options.jobs > 0 ? options.jobs : default_job_count(plan.files.size());
-  BuiltinEngine engine(options, plan, core_threads_per_job(jobs));
+  const int threads = core_threads_per_job(jobs);
+  // What a scheduler's log needs to tell whether the task used its share.
+  std::fprintf(stderr, "pellisand-batch: %d job(s) at once, %d core thread(s) each, on %d usable CPU(s)\n", jobs,
+               threads, usable_cpus());
+  BuiltinEngine engine(options, plan, threads);
   WorkerCallbacks callbacks;
   callbacks.started = [&](size_t i) { report.started(plan.files[i].input); };
   callbacks.finished = [&](size_t i, const FileOutcome &o) {
@@ -73,6 +80,26 @@ int run_builtin(const BatchOptions &options, const FilePlan &plan, RunReport &re
   return report.summary(options.output);
 }
 
+int run_files(const BatchOptions &options, const FilePlan &plan, RunReport &report) {
+  if (plan.files.empty()) return report.summary(options.output);  // the other tasks' share, or all there
+  if (options.gimp) return run_gimp_route(options, plan, report);
+  return run_builtin(options, plan, report);
+}
+
+// A report that cannot be written turns a successful run into a failed one:
+// a scheduler that reads it must not take its absence for success.
+int write_report(const BatchOptions &options, const FilePlan &plan, const RunReport &report, int status) {
+  const int stop_signal = status > 128 ? status - 128 : 0;
+  std::vector<std::string> inputs;
+  for (const PlannedFile &f : plan.files) inputs.push_back(f.input);
+  std::string error;
+  if (write_json_report(options.report_path, json_report(report, status, stop_signal), inputs, &error))
+    return status;
+  std::fprintf(stderr, "pellisand-batch: cannot write the report %s: %s\n",
+               printable_name(options.report_path).c_str(), error.c_str());
+  return status == 0 ? 1 : status;
+}
+
 }  // namespace
 
 int main(int argc, char **argv) {
@@ -81,7 +108,7 @@ int main(int argc, char **argv) {
     std::fprintf(stderr, "pellisand-batch: %s\n", parsed.error.c_str());
     return EXIT_NOTHING_RUN;
   }
-  const BatchOptions &options = parsed.options;
+  BatchOptions options = parsed.options;
   if (options.help) {
     std::fputs(batch_help_text().c_str(), stdout);
     return 0;
@@ -90,12 +117,18 @@ int main(int argc, char **argv) {
     std::printf("pellisand-batch %s\n", batch_version());
     return 0;
   }
+  std::string list_error;
+  if (!options.files_from.empty() &&
+      !read_file_list(options.files_from, options.nul_separated, &options.inputs, &list_error)) {
+    std::fprintf(stderr, "pellisand-batch: %s; nothing was written\n", printable_name(list_error).c_str());
+    return EXIT_NOTHING_RUN;
+  }
   const FilePlan plan = make_file_plan(options);
   if (!plan.refusal.empty()) {
     std::fprintf(stderr, "pellisand-batch: %s; nothing was written\n", printable_name(plan.refusal).c_str());
     return EXIT_NOTHING_RUN;
   }
-  if (plan.files.empty()) return nothing_to_process(plan);
+  if (plan.files.empty() && plan.skipped.empty() && plan.outside_shard == 0) return nothing_to_process(plan);
   const CoreStatus output = make_folders(options.output);
   if (!output.ok) {
     std::fprintf(stderr, "pellisand-batch: %s; no file was read\n", printable_name(output.message).c_str());
@@ -108,6 +141,7 @@ int main(int argc, char **argv) {
     outcome.reason = plan.unreadable_reasons[i];
     report.finished(plan.unreadable_inputs[i], std::string(), outcome);
   }
-  if (options.gimp) return run_gimp_route(options, plan, report);
-  return run_builtin(options, plan, report);
+  for (const PlannedFile &f : plan.skipped) report.skipped(f.input, f.target);
+  const int status = run_files(options, plan, report);
+  return options.report_path.empty() ? status : write_report(options, plan, report, status);
 }

@@ -44,6 +44,7 @@ void RunReport::tick() {
 void RunReport::finished(const std::string &input, const std::string &target, const FileOutcome &outcome) {
   ++done_;
   decode_ += outcome.decode_seconds, core_ += outcome.core_seconds, encode_ += outcome.encode_seconds;
+  records_.push_back({input, target, outcome.written ? FileRecord::WRITTEN : FileRecord::FAILED, outcome});
   if (outcome.written) ++written_;
   else failures_.push_back(printable_name(input) + ": " + outcome.reason);
   clear_progress();
@@ -56,6 +57,16 @@ void RunReport::finished(const std::string &input, const std::string &target, co
   if (terminal_) draw_progress();
   std::fflush(out_);
 }
+
+void RunReport::skipped(const std::string &input, const std::string &target) {
+  ++skipped_;
+  records_.push_back({input, target, FileRecord::SKIPPED, FileOutcome()});
+  if (!terminal_)
+    std::fprintf(out_, "pellisand-batch: skipped %s: %s is already there\n", printable_name(input).c_str(),
+                 printable_name(target).c_str());
+}
+
+double RunReport::elapsed_seconds() const { return seconds(std::chrono::steady_clock::now() - start_); }
 
 void RunReport::clear_progress() {
   if (terminal_) std::fputs("\r\033[K", out_);
@@ -74,9 +85,10 @@ void RunReport::draw_progress() {
 int RunReport::summary(const std::string &output_folder) {
   clear_progress();
   const double elapsed = seconds(std::chrono::steady_clock::now() - start_);
-  std::fprintf(out_, "pellisand-batch: %zu file(s) written to %s, %zu failed, in %.2f s", written_,
-               printable_name(output_folder).c_str(), failures_.size(), elapsed);
-  if (decode_ + core_ + encode_ > 0)
+  std::fprintf(out_, "pellisand-batch: %zu file(s) written to %s, ", written_, printable_name(output_folder).c_str());
+  if (skipped_ > 0) std::fprintf(out_, "%zu skipped (already there), ", skipped_);
+  std::fprintf(out_, "%zu failed, in %.2f s", failures_.size(), elapsed);
+  if (done_ > 0 && decode_ + core_ + encode_ > 0)
     std::fprintf(out_, " (per file: decode %.3f s, compute %.3f s, encode %.3f s)", decode_ / total_,
                  core_ / total_, encode_ / total_);
   std::fputs("\n", out_);
