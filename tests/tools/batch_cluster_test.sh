@@ -4,11 +4,8 @@
 # --report leaves a JSON summary a scheduler can read.
 set -u
 batch=$(realpath "$1")
-helpers=$(realpath "$(dirname "$0")/batch_test_helpers.sh")
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-cd "$work" || exit 1
-source "$helpers"
+source "$(dirname "$0")/batch_test_helpers.sh"
+enter_work_folder
 says() { grep -aqF -- "$1" log; }
 written() { sed -n 's/.*: \([0-9]*\) file(s) written.*/\1/p' log; }
 same_tree() { diff -r "$1" "$2" >/dev/null; }

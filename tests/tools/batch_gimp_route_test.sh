@@ -9,16 +9,13 @@ set -u
 major=$1
 plugin=$(realpath "$2")
 batch=$(realpath "$3")
-helpers=$(realpath "$(dirname "$0")/batch_test_helpers.sh")
 if [[ $major == 3 ]]; then
   console=$(bash "$(dirname "$0")/../../tools/gimp3-console.sh") || exit 1
 else
   console=$(command -v gimp-console-2.10 || command -v gimp-console) || exit 1
 fi
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-cd "$work" || exit 1
-source "$helpers"
+source "$(dirname "$0")/batch_test_helpers.sh"
+enter_work_folder
 
 # A private profile with the plug-in where that GIMP reads it.
 if [[ $major == 3 ]]; then

@@ -5,11 +5,8 @@
 # results are read back with them.
 set -u
 batch=$(realpath "$1")
-helpers=$(realpath "$(dirname "$0")/batch_test_helpers.sh")
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-cd "$work" || exit 1
-source "$helpers"
+source "$(dirname "$0")/batch_test_helpers.sh"
+enter_work_folder
 
 value() { exiv2 -q -Pv -K "$2" "$1" 2>/dev/null; }  # file, Exiv2 key
 xmp_packet() { exiftool -q -q -b -XMP "$1"; }

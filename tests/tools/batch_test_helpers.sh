@@ -1,6 +1,11 @@
 # Shared by the pellisand-batch tests: the checks, a run that keeps the
 # tool's status and messages, and pixel comparisons.
 source "$(dirname "${BASH_SOURCE[0]}")/checks.sh"
+enter_work_folder() {  # a fresh folder for the test's files, removed at exit
+  work=$(mktemp -d)
+  trap 'rm -rf "$work"' EXIT
+  cd "$work" || exit 1
+}
 run() {  # runs the tool with the arguments, keeping its status and messages
   "$batch" "$@" >log 2>&1
   status=$?

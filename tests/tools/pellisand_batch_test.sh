@@ -4,12 +4,8 @@
 # --gimp route has a test of its own (batch_gimp_route_test.sh).
 set -u
 batch=$(realpath "$1")
-helpers=$(realpath "$(dirname "$0")/batch_test_helpers.sh")
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-cd "$work" || exit 1
-
-source "$helpers"
+source "$(dirname "$0")/batch_test_helpers.sh"
+enter_work_folder
 
 convert -seed 4 -size 48x32 plasma:fractal -depth 8 rgb.png
 convert -seed 5 -size 48x32 plasma:fractal -depth 8 rgb2.png
