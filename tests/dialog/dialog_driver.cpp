@@ -30,11 +30,26 @@ std::string output_of(const std::string &command) {
 
 bool succeeds(const std::string &command) { return std::system(("timeout 20 " + command).c_str()) == 0; }
 
+int ignore_x_error(Display *, XErrorEvent *) { return 0; }
+
+// Tooltips and menus are override-redirect windows of the plug-in too (a
+// click on a spin button can leave a tooltip showing): no dialog to answer.
+bool is_popup(Display *display, unsigned long id) {
+  XWindowAttributes attributes;
+  return XGetWindowAttributes(display, id, &attributes) != 0 && attributes.override_redirect;
+}
+
 std::vector<unsigned long> plugin_windows() {
   std::vector<unsigned long> ids;
   std::istringstream in(output_of(FIND_PLUGIN_WINDOWS));
+  Display *display = XOpenDisplay(nullptr);
+  // A window may be gone by the time it is asked about.
+  const auto previous_handler = XSetErrorHandler(ignore_x_error);
   unsigned long id;
-  while (in >> id) ids.push_back(id);
+  while (in >> id)
+    if (!display || !is_popup(display, id)) ids.push_back(id);
+  if (display) XCloseDisplay(display);
+  XSetErrorHandler(previous_handler);
   return ids;
 }
 
@@ -124,7 +139,14 @@ void DialogDriver::drive() {
     }
     const unsigned long id = windows.front();
     std::this_thread::sleep_for(SETTLE);  // mapped is not yet drawn
-    const std::string name = window_name(id);
+    std::string name = window_name(id);
+    if (next < steps_.size() && name != steps_[next].title) {
+      // A short-lived window, or a title set after the window was mapped:
+      // look again before calling it unexpected.
+      std::this_thread::sleep_for(SETTLE);
+      if (!window_is_open(id)) continue;
+      name = window_name(id);
+    }
     if (next >= steps_.size() || name != steps_[next].title) {
       // Unexpected: close it, so that the batch goes on and the test can report.
       problem("step " + std::to_string(next) + ": unexpected window \"" + name + "\"");
