@@ -48,15 +48,25 @@ press() {
 
 }  // namespace
 
-AnsweredDialogs::AnsweredDialogs(const char *display, const std::string &script) {
+AnsweredDialogs::AnsweredDialogs(const std::string &script) {
+  // Xvfb picks a free display and writes its number to the pipe, so that
+  // suites run at once (two GIMPs, two checkouts) never share a display.
+  int number_pipe[2];
+  if (pipe(number_pipe) != 0) return;
   xvfb_ = fork();
   if (xvfb_ == 0) {
-    execlp("Xvfb", "Xvfb", display, "-screen", "0", "1024x768x24", "-nolisten", "tcp", nullptr);
+    close(number_pipe[0]);
+    const std::string fd = std::to_string(number_pipe[1]);
+    execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1024x768x24", "-nolisten", "tcp", nullptr);
     _exit(127);
   }
-  const std::string socket = std::string("/tmp/.X11-unix/X") + (display + 1);
-  for (int i = 0; i < 100 && !std::filesystem::exists(socket); ++i) usleep(50000);
-  setenv("DISPLAY", display, 1);
+  close(number_pipe[1]);
+  std::string number;
+  char c;
+  while (read(number_pipe[0], &c, 1) == 1 && c != '\n') number += c;
+  close(number_pipe[0]);
+  if (number.empty()) return;
+  setenv("DISPLAY", (":" + number).c_str(), 1);
   char pattern[] = "/tmp/pellisand-answer-XXXXXX";
   const int fd = mkstemp(pattern);
   close(fd);
@@ -91,6 +101,7 @@ DialogLayer gauss_dialog_layer() {
 
 AnsweredDialogs::~AnsweredDialogs() {
   finish();
+  if (xvfb_ <= 0) return;
   kill(xvfb_, SIGTERM);
   waitpid(xvfb_, nullptr, 0);
 }

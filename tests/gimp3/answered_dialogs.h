@@ -10,7 +10,7 @@
 
 class AnsweredDialogs {
  public:
-  // Starts Xvfb on `display` (e.g. ":73"), points DISPLAY at it and runs
+  // Starts Xvfb on a free display, points DISPLAY at it and runs
   // `script` with these shell functions defined:
   //   open_dialog [SHOT]  waits for the dialog "Pellisand" and for its
   //                       preview to settle; SHOT: a screenshot of it there
@@ -19,7 +19,7 @@ class AnsweredDialogs {
   //                       waits until the dialog has gone
   //   click DX Y          clicks DX pixels left of the dialog's right edge
   //                       and Y below its top
-  AnsweredDialogs(const char *display, const std::string &script);
+  explicit AnsweredDialogs(const std::string &script);
   // Waits for the script and stops Xvfb.
   ~AnsweredDialogs();
   AnsweredDialogs(const AnsweredDialogs &) = delete;

@@ -12,7 +12,6 @@
 namespace {
 
 constexpr int WIDTH = DialogLayer::WIDTH, HEIGHT = DialogLayer::HEIGHT;
-const char *const DISPLAY = ":73";
 
 // Answers the first dialog with OK and the second with Cancel.
 const char *const ANSWER_DIALOGS = "open_dialog; press 56; open_dialog; press 148\n";
@@ -30,7 +29,7 @@ const Results &results() {
     r.expected = layer.expected;
     EXPECT_FALSE(r.expected.empty());
 
-    AnsweredDialogs dialogs(DISPLAY, ANSWER_DIALOGS);
+    AnsweredDialogs dialogs(ANSWER_DIALOGS);
     Gimp3Session session;
     const std::string pixels = scheme_string(session.write_bytes("layer.pixels", r.pixels));
     const std::string ok = session.file("ok"), cancel = session.file("cancel"), after_ok = session.file("after-ok"),

@@ -14,7 +14,6 @@
 namespace {
 
 constexpr int WIDTH = DialogLayer::WIDTH, HEIGHT = DialogLayer::HEIGHT;
-const char *const DISPLAY = ":81";
 
 struct Results {
   std::vector<uint8_t> pixels, expected, after_ok, after_last_values, merged_ok, merged_last_values;
@@ -36,7 +35,7 @@ const Results &results() {
     r.expected = layer.expected;
     EXPECT_FALSE(r.expected.empty());
 
-    AnsweredDialogs dialogs(DISPLAY, "open_dialog; press 56\n");
+    AnsweredDialogs dialogs("open_dialog; press 56\n");
     Gimp3Session session;
     session.install_gegl_module(PELLISAND_GEGL_MODULE);
     const std::string pixels = scheme_string(session.write_bytes("layer.pixels", r.pixels));

@@ -18,7 +18,6 @@ namespace {
 
 // Small enough for the preview to show it whole, 1:1.
 constexpr int WIDTH = 160, HEIGHT = 120;
-const char *const DISPLAY = ":74";
 
 // What a screenshot of a settled preview holds.
 struct Shot {
@@ -53,7 +52,7 @@ const Results &results() {
     // The Gauss dialog is cancelled, so the colour one still starts with the
     // call's values. Its "Preview" toggle, under the preview at the right,
     // is turned off before OK.
-    AnsweredDialogs dialogs(DISPLAY, "open_dialog " + r.highpass_shot.path + "; press 148; open_dialog " +
+    AnsweredDialogs dialogs("open_dialog " + r.highpass_shot.path + "; press 148; open_dialog " +
                                          r.color_shot.path + "; click 175 158; sleep 0.5; press 56\n");
     const std::string original = session.file("original"), gauss_ref = session.file("gauss-ref"),
                       color_ref = session.file("color-ref"), ok = session.file("ok"),
