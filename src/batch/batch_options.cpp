@@ -5,25 +5,52 @@
 
 #include "batch/number_text.h"
 #include "planes/blur_kernel.h"
+#include "settings/declared_ranges.h"
 #include "settings/parameter_table.h"
+#include "settings/setting_source.h"
 
 namespace {
 
 constexpr int MAX_JOBS = 256;
-constexpr OptionRange QUALITY_RANGE = {"--quality", 1, 100, false};
-constexpr OptionRange PNG_COMPRESSION_RANGE = {"--png-compression", 0, 9, false};
-constexpr OptionRange JOBS_RANGE = {"--jobs", 1, MAX_JOBS, false};
+const OptionRange QUALITY_RANGE = {"--quality", 1, 100, false};
+const OptionRange PNG_COMPRESSION_RANGE = {"--png-compression", 0, 9, false};
+const OptionRange JOBS_RANGE = {"--jobs", 1, MAX_JOBS, false};
+
+// The table's settings that are options of their own, named as GIMP 3
+// names them unless the tool has always had a shorter name. The method is
+// chosen by --gauss, --polynome and --color, and the colour blur's sigmas
+// are the call's pair, as in a call.
+std::string option_name(const ParameterInfo &row) {
+  if (&row == &procedure_parameter(PARAM_NSAMPLES)) return "--samples";
+  if (&row == &procedure_parameter(PARAM_COLOR_BLUR)) return "--blur";
+  return "--" + declared_name(row);
+}
+
+std::vector<const ParameterInfo *> setting_options() {
+  std::vector<const ParameterInfo *> rows;
+  for_each_setting([&](const ParameterInfo &row) {
+    if (row.read_by && row.falls_back_to < 0 && &row != &procedure_parameter(PARAM_METHOD)) rows.push_back(&row);
+  });
+  return rows;
+}
+
+const ParameterInfo *setting_option(const std::string &option) {
+  for (const ParameterInfo *row : setting_options())
+    if (option_name(*row) == option) return row;
+  return nullptr;
+}
 
 // Sigmas take what a call may pass (".5" included), since the batch run is
 // a call; counts take what the dialog offers, the meaningful values.
-OptionRange sigma_range(const char *option) {
-  const ValueRange range = procedure_parameter(PARAM_XSIGMA).call_range;
-  return {option, range.min, range.max, true};
+OptionRange option_range(const std::string &option, const ParameterInfo &row) {
+  if (row.type == ParameterType::FLOAT) return {option, row.call_range.min, row.call_range.max, true};
+  return {option, row.dialog_range.min, row.dialog_range.max, false};
 }
 
+OptionRange sigma_range(const char *option) { return option_range(option, procedure_parameter(PARAM_XSIGMA)); }
+
 OptionRange dialog_range(const char *option, int parameter) {
-  const ValueRange range = procedure_parameter(parameter).dialog_range;
-  return {option, range.min, range.max, false};
+  return option_range(option, procedure_parameter(parameter));
 }
 
 std::string number_text(double value) {
@@ -44,8 +71,6 @@ class Parser {
   explicit Parser(const std::vector<std::string> &args) : args_(args) {}
 
   ParsedOptions run() {
-    bool sigma_given[2] = {false, false};
-    float sigma[2] = {0, 0};
     while (ok() && next_ < args_.size()) {
       std::string arg = args_[next_++];
       if (options_done_ || arg.size() < 2 || arg[0] != '-') {
@@ -60,7 +85,7 @@ class Parser {
         arg.resize(equals);
       }
       BatchOptions &o = result_.options;
-      OperationSettings &s = o.settings;
+      const ParameterInfo &method = procedure_parameter(PARAM_METHOD);
       if (arg == "--") {
         options_done_ = true;
       } else if (arg == "-h" || arg == "--help") {
@@ -68,24 +93,18 @@ class Parser {
       } else if (arg == "--version") {
         o.version = true;
       } else if (arg == "--gauss") {
-        s.method = METHOD_GAUSS;
+        values_.set(method, METHOD_GAUSS);
       } else if (arg == "--polynome") {
-        s.method = METHOD_POLYNOME;
+        values_.set(method, METHOD_POLYNOME);
       } else if (arg == "--color") {
-        s.method = METHOD_COLOR;
+        values_.set(method, METHOD_COLOR);
         o.template_path = value(arg);
-      } else if (arg == "--blur") {
-        s.color_blur = true;
-      } else if (arg == "--xsigma" || arg == "--ysigma" || arg == "--sigma") {
-        const float v = real(arg, sigma_range(arg.c_str()));
-        if (arg != "--ysigma") sigma[0] = v, sigma_given[0] = true;
-        if (arg != "--xsigma") sigma[1] = v, sigma_given[1] = true;
-      } else if (arg == "--degree-x") {
-        s.degree_x = static_cast<uint32_t>(whole(arg, dialog_range("--degree-x", PARAM_DEGREE_X)));
-      } else if (arg == "--degree-y") {
-        s.degree_y = static_cast<uint32_t>(whole(arg, dialog_range("--degree-y", PARAM_DEGREE_Y)));
-      } else if (arg == "--samples") {
-        s.nsamples = static_cast<uint32_t>(whole(arg, dialog_range("--samples", PARAM_NSAMPLES)));
+      } else if (arg == "--sigma") {
+        const float v = real(arg, sigma_range("--sigma"));
+        values_.set(procedure_parameter(PARAM_XSIGMA), v);
+        values_.set(procedure_parameter(PARAM_YSIGMA), v);
+      } else if (const ParameterInfo *row = setting_option(arg)) {
+        values_.set(*row, setting(arg, *row));
       } else if (arg == "--mask") {
         o.mask_path = value(arg);
       } else if (arg == "--template-mask") {
@@ -128,7 +147,7 @@ class Parser {
       }
       if (ok() && has_inline_value_) fail(arg + " takes no value");
     }
-    if (ok()) finish(sigma, sigma_given);
+    if (ok()) finish();
     result_.ok = ok();
     return result_;
   }
@@ -171,6 +190,14 @@ class Parser {
     return v ? static_cast<float>(*v) : 0;
   }
 
+  // A switch is on when named; a number is checked against its range.
+  double setting(const std::string &option, const ParameterInfo &row) {
+    if (row.type == ParameterType::SWITCH) return 1;
+    const OptionRange range = option_range(option, row);
+    if (row.type == ParameterType::FLOAT) return real(option, range);
+    return static_cast<double>(whole(option, range));
+  }
+
   int64_t whole(const std::string &option, const OptionRange &range) {
     const std::string text = value(option);
     if (!ok()) return 0;
@@ -180,26 +207,24 @@ class Parser {
     return v ? *v : 0;
   }
 
-  void finish(const float sigma[2], const bool sigma_given[2]) {
+  void finish() {
     BatchOptions &o = result_.options;
     if (o.help || o.version) return;
     if (o.output.empty()) return fail("no output folder given (-o FOLDER)");
     if (o.inputs.empty() && o.files_from.empty()) return fail("no image files given");
     if (o.nul_separated && o.files_from.empty()) return fail("-0 needs --files-from");
-    if (o.settings.method != METHOD_COLOR && !o.template_mask_path.empty())
-      return fail("--template-mask needs --color");
-    if (o.settings.method != METHOD_COLOR && o.settings.color_blur) return fail("--blur needs --color");
-    // A call's one sigma pair feeds the colour blur and the high-pass alike;
-    // the default is the chosen operation's.
-    const bool color = o.settings.method == METHOD_COLOR;
-    const ParameterInfo *defaults[2] = {
-        color ? &record_setting(SETTING_COLOR_XSIGMA) : &procedure_parameter(PARAM_XSIGMA),
-        color ? &record_setting(SETTING_COLOR_YSIGMA) : &procedure_parameter(PARAM_YSIGMA)};
-    float pair[2];
-    for (int axis = 0; axis < 2; ++axis)
-      pair[axis] = sigma_given[axis] ? sigma[axis] : static_cast<float>(defaults[axis]->default_value);
-    o.settings.color_xsigma = o.settings.hp_xsigma = pair[0];
-    o.settings.color_ysigma = o.settings.hp_ysigma = pair[1];
+    // The call's one sigma pair feeds the colour blur and the high-pass
+    // alike; its default is the chosen operation's.
+    const bool color = setting_value(values_, procedure_parameter(PARAM_METHOD)) == METHOD_COLOR;
+    if (color) {
+      for (int axis : {SETTING_COLOR_XSIGMA, SETTING_COLOR_YSIGMA}) {
+        const ParameterInfo &own = record_setting(axis), &call = procedure_parameter(own.falls_back_to);
+        if (!values_.value(call)) values_.set(call, own.default_value);
+      }
+    }
+    o.settings = read_operation_settings(values_);
+    if (!color && !o.template_mask_path.empty()) return fail("--template-mask needs --color");
+    if (!color && o.settings.color_blur) return fail("--blur needs --color");
   }
 
   const std::vector<std::string> &args_;
@@ -207,6 +232,7 @@ class Parser {
   bool options_done_ = false;
   bool has_inline_value_ = false;
   std::string inline_value_;
+  SettingValues values_;
   ParsedOptions result_;
 };
 
@@ -215,14 +241,11 @@ class Parser {
 ParsedOptions parse_batch_options(const std::vector<std::string> &args) { return Parser(args).run(); }
 
 std::vector<OptionRange> numeric_option_ranges() {
-  return {sigma_range("--xsigma"),
-          sigma_range("--ysigma"),
-          sigma_range("--sigma"),
-          dialog_range("--degree-x", PARAM_DEGREE_X),
-          dialog_range("--degree-y", PARAM_DEGREE_Y),
-          dialog_range("--samples", PARAM_NSAMPLES),
-          JOBS_RANGE,
-          QUALITY_RANGE};
+  std::vector<OptionRange> ranges = {sigma_range("--sigma")};
+  for (const ParameterInfo *row : setting_options())
+    if (row->type != ParameterType::SWITCH) ranges.push_back(option_range(option_name(*row), *row));
+  ranges.insert(ranges.end(), {JOBS_RANGE, QUALITY_RANGE});
+  return ranges;
 }
 
 std::string batch_help_text() {

@@ -45,7 +45,7 @@ std::string batch_help_text();
 // What an option accepts, as the help states it: for tests that compare
 // the checks with the parameter table.
 struct OptionRange {
-  const char *option;
+  std::string option;
   double min;
   double max;
   bool min_excluded;

@@ -3,6 +3,9 @@
 #include <cstdio>
 #include <sstream>
 
+#include "settings/declared_ranges.h"
+#include "settings/setting_source.h"
+
 namespace {
 
 std::string float_text(float value) {
@@ -14,6 +17,32 @@ std::string float_text(float value) {
 }
 
 std::string optional_path(const std::string &path) { return path.empty() ? "#f" : scheme_string(path); }
+
+// A setting's value as Script-Fu reads it: what the run sets, or for a
+// carried one the table's default.
+std::string argument_text(const ParameterInfo &row, const OperationSettings &settings) {
+  if (parameter_position(row) == PARAM_TEMPLATE) return "(if (= pellisand-method 0) (pellisand-template) -1)";
+  const double value = member_value(settings, row).value_or(row.default_value);
+  if (row.type == ParameterType::FLOAT) return float_text(static_cast<float>(value));
+  return std::to_string(static_cast<int64_t>(value));
+}
+
+// The call of the procedure, by position in GIMP 2.10; by name in GIMP 3,
+// whose aux arguments (the carried settings) a call cannot pass.
+std::string run_definition(int gimp_major, const OperationSettings &settings) {
+  std::string call = gimp_major == 3
+                         ? "(plug-in-pellisand #:run-mode RUN-NONINTERACTIVE #:image img #:drawables (vector layer)"
+                         : "(plug-in-pellisand RUN-NONINTERACTIVE img layer";
+  for (int i = PARAM_DRAWABLE + 1; i < PARAMETER_COUNT; ++i) {
+    const ParameterInfo &row = procedure_parameter(i);
+    if (gimp_major != 3) {
+      call += ' ' + argument_text(row, settings);
+    } else if (row.read_by || i == PARAM_TEMPLATE) {
+      call += " #:" + declared_name(row) + ' ' + argument_text(row, settings);
+    }
+  }
+  return "(define (pellisand-run img layer)\n  " + call + "))\n";
+}
 
 // Helpers of both dialects: writing the outcome files and the guard.
 const char *COMMON_PRELUDE = R"SCM(
@@ -30,7 +59,8 @@ const char *COMMON_PRELUDE = R"SCM(
     (set! *error-hook* saved)))
 ; Script-Fu's own error skips the hook; calling the hook fails the step.
 (define (pellisand-fail message) (*error-hook* message))
-; Each GIMP's prelude defines pellisand-load, pellisand-run and pellisand-save.
+; Each GIMP's prelude defines pellisand-load and pellisand-save; pellisand-run,
+; the call itself, follows them.
 (define pellisand-template-layer #f)
 (define (pellisand-template)
   (if (not pellisand-template-layer)
@@ -71,11 +101,6 @@ const char *GIMP_210_PRELUDE = R"SCM(
   (cond ((equal? format "png") (file-png-save2 RUN-NONINTERACTIVE img layer out out 0 6 0 0 0 1 0 0 1))
         ((equal? format "jpeg") (file-jpeg-save RUN-NONINTERACTIVE img layer out out (/ quality 100.0) 0 1 0 "" 0 1 0 1))
         (else (gimp-file-save RUN-NONINTERACTIVE img layer out out))))
-(define (pellisand-run img layer)
-  (plug-in-pellisand RUN-NONINTERACTIVE img layer pellisand-method
-                     (if (= pellisand-method 0) (pellisand-template) -1)
-                     pellisand-blur pellisand-xsigma pellisand-ysigma 2.0
-                     pellisand-degree-x pellisand-degree-y pellisand-samples 0))
 )SCM";
 
 // GIMP 3's procedures (3.0 and 3.2 alike). Object arrays come back as a
@@ -103,12 +128,6 @@ const char *GIMP_3_PRELUDE = R"SCM(
          (layer (pellisand-first-layer img)))
     (if mask-path (pellisand-add-mask img layer mask-path))
     (list img layer)))
-(define (pellisand-run img layer)
-  (plug-in-pellisand #:run-mode RUN-NONINTERACTIVE #:image img #:drawables (vector layer)
-                     #:method pellisand-method
-                     #:template (if (= pellisand-method 0) (pellisand-template) -1)
-                     #:color-blur pellisand-blur #:xsigma pellisand-xsigma #:ysigma pellisand-ysigma
-                     #:degree-x pellisand-degree-x #:degree-y pellisand-degree-y #:nsamples pellisand-samples))
 ; The file's own metadata and colour profile go with the result, as in the
 ; built-in engine; a JPEG is written at the input's quality, baseline.
 (define (pellisand-save img layer out format quality)
@@ -140,16 +159,11 @@ std::string gimp_script(int gimp_major, const GimpRun &run) {
   std::ostringstream script;
   script << "(define pellisand-markers " << scheme_string(run.marker_folder) << ")\n"
          << "(define pellisand-method " << s.method << ")\n"
-         << "(define pellisand-blur " << (s.color_blur ? 1 : 0) << ")\n"
-         << "(define pellisand-xsigma " << float_text(s.hp_xsigma) << ")\n"
-         << "(define pellisand-ysigma " << float_text(s.hp_ysigma) << ")\n"
-         << "(define pellisand-degree-x " << s.degree_x << ")\n"
-         << "(define pellisand-degree-y " << s.degree_y << ")\n"
-         << "(define pellisand-samples " << s.nsamples << ")\n"
          << "(define pellisand-template-path " << optional_path(run.template_path) << ")\n"
          << "(define pellisand-mask-path " << optional_path(run.mask_path) << ")\n"
          << "(define pellisand-template-mask-path " << optional_path(run.template_mask_path) << ")\n"
-         << COMMON_PRELUDE << (gimp_major == 3 ? GIMP_3_PRELUDE : GIMP_210_PRELUDE);
+         << COMMON_PRELUDE << (gimp_major == 3 ? GIMP_3_PRELUDE : GIMP_210_PRELUDE)
+         << run_definition(gimp_major, s);
   for (size_t i = 0; i < run.steps.size(); ++i) {
     const GimpStep &step = run.steps[i];
     script << "(pellisand-step \"" << i << "\" " << scheme_string(step.input) << ' ' << scheme_string(step.output)

@@ -26,7 +26,9 @@ GType method_type = 0;
 
 // The high-pass methods only; the colour adjustment needs a template.
 const GEnumValue METHODS[] = {
-    {METHOD_GAUSS, "Gauss", "gauss"}, {METHOD_POLYNOME, "Polynome", "polynome"}, {0, nullptr, nullptr}};
+    {METHOD_GAUSS, "Gauss", highpass_method_nick(METHOD_GAUSS)},
+    {METHOD_POLYNOME, "Polynome", highpass_method_nick(METHOD_POLYNOME)},
+    {0, nullptr, nullptr}};
 
 PellisandHighpass *self_of(gpointer object) { return static_cast<PellisandHighpass *>(object); }
 

@@ -1,24 +1,29 @@
 #include "gimp3/config_settings.h"
 
-OperationSettings settings_from_config(GimpProcedureConfig *config, GimpRunMode run_mode) {
-  gint method = 0, degree_x = 0, degree_y = 0, nsamples = 0;
-  gboolean color_blur = FALSE;
-  gdouble xsigma = 0, ysigma = 0;
-  g_object_get(config, "method", &method, "color-blur", &color_blur, "xsigma", &xsigma, "ysigma", &ysigma,
-               "degree-x", &degree_x, "degree-y", &degree_y, "nsamples", &nsamples, nullptr);
-  OperationSettings s = default_operation_settings();
-  s.method = method;
-  s.color_blur = color_blur;
-  s.color_xsigma = s.hp_xsigma = static_cast<float>(xsigma);
-  s.color_ysigma = s.hp_ysigma = static_cast<float>(ysigma);
-  s.degree_x = static_cast<uint32_t>(degree_x);
-  s.degree_y = static_cast<uint32_t>(degree_y);
-  s.nsamples = static_cast<uint32_t>(nsamples);
-  if (run_mode != GIMP_RUN_NONINTERACTIVE) {
-    gdouble color_xsigma = 0, color_ysigma = 0;
-    g_object_get(config, "color-xsigma", &color_xsigma, "color-ysigma", &color_ysigma, nullptr);
-    s.color_xsigma = static_cast<float>(color_xsigma);
-    s.color_ysigma = static_cast<float>(color_ysigma);
-  }
-  return s;
+#include "settings/declared_ranges.h"
+
+std::optional<double> ConfigValues::value(const ParameterInfo &row) const {
+  const std::string name = declared_name(row);
+  GParamSpec *spec = g_object_class_find_property(G_OBJECT_GET_CLASS(config_), name.c_str());
+  if (!spec) return std::nullopt;
+  // A call sets the procedure's arguments; its aux arguments hold the last
+  // values, which a non-interactive run does not take.
+  if (run_mode_ == GIMP_RUN_NONINTERACTIVE &&
+      gimp_procedure_find_aux_argument(gimp_procedure_config_get_procedure(config_), name.c_str()))
+    return std::nullopt;
+  GValue value = G_VALUE_INIT;
+  g_value_init(&value, spec->value_type);
+  g_object_get_property(G_OBJECT(config_), name.c_str(), &value);
+  std::optional<double> number;
+  if (G_VALUE_HOLDS_INT(&value)) number = g_value_get_int(&value);
+  if (G_VALUE_HOLDS_BOOLEAN(&value)) number = g_value_get_boolean(&value) ? 1 : 0;
+  if (G_VALUE_HOLDS_DOUBLE(&value)) number = g_value_get_double(&value);
+  g_value_unset(&value);
+  return number;
 }
+
+OperationSettings settings_from_config(GimpProcedureConfig *config, GimpRunMode run_mode) {
+  return read_operation_settings(ConfigValues(config, run_mode));
+}
+
+const char *config_property(const ParameterInfo &row) { return g_intern_string(declared_name(row).c_str()); }

@@ -30,8 +30,7 @@ CoreStatus append_color_match_filter(GimpDrawable *layer, GimpDrawable *templ, c
                         "; they must have as many; the layer is unchanged");
   const std::string text = histograms_to_text(histograms);
   return append_editable_filter(layer, COLOR_MATCH_OPERATION_NAME, COLOR_MATCH_OPERATION_TITLE, [&](GObject *config) {
-    g_object_set(config, TEMPLATE_HISTOGRAMS_PROPERTY, text.c_str(), "color-blur", settings.color_blur ? TRUE : FALSE,
-                 "color-xsigma", static_cast<gdouble>(settings.color_xsigma), "color-ysigma",
-                 static_cast<gdouble>(settings.color_ysigma), nullptr);
+    g_object_set(config, TEMPLATE_HISTOGRAMS_PROPERTY, text.c_str(), nullptr);
+    set_filter_settings(config, settings);
   });
 }

@@ -2,6 +2,9 @@
 
 #include <string>
 
+#include "settings/declared_ranges.h"
+#include "settings/setting_source.h"
+
 CoreStatus append_editable_filter(GimpDrawable *layer, const char *operation, const char *title,
                                   const std::function<void(GObject *config)> &configure) {
   GimpImage *image = gimp_item_get_image(GIMP_ITEM(layer));
@@ -20,4 +23,21 @@ CoreStatus append_editable_filter(GimpDrawable *layer, const char *operation, co
   gimp_drawable_append_filter(layer, filter);
   gimp_image_undo_group_end(image);
   return CoreStatus{};
+}
+
+void set_filter_settings(GObject *config, const OperationSettings &settings) {
+  for_each_setting([&](const ParameterInfo &row) {
+    const std::optional<double> value = member_value(settings, row);
+    const std::string name = declared_name(row);
+    GParamSpec *spec = g_object_class_find_property(G_OBJECT_GET_CLASS(config), name.c_str());
+    if (!value || !spec) return;
+    // Through int64, so that a count's unsigned bits come back as GIMP 2.10 passed them.
+    if (spec->value_type == G_TYPE_INT)
+      g_object_set(config, name.c_str(), static_cast<gint>(static_cast<int64_t>(*value)), nullptr);
+    if (spec->value_type == G_TYPE_BOOLEAN) g_object_set(config, name.c_str(), *value != 0 ? TRUE : FALSE, nullptr);
+    if (spec->value_type == G_TYPE_DOUBLE) g_object_set(config, name.c_str(), *value, nullptr);
+    // GIMP offers a GEGL enum property, the method, as a choice of its nicks.
+    if (spec->value_type == G_TYPE_STRING && parameter_position(row) == PARAM_METHOD)
+      g_object_set(config, name.c_str(), highpass_method_nick(static_cast<int32_t>(*value)), nullptr);
+  });
 }

@@ -7,9 +7,14 @@
 #include <functional>
 
 #include "planes/core_status.h"
+#include "settings/operation_settings.h"
 
 // Makes the filter, lets `configure` set its properties on the filter's
 // config, and appends it. Fails, the layer unchanged, when GIMP does not
 // know the operation (the GEGL module is not installed).
 CoreStatus append_editable_filter(GimpDrawable *layer, const char *operation, const char *title,
                                   const std::function<void(GObject *config)> &configure);
+
+// Sets each property of a filter's config that carries a setting's name
+// (as the procedure spells it) to the run's value; the others keep theirs.
+void set_filter_settings(GObject *config, const OperationSettings &settings);

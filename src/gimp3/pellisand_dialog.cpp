@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "gimp3/config_settings.h"
 #include "gimp3/gimp3_preview_pane.h"
 #include "gimp3/stored_template.h"
 #include "settings/operation_settings.h"
@@ -15,8 +16,9 @@ enum Page { COLOR_PAGE, HIGHPASS_PAGE };
 
 struct SigmaPair {
   GObject *config;
-  const char *x, *y;
-  GtkWidget *chain;
+  const ParameterInfo &x_row, &y_row;
+  const char *x = config_property(x_row), *y = config_property(y_row);
+  GtkWidget *chain = nullptr;
 };
 
 // A chained pair moves together: a change of one sigma sets the other.
@@ -30,10 +32,16 @@ void follow(GObject *, GParamSpec *property, gpointer data) {
   if (value != other) g_object_set(pair->config, x_changed ? pair->y : pair->x, value, nullptr);
 }
 
-GtkWidget *spin(GObject *config, const char *property, const ParameterInfo &info, int digits) {
-  GtkWidget *button = gimp_prop_spin_button_new(config, property, info.dialog_step, info.dialog_step * 10, digits);
+GtkWidget *spin(GObject *config, const ParameterInfo &info, int digits) {
+  GtkWidget *button =
+      gimp_prop_spin_button_new(config, config_property(info), info.dialog_step, info.dialog_step * 10, digits);
   gtk_spin_button_set_range(GTK_SPIN_BUTTON(button), info.dialog_range.min, info.dialog_range.max);
   return button;
+}
+
+GtkWidget *editable_check_button(GObject *config) {
+  return gimp_prop_check_button_new(config, config_property(gimp3_setting(GIMP3_SETTING_EDITABLE)),
+                                    "Keep editable (non-destructive filter)");
 }
 
 void add_row(GtkGrid *grid, int row, const char *label, GtkWidget *widget) {
@@ -44,9 +52,9 @@ void add_row(GtkGrid *grid, int row, const char *label, GtkWidget *widget) {
 }
 
 // Rows "X sigma" and "Y sigma" with a chain beside them.
-void add_sigma_pair(GtkGrid *grid, int row, SigmaPair *pair, const ParameterInfo &info, int digits) {
-  add_row(grid, row, "X sigma:", spin(pair->config, pair->x, info, digits));
-  add_row(grid, row + 1, "Y sigma:", spin(pair->config, pair->y, info, digits));
+void add_sigma_pair(GtkGrid *grid, int row, SigmaPair *pair, int digits) {
+  add_row(grid, row, "X sigma:", spin(pair->config, pair->x_row, digits));
+  add_row(grid, row + 1, "Y sigma:", spin(pair->config, pair->y_row, digits));
   pair->chain = gimp_chain_button_new(GIMP_CHAIN_RIGHT);
   gimp_chain_button_set_active(GIMP_CHAIN_BUTTON(pair->chain), TRUE);
   gtk_grid_attach(grid, pair->chain, 2, row, 1, 2);
@@ -76,7 +84,7 @@ void method_toggled(GtkToggleButton *, gpointer pane) { edited(pane); }
 void template_changed(GtkWidget *combo, gpointer config) {
   gint id = -1;
   if (gimp_int_combo_box_get_active(GIMP_INT_COMBO_BOX(combo), &id))
-    g_object_set(config, "template", gimp_drawable_get_by_id(id), nullptr);
+    g_object_set(config, config_property(procedure_parameter(PARAM_TEMPLATE)), gimp_drawable_get_by_id(id), nullptr);
 }
 
 }  // namespace
@@ -95,7 +103,7 @@ bool run_pellisand_dialog(GimpProcedure *procedure, GimpProcedureConfig *procedu
   GtkWidget *templ = gimp_layer_combo_box_new(nullptr, nullptr, nullptr);
   // GIMP 3 keeps no drawable as a last value: the stored id stands in.
   GimpDrawable *chosen = nullptr;
-  g_object_get(config, "template", &chosen, nullptr);
+  g_object_get(config, config_property(procedure_parameter(PARAM_TEMPLATE)), &chosen, nullptr);
   GimpDrawable *stored = stored_template_layer(procedure_config);
   GimpDrawable *start = chosen ? chosen : stored ? stored : layer;
   gimp_int_combo_box_set_active(GIMP_INT_COMBO_BOX(templ), gimp_item_get_id(GIMP_ITEM(start)));
@@ -103,12 +111,13 @@ bool run_pellisand_dialog(GimpProcedure *procedure, GimpProcedureConfig *procedu
   template_changed(templ, config);
   g_signal_connect(templ, "changed", G_CALLBACK(template_changed), config);
   add_row(color, 0, "Template:", templ);
-  gtk_grid_attach(color, gimp_prop_check_button_new(config, "color-blur", "Blur before adjusting"), 0, 1, 2, 1);
-  SigmaPair color_pair{config, "color-xsigma", "color-ysigma", nullptr};
-  add_sigma_pair(color, 2, &color_pair, record_setting(SETTING_COLOR_XSIGMA), 1);
+  gtk_grid_attach(color, gimp_prop_check_button_new(config, config_property(procedure_parameter(PARAM_COLOR_BLUR)),
+                                                   "Blur before adjusting"), 0, 1, 2, 1);
+  SigmaPair color_pair{config, record_setting(SETTING_COLOR_XSIGMA), record_setting(SETTING_COLOR_YSIGMA)};
+  add_sigma_pair(color, 2, &color_pair, 1);
   // The same setting as the high-pass page's check box, which it follows.
   GtkWidget *color_editable =
-      gimp_prop_check_button_new(config, "editable", "Keep editable (non-destructive filter)");
+      editable_check_button(config);
   gtk_widget_set_tooltip_text(
       color_editable,
       "OK measures the template's histograms (its mask and blur included) and appends the colour match to the "
@@ -121,21 +130,21 @@ bool run_pellisand_dialog(GimpProcedure *procedure, GimpProcedureConfig *procedu
 
   GtkGrid *highpass = page_grid();
   gint method = METHOD_POLYNOME;
-  g_object_get(config, "method", &method, nullptr);
+  g_object_get(config, config_property(procedure_parameter(PARAM_METHOD)), &method, nullptr);
   GtkWidget *gauss = gtk_radio_button_new_with_label(nullptr, "Gauss");
   GtkWidget *polynome = gtk_radio_button_new_with_label_from_widget(GTK_RADIO_BUTTON(gauss), "Polynome");
   gtk_toggle_button_set_active(GTK_TOGGLE_BUTTON(method == METHOD_GAUSS ? gauss : polynome), TRUE);
   gtk_grid_attach(highpass, gauss, 0, 0, 1, 1);
   gtk_grid_attach(highpass, polynome, 1, 0, 1, 1);
-  SigmaPair hp_pair{config, "xsigma", "ysigma", nullptr};
-  add_sigma_pair(highpass, 1, &hp_pair, procedure_parameter(PARAM_XSIGMA), 1);
+  SigmaPair hp_pair{config, procedure_parameter(PARAM_XSIGMA), procedure_parameter(PARAM_YSIGMA)};
+  add_sigma_pair(highpass, 1, &hp_pair, 1);
   // The kernel's power is kept but not used, so its row stays hidden.
-  GtkWidget *power = spin(config, "kpower", procedure_parameter(PARAM_KPOWER), 2);
+  GtkWidget *power = spin(config, procedure_parameter(PARAM_KPOWER), 2);
   add_row(highpass, 3, "Power:", power);
-  add_row(highpass, 4, "Degree X:", spin(config, "degree-x", procedure_parameter(PARAM_DEGREE_X), 0));
-  add_row(highpass, 5, "Degree Y:", spin(config, "degree-y", procedure_parameter(PARAM_DEGREE_Y), 0));
-  add_row(highpass, 6, "Samples:", spin(config, "nsamples", procedure_parameter(PARAM_NSAMPLES), 0));
-  GtkWidget *editable = gimp_prop_check_button_new(config, "editable", "Keep editable (non-destructive filter)");
+  add_row(highpass, 4, "Degree X:", spin(config, procedure_parameter(PARAM_DEGREE_X), 0));
+  add_row(highpass, 5, "Degree Y:", spin(config, procedure_parameter(PARAM_DEGREE_Y), 0));
+  add_row(highpass, 6, "Samples:", spin(config, procedure_parameter(PARAM_NSAMPLES), 0));
+  GtkWidget *editable = editable_check_button(config);
   gtk_widget_set_tooltip_text(
       editable,
       "OK appends the high-pass to the layer's filters, where it can be edited, hidden or removed later and is "
@@ -161,7 +170,7 @@ bool run_pellisand_dialog(GimpProcedure *procedure, GimpProcedureConfig *procedu
 
   const bool ok = gimp_procedure_dialog_run(GIMP_PROCEDURE_DIALOG(dialog));
   if (ok) {
-    g_object_set(config, "method", method_shown(book, on_gauss), nullptr);
+    g_object_set(config, config_property(procedure_parameter(PARAM_METHOD)), method_shown(book, on_gauss), nullptr);
     gimp3_preview_pane_finish(pane, result);
   }
   // The config outlives the dialog and its pane.

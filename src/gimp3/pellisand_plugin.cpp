@@ -79,12 +79,12 @@ GimpValueArray *run(GimpProcedure *procedure, GimpRunMode run_mode, GimpImage *,
   if (!valid.ok) return fail(procedure, GIMP_PDB_CALLING_ERROR, valid.message);
 
   gboolean editable = FALSE;
-  g_object_get(config, "editable", &editable, nullptr);
+  g_object_get(config, config_property(gimp3_setting(GIMP3_SETTING_EDITABLE)), &editable, nullptr);
   if (editable && settings.method != METHOD_COLOR)
     return finish(procedure, run_mode, append_highpass_filter(layer, settings));
 
   GimpDrawable *templ = nullptr;
-  g_object_get(config, "template", &templ, nullptr);
+  g_object_get(config, config_property(procedure_parameter(PARAM_TEMPLATE)), &templ, nullptr);
   std::string template_refused;
   // GIMP 3 restores no drawable: a last-values colour run takes the stored one.
   if (settings.method == METHOD_COLOR && !templ && run_mode == GIMP_RUN_WITH_LAST_VALS) {

@@ -10,56 +10,64 @@ namespace {
 
 const auto FLAGS = static_cast<GParamFlags>(G_PARAM_READWRITE);
 
-void add_int(GimpProcedure *p, int index) {
-  const ParameterInfo &s = procedure_parameter(index);
-  const ValueRange range = declared_range(index);
-  gimp_procedure_add_int_argument(p, declared_name(s).c_str(), declared_name(s).c_str(), s.description,
-                                  static_cast<int>(range.min), static_cast<int>(range.max),
-                                  static_cast<int>(s.default_value), FLAGS);
+// A setting some operation reads: an argument a call passes by name.
+void add_argument(GimpProcedure *p, const ParameterInfo &s) {
+  const std::string name = declared_name(s);
+  const int position = parameter_position(s);
+  const ValueRange range = position >= 0 ? declared_range(position) : s.call_range;
+  switch (s.type) {
+    case ParameterType::SWITCH:
+      gimp_procedure_add_boolean_argument(p, name.c_str(), name.c_str(), s.description, s.default_value != 0, FLAGS);
+      break;
+    case ParameterType::FLOAT:
+      gimp_procedure_add_double_argument(p, name.c_str(), name.c_str(), s.description, range.min, range.max,
+                                         s.default_value, FLAGS);
+      break;
+    default:
+      gimp_procedure_add_int_argument(p, name.c_str(), name.c_str(), s.description, static_cast<int>(range.min),
+                                      static_cast<int>(range.max), static_cast<int>(s.default_value), FLAGS);
+      break;
+  }
 }
 
-void add_sigma(GimpProcedure *p, int index) {
-  const ParameterInfo &s = procedure_parameter(index);
-  const ValueRange range = declared_range(index);
-  gimp_procedure_add_double_argument(p, declared_name(s).c_str(), declared_name(s).c_str(), s.description,
-                                     range.min, range.max, s.default_value, FLAGS);
+// A setting kept with the last values only: the colour blur's own sigmas,
+// which the dialog sets (a call's xsigma and ysigma stand for them in a
+// non-interactive run, as in GIMP 2.10), and the carried ones no operation
+// reads, taken as GIMP 2.10 stores them.
+void add_aux_argument(GimpProcedure *p, const ParameterInfo &s) {
+  const std::string name = declared_name(s);
+  if (s.type == ParameterType::FLOAT) {
+    const double min = s.read_by ? std::numeric_limits<float>::denorm_min() : s.call_range.min;
+    gimp_procedure_add_double_aux_argument(p, name.c_str(), name.c_str(), s.description, min, s.call_range.max,
+                                           s.default_value, FLAGS);
+  } else {
+    gimp_procedure_add_int_aux_argument(p, name.c_str(), name.c_str(), s.description, G_MININT32, G_MAXINT32,
+                                        static_cast<int>(s.default_value), FLAGS);
+  }
 }
+
+bool is_call_setting(const ParameterInfo &s) { return parameter_position(s) > PARAM_DRAWABLE; }
 
 }  // namespace
 
 void add_pellisand_arguments(GimpProcedure *p) {
-  add_int(p, PARAM_METHOD);
-  // A layer cannot be written into the last values (GIMP 3.2 warns on every
-  // interactive run when asked to); "last-template" keeps its id instead.
-  const ParameterInfo &templ = procedure_parameter(PARAM_TEMPLATE);
-  gimp_procedure_add_drawable_argument(p, templ.name, templ.name, templ.description, TRUE,
-                                       static_cast<GParamFlags>(FLAGS | GIMP_PARAM_DONT_SERIALIZE));
-  const ParameterInfo &blur = procedure_parameter(PARAM_COLOR_BLUR);
-  gimp_procedure_add_boolean_argument(p, declared_name(blur).c_str(), declared_name(blur).c_str(), blur.description,
-                                      blur.default_value != 0, FLAGS);
-  add_sigma(p, PARAM_XSIGMA);
-  add_sigma(p, PARAM_YSIGMA);
-  add_int(p, PARAM_DEGREE_X);
-  add_int(p, PARAM_DEGREE_Y);
-  add_int(p, PARAM_NSAMPLES);
-  const ParameterInfo &editable = gimp3_setting(GIMP3_SETTING_EDITABLE);
-  gimp_procedure_add_boolean_argument(p, editable.name, editable.name, editable.description,
-                                      editable.default_value != 0, FLAGS);
-  // The colour blur's own sigmas, which the dialog sets; a call's xsigma and
-  // ysigma stand for them in a non-interactive run, as in GIMP 2.10.
-  for (int index : {SETTING_COLOR_XSIGMA, SETTING_COLOR_YSIGMA}) {
-    const ParameterInfo &s = record_setting(index);
-    gimp_procedure_add_double_aux_argument(p, declared_name(s).c_str(), declared_name(s).c_str(), s.description,
-                                           std::numeric_limits<float>::denorm_min(), s.call_range.max,
-                                           s.default_value, FLAGS);
-  }
-  // Kept with the last values as in GIMP 2.10; no operation reads them.
-  const ParameterInfo &kpower = procedure_parameter(PARAM_KPOWER);
-  gimp_procedure_add_double_aux_argument(p, kpower.name, kpower.name, kpower.description, kpower.call_range.min,
-                                         kpower.call_range.max, kpower.default_value, FLAGS);
-  const ParameterInfo &copylf = procedure_parameter(PARAM_COPYLF);
-  gimp_procedure_add_int_aux_argument(p, copylf.name, copylf.name, copylf.description, G_MININT32, G_MAXINT32,
-                                      static_cast<int>(copylf.default_value), FLAGS);
+  for_each_setting([&](const ParameterInfo &s) {
+    if (parameter_position(s) == PARAM_TEMPLATE) {
+      // A layer cannot be written into the last values (GIMP 3.2 warns on
+      // every interactive run when asked to); "last-template" keeps its id.
+      gimp_procedure_add_drawable_argument(p, s.name, s.name, s.description, TRUE,
+                                           static_cast<GParamFlags>(FLAGS | GIMP_PARAM_DONT_SERIALIZE));
+    } else if (is_call_setting(s) && s.read_by) {
+      add_argument(p, s);
+    }
+  });
+  for (int i = 0; i < GIMP3_SETTING_COUNT; ++i) add_argument(p, gimp3_setting(i));
+  for_each_setting([&](const ParameterInfo &s) {
+    if (s.read_by && !is_call_setting(s)) add_aux_argument(p, s);
+  });
+  for_each_setting([&](const ParameterInfo &s) {
+    if (!s.read_by && is_call_setting(s) && s.type != ParameterType::DRAWABLE) add_aux_argument(p, s);
+  });
   // GIMP 3 keeps no drawable as a last value; the template's id stands in.
   gimp_procedure_add_int_aux_argument(p, "last-template", "last-template",
                                       "Id of the template layer of the last interactive run, -1 for none", -1,

@@ -1,5 +1,6 @@
 #include "gimp3/stored_template.h"
 
+#include "gimp3/config_settings.h"
 #include "gimp3/gimp3_layer_checks.h"
 
 namespace {
@@ -16,7 +17,7 @@ gint stored_id(GimpProcedureConfig *config) {
 
 void store_template_id(GimpProcedureConfig *config) {
   GimpDrawable *templ = nullptr;
-  g_object_get(config, "template", &templ, nullptr);
+  g_object_get(config, config_property(procedure_parameter(PARAM_TEMPLATE)), &templ, nullptr);
   g_object_set(config, LAST_TEMPLATE, templ ? gimp_item_get_id(GIMP_ITEM(templ)) : -1, nullptr);
   if (templ) g_object_unref(templ);
 }

@@ -1,52 +1,80 @@
 #include "plugin/filter_settings.h"
 
 #include <cstring>
+#include <type_traits>
+#include <variant>
 
 #include "settings/parameter_table.h"
 
 namespace {
 
-double default_of(int parameter) { return procedure_parameter(parameter).default_value; }
+using RecordMember = std::variant<int32_t FilterSettings::*, uint32_t FilterSettings::*, float FilterSettings::*,
+                                  double FilterSettings::*>;
 
-float sigma_default(const ParameterInfo &info) { return static_cast<float>(info.default_value); }
+struct RecordField {
+  const ParameterInfo &row;
+  RecordMember member;
+};
+
+// The record's fields by the table's rows; the drawables are ids of this
+// session, not settings.
+const std::vector<RecordField> &record_fields() {
+  static const std::vector<RecordField> fields = {
+      {procedure_parameter(PARAM_METHOD), &FilterSettings::method},
+      {procedure_parameter(PARAM_COLOR_BLUR), &FilterSettings::color_blur},
+      {record_setting(SETTING_COLOR_XSIGMA), &FilterSettings::color_xsigma},
+      {record_setting(SETTING_COLOR_YSIGMA), &FilterSettings::color_ysigma},
+      {record_setting(SETTING_AUX_XSIGMA), &FilterSettings::aux_xsigma},
+      {record_setting(SETTING_AUX_YSIGMA), &FilterSettings::aux_ysigma},
+      {procedure_parameter(PARAM_XSIGMA), &FilterSettings::hp_xsigma},
+      {procedure_parameter(PARAM_YSIGMA), &FilterSettings::hp_ysigma},
+      {procedure_parameter(PARAM_KPOWER), &FilterSettings::kpower},
+      {procedure_parameter(PARAM_DEGREE_X), &FilterSettings::degree_x},
+      {procedure_parameter(PARAM_DEGREE_Y), &FilterSettings::degree_y},
+      {procedure_parameter(PARAM_NSAMPLES), &FilterSettings::nsamples},
+      {procedure_parameter(PARAM_COPYLF), &FilterSettings::copylf},
+  };
+  return fields;
+}
 
 }  // namespace
 
+std::optional<double> RecordSource::value(const ParameterInfo &row) const {
+  for (const RecordField &field : record_fields())
+    if (&field.row == &row)
+      return std::visit([&](auto member) { return static_cast<double>(record_.*member); }, field.member);
+  return std::nullopt;
+}
+
+void fill_record(const SettingSource &source, FilterSettings *record) {
+  for (const RecordField &field : record_fields()) {
+    const double value = setting_value(source, field.row);
+    std::visit(
+        [&](auto member) {
+          using Value = std::remove_reference_t<decltype(record->*member)>;
+          if constexpr (std::is_floating_point_v<Value>) {
+            record->*member = static_cast<Value>(value);
+          } else {
+            // Through int64, so that an int32's bits and a stored uint32 both arrive whole.
+            record->*member = static_cast<Value>(static_cast<int64_t>(value));
+          }
+        },
+        field.member);
+  }
+}
+
 FilterSettings default_filter_settings() {
-  const OperationSettings core = default_operation_settings();
-  FilterSettings s;
-  s.method = core.method;
-  s.drawable = static_cast<int32_t>(default_of(PARAM_DRAWABLE));
+  FilterSettings s{};
+  fill_record(SettingValues(), &s);
+  s.drawable = static_cast<int32_t>(procedure_parameter(PARAM_DRAWABLE).default_value);
   s.drawable_mask = -1;
-  s.template_ = static_cast<int32_t>(default_of(PARAM_TEMPLATE));
+  s.template_ = static_cast<int32_t>(procedure_parameter(PARAM_TEMPLATE).default_value);
   s.template_mask = -1;
-  s.color_blur = core.color_blur ? 1 : 0;
-  s.color_xsigma = core.color_xsigma;
-  s.color_ysigma = core.color_ysigma;
-  s.aux_xsigma = sigma_default(record_setting(SETTING_AUX_XSIGMA));
-  s.aux_ysigma = sigma_default(record_setting(SETTING_AUX_YSIGMA));
-  s.hp_xsigma = core.hp_xsigma;
-  s.hp_ysigma = core.hp_ysigma;
-  s.kpower = default_of(PARAM_KPOWER);
-  s.degree_x = core.degree_x;
-  s.degree_y = core.degree_y;
-  s.nsamples = core.nsamples;
-  s.copylf = static_cast<int32_t>(default_of(PARAM_COPYLF));
   return s;
 }
 
 OperationSettings operation_settings_of(const FilterSettings &settings) {
-  OperationSettings s;
-  s.method = settings.method;
-  s.color_blur = settings.color_blur != 0;
-  s.color_xsigma = settings.color_xsigma;
-  s.color_ysigma = settings.color_ysigma;
-  s.hp_xsigma = settings.hp_xsigma;
-  s.hp_ysigma = settings.hp_ysigma;
-  s.degree_x = settings.degree_x;
-  s.degree_y = settings.degree_y;
-  s.nsamples = settings.nsamples;
-  return s;
+  return read_operation_settings(RecordSource(settings));
 }
 
 bool decode_stored_settings(const uint8_t *bytes, size_t size, FilterSettings *settings) {

@@ -8,6 +8,7 @@
 #include <cstdint>
 
 #include "settings/operation_settings.h"
+#include "settings/setting_source.h"
 
 struct FilterSettings {
   int32_t method;
@@ -49,6 +50,20 @@ static_assert(offsetof(FilterSettings, degree_x) == 56, "stored layout");
 static_assert(offsetof(FilterSettings, degree_y) == 60, "stored layout");
 static_assert(offsetof(FilterSettings, nsamples) == 64, "stored layout");
 static_assert(offsetof(FilterSettings, copylf) == 68, "stored layout");
+
+// The record as a source of the run's values: every setting it stores.
+class RecordSource : public SettingSource {
+ public:
+  explicit RecordSource(const FilterSettings &record) : record_(record) {}
+  std::optional<double> value(const ParameterInfo &row) const override;
+
+ private:
+  const FilterSettings &record_;
+};
+
+// Sets every stored setting of `record` from `source` (a missing one by
+// its fall-back or default); the drawables are left alone.
+void fill_record(const SettingSource &source, FilterSettings *record);
 
 // The parameter table's defaults, and no drawables.
 FilterSettings default_filter_settings();

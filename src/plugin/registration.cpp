@@ -20,6 +20,7 @@ GimpPDBArgType pdb_type(ParameterType type) {
       return GIMP_PDB_FLOAT;
     case ParameterType::RUN_MODE:
     case ParameterType::INT32:
+    case ParameterType::SWITCH:
       break;
   }
   return GIMP_PDB_INT32;

@@ -28,3 +28,5 @@ ValueRange declared_range(int parameter) {
       return info.call_range;
   }
 }
+
+const char *highpass_method_nick(int32_t method) { return method == METHOD_GAUSS ? "gauss" : "polynome"; }

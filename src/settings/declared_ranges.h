@@ -3,6 +3,7 @@
 // dialog and an editable filter accept the same values.
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 #include "settings/parameter_table.h"
@@ -18,3 +19,7 @@ std::string declared_name(const ParameterInfo &info);
 // declared sigma is the smallest positive float. The fit has 15 unknowns and
 // fails with fewer samples.
 ValueRange declared_range(int parameter);
+
+// The nick of a high-pass method, as the GEGL operation's enum and GIMP 3's
+// choice of it name the value: any method but Gauss is Polynome.
+const char *highpass_method_nick(int32_t method);

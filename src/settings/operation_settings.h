@@ -24,5 +24,5 @@ struct OperationSettings {
   uint32_t nsamples;
 };
 
-// The defaults of the parameter table.
+// The defaults of the parameter table: the colour blur has sigmas of its own.
 OperationSettings default_operation_settings();

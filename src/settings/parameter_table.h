@@ -5,8 +5,19 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
+#include <variant>
 
-enum class ParameterType { RUN_MODE, IMAGE, DRAWABLE, INT32, FLOAT };
+#include "settings/operation_settings.h"
+
+// SWITCH is an INT32 of 0 or 1: GIMP 2.10 passes it as an int32, GIMP 3
+// declares it as a boolean.
+enum class ParameterType { RUN_MODE, IMAGE, DRAWABLE, INT32, SWITCH, FLOAT };
+
+// The field of OperationSettings a setting fills; none for settings that are
+// only stored and carried.
+using SettingMember = std::variant<std::monostate, int32_t OperationSettings::*, uint32_t OperationSettings::*,
+                                   bool OperationSettings::*, float OperationSettings::*>;
 
 struct ValueRange {
   double min;
@@ -21,6 +32,12 @@ struct ParameterInfo {
   ValueRange call_range;    // what a call may pass; sigmas are checked against it
   ValueRange dialog_range;  // what the dialog's spin offers
   double dialog_step;
+  SettingMember member;
+  // Whether a run with these settings reads the member; null: none does.
+  bool (*read_by)(const OperationSettings &settings);
+  // The call parameter whose value a source that lacks this setting gives
+  // it (the colour blur's sigmas take the call's xsigma and ysigma), or -1.
+  int falls_back_to;
 };
 
 // The procedure's parameters by position, as GIMP 2.10 scripts pass them.
@@ -65,5 +82,14 @@ enum Gimp3SettingIndex : int {
 
 const ParameterInfo &gimp3_setting(int index);
 
-// A call parameter or record setting by name, or null.
-const ParameterInfo *find_setting(const char *name);
+// Calls visit(row) for every row of the three tables, in their order.
+template <typename Visit>
+void for_each_setting(Visit visit) {
+  for (int i = 0; i < PARAMETER_COUNT; ++i) visit(procedure_parameter(i));
+  for (int i = 0; i < RECORD_SETTING_COUNT; ++i) visit(record_setting(i));
+  for (int i = 0; i < GIMP3_SETTING_COUNT; ++i) visit(gimp3_setting(i));
+}
+
+// The position of a call parameter among the 13, or -1 for the rows of the
+// other tables.
+int parameter_position(const ParameterInfo &row);

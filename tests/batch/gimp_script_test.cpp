@@ -17,6 +17,29 @@ TEST(GimpScript, GivesEachFileAGuardedStepInOrder) {
   ASSERT_NE(first, std::string::npos);
   ASSERT_NE(second, std::string::npos);
   EXPECT_LT(first, second);
-  EXPECT_NE(script.find("(define pellisand-xsigma 64.0)"), std::string::npos);
   EXPECT_NE(script.find("(define pellisand-template-path #f)"), std::string::npos);
+}
+
+// The procedure's call: GIMP 2.10 takes all 13 by position, the carried
+// kpower and copylf at their defaults; GIMP 3 by name, without its aux arguments.
+TEST(GimpScript, CallsTheProcedureWithTheRunsSettings) {
+  GimpRun run;
+  run.settings = default_operation_settings();
+  run.settings.method = METHOD_COLOR;
+  run.settings.color_blur = true;
+  run.settings.hp_xsigma = run.settings.color_xsigma = 2.5f;
+  run.settings.hp_ysigma = run.settings.color_ysigma = 0.1f;
+  run.settings.degree_x = 4;
+  const std::string templ = "(if (= pellisand-method 0) (pellisand-template) -1)";
+  const std::pair<int, std::string> expected[] = {
+      {2, "(plug-in-pellisand RUN-NONINTERACTIVE img layer 0 " + templ +
+              " 1 2.5 0.100000001 2.0 4 3 10000 0))"},
+      {3, "(plug-in-pellisand #:run-mode RUN-NONINTERACTIVE #:image img #:drawables (vector layer) #:method 0"
+          " #:template " + templ + " #:color-blur 1 #:xsigma 2.5 #:ysigma 0.100000001 #:degree-x 4"
+          " #:degree-y 3 #:nsamples 10000))"},
+  };
+  for (const auto &[gimp_major, call] : expected)
+    EXPECT_NE(gimp_script(gimp_major, run).find("(define (pellisand-run img layer)\n  " + call + "\n"),
+              std::string::npos)
+        << gimp_script(gimp_major, run);
 }

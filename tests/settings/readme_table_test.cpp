@@ -34,6 +34,7 @@ std::string type_name(ParameterType type) {
       return "FLOAT";
     case ParameterType::RUN_MODE:
     case ParameterType::INT32:
+    case ParameterType::SWITCH:
       break;
   }
   return "INT32";
@@ -61,7 +62,8 @@ TEST(ReadmeTable, SaysWhatTheParameterTableSays) {
     SCOPED_TRACE(info.name);
     EXPECT_EQ(row[1], info.name);
     EXPECT_EQ(row[2], type_name(info.type));
-    const bool has_default = info.type == ParameterType::INT32 || info.type == ParameterType::FLOAT ||
+    const bool has_default = info.type == ParameterType::INT32 || info.type == ParameterType::SWITCH ||
+                             info.type == ParameterType::FLOAT ||
                              i == PARAM_TEMPLATE;
     EXPECT_EQ(row[3], has_default ? number(info.default_value) : "");
     const bool has_dialog_range = info.dialog_range.max > info.dialog_range.min;
