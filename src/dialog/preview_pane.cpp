@@ -7,7 +7,8 @@
 #include <memory>
 
 #include "plugin/gimp2_layer_host.h"
-#include "plugin/layer_checks.h"
+#include "plugin/item_facts.h"
+#include "run/refusals.h"
 #include "preview/preview_computation.h"
 #include "preview/visible_part.h"
 
@@ -66,7 +67,7 @@ void provide_template(PreviewPane *pane, const PreviewKey &key) {
   Gimp2LayerHost host = host_of(pane);
   LayerImage image;
   // An indexed template fails here as OK's run refuses it.
-  const std::string refused = template_refusal(*pane->settings);
+  const std::string refused = template_refusal(item_facts(pane->settings->template_));
   const CoreStatus read = refused.empty() ? host.read_layer(LayerRole::TEMPLATE, &image) : core_failure(refused);
   std::vector<float> weights;
   if (read.ok) weights = host.read_mask(LayerRole::TEMPLATE, image.width, image.height);

@@ -3,7 +3,8 @@
 #include <string>
 
 #include "gimp3/drawable_pixels.h"
-#include "gimp3/gimp3_layer_checks.h"
+#include "gimp3/item_facts.h"
+#include "run/refusals.h"
 
 CoreStatus Gimp3LayerHost::read_layer(LayerRole role, LayerImage *image) {
   if (role == LayerRole::LAYER) {
@@ -11,8 +12,8 @@ CoreStatus Gimp3LayerHost::read_layer(LayerRole role, LayerImage *image) {
     image->alpha_locked = gimp_layer_get_lock_alpha(GIMP_LAYER(layer_));
     return CoreStatus{};
   }
-  const std::string problem = template_problem(template_);
-  if (!problem.empty()) return core_failure("Pellisand: " + problem + "; the layer is unchanged");
+  const std::string problem = template_problem(item_facts(template_));
+  if (!problem.empty()) return core_failure(unchanged_layer(problem));
   *image = read_drawable_image(template_);
   return CoreStatus{};
 }

@@ -8,7 +8,7 @@
 
 class Gimp3LayerHost : public LayerHost {
  public:
-  // `layer` has passed layer_refusal; `templ` may be null or any drawable.
+  // `layer` has passed the layer refusal; `templ` may be null or any drawable.
   // Both stay owned by the caller.
   Gimp3LayerHost(GimpDrawable *layer, GimpDrawable *templ) : layer_(layer), template_(templ) {}
 

@@ -8,7 +8,8 @@
 
 #include "gimp3/config_settings.h"
 #include "gimp3/drawable_pixels.h"
-#include "gimp3/gimp3_layer_checks.h"
+#include "gimp3/item_facts.h"
+#include "run/refusals.h"
 #include "gimp3/gimp3_layer_host.h"
 #include "preview/preview_computation.h"
 
@@ -74,7 +75,7 @@ void show_busy(Gimp3PreviewPane *pane, bool busy) {
 void provide_template(Gimp3PreviewPane *pane, const PreviewKey &key) {
   if (pane->computation->has_template(key.template_layer, key.template_mask)) return;
   GimpDrawable *templ = template_of(pane);
-  const std::string refused = template_refusal(templ);
+  const std::string refused = template_refusal(item_facts(templ));
   LayerImage image;
   std::vector<float> weights;
   CoreStatus read = core_failure(refused);

@@ -9,12 +9,13 @@
 #include "gimp3/drawable_pixels.h"
 #include "gimp3/editable_color_match.h"
 #include "gimp3/editable_highpass.h"
-#include "gimp3/gimp3_layer_checks.h"
 #include "gimp3/gimp3_layer_host.h"
+#include "gimp3/item_facts.h"
 #include "gimp3/pellisand_dialog.h"
 #include "gimp3/procedure_arguments.h"
 #include "gimp3/stored_template.h"
 #include "operations/run_operation.h"
+#include "run/refusals.h"
 #include "settings/procedure_info.h"
 #include "settings/settings_validation.h"
 
@@ -41,7 +42,7 @@ CoreStatus process(GimpDrawable *layer, GimpDrawable *templ, const OperationSett
   try {
     return run_operation(host, settings);
   } catch (const std::bad_alloc &) {
-    return out_of_memory(gimp_drawable_get_width(layer), gimp_drawable_get_height(layer));
+    return core_failure(out_of_memory_message(gimp_drawable_get_width(layer), gimp_drawable_get_height(layer)));
   }
 }
 
@@ -59,13 +60,12 @@ GimpValueArray *run(GimpProcedure *procedure, GimpRunMode run_mode, GimpImage *,
   if (!drawables || !drawables[0] || drawables[1])
     return fail(procedure, GIMP_PDB_CALLING_ERROR, "Pellisand: works on exactly one drawable");
   GimpDrawable *layer = drawables[0];
-  const std::string refusal = layer_refusal(layer);
+  const std::string refusal = layer_refusal(item_facts(layer));
   if (!refusal.empty()) return fail(procedure, GIMP_PDB_EXECUTION_ERROR, refusal);
 
   // Without a display the dialog could not open; the call fails as in GIMP 2.10.
   if (run_mode == GIMP_RUN_INTERACTIVE && !gtk_init_check(nullptr, nullptr))
-    return fail(procedure, GIMP_PDB_EXECUTION_ERROR,
-                "Pellisand: the interactive mode needs a display; scripts can call it non-interactively");
+    return fail(procedure, GIMP_PDB_EXECUTION_ERROR, NEEDS_DISPLAY);
   // Cancelled or closed: nothing is processed or stored.
   LayerImage previewed;
   if (run_mode == GIMP_RUN_INTERACTIVE) {
@@ -92,7 +92,7 @@ GimpValueArray *run(GimpProcedure *procedure, GimpRunMode run_mode, GimpImage *,
     templ = stored_template_layer(config);
     if (templ) g_object_ref(templ);
   }
-  if (settings.method == METHOD_COLOR && template_refused.empty()) template_refused = template_refusal(templ);
+  if (settings.method == METHOD_COLOR && template_refused.empty()) template_refused = template_refusal(item_facts(templ));
   CoreStatus status = core_failure(template_refused);
   if (template_refused.empty()) {
     if (editable)

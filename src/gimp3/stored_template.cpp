@@ -1,7 +1,8 @@
 #include "gimp3/stored_template.h"
 
 #include "gimp3/config_settings.h"
-#include "gimp3/gimp3_layer_checks.h"
+#include "gimp3/item_facts.h"
+#include "run/refusals.h"
 
 namespace {
 
@@ -28,13 +29,7 @@ GimpDrawable *stored_template_layer(GimpProcedureConfig *config) {
 }
 
 std::string stored_template_refusal(GimpProcedureConfig *config) {
-  const gint id = stored_id(config);
-  if (id < 0 || gimp_item_id_is_layer(id)) return std::string();
-  const std::string name = "the template " + std::to_string(id);
-  std::string problem = name + " is not a layer";
-  if (!gimp_item_id_is_valid(id))
-    problem = name + " does not exist (any more)";
-  else if (gimp_item_id_is_drawable(id))
-    problem = template_problem(GIMP_DRAWABLE(gimp_item_get_by_id(id)));
-  return "Pellisand: " + problem + "; the layer is unchanged";
+  const LayerFacts facts = item_facts_of_id(stored_id(config));
+  if (facts.kind == ItemKind::NONE || facts.kind == ItemKind::LAYER) return std::string();
+  return unchanged_layer(template_problem(facts));
 }

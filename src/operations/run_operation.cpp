@@ -1,11 +1,10 @@
 #include "operations/run_operation.h"
 
-#include <string>
-
 #include "color/adjust_color.h"
 #include "highpass/highpass_layer.h"
 #include "planes/core_cancel.h"
 #include "planes/core_threads.h"
+#include "run/refusals.h"
 
 CoreStatus run_operation(LayerHost &host, const OperationSettings &settings) {
   const ScopedCoreThreadCount threads(host.thread_count());
@@ -14,7 +13,4 @@ CoreStatus run_operation(LayerHost &host, const OperationSettings &settings) {
   return highpass_layer(host, settings);
 }
 
-CoreStatus out_of_memory(int width, int height) {
-  return core_failure("Pellisand: not enough memory to process a layer of " + std::to_string(width) + " x " +
-                      std::to_string(height) + " pixels; the layer is unchanged");
-}
+CoreStatus out_of_memory(int width, int height) { return core_failure(out_of_memory_message(width, height)); }

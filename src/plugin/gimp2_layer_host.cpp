@@ -5,7 +5,9 @@
 #include <string>
 
 #include "plugin/gegl_pixels.h"
+#include "plugin/item_facts.h"
 #include "plugin/layer_pixels.h"
+#include "run/refusals.h"
 
 namespace {
 
@@ -14,20 +16,7 @@ struct Detach {
 };
 using DrawableHandle = std::unique_ptr<GimpDrawable, Detach>;
 
-CoreStatus refuse(const std::string &reason) {
-  return core_failure("Pellisand: " + reason + "; the layer is unchanged");
-}
-
-// Why `id` cannot serve as a template, or empty when it is a layer.
-std::string template_problem(gint32 id) {
-  const std::string name = "the template " + std::to_string(id);
-  if (id < 0) return "no template layer was chosen for the colour adjustment";
-  if (!gimp_item_is_valid(id)) return name + " does not exist (any more)";
-  if (gimp_item_is_layer_mask(id)) return name + " is a layer mask, not a layer";
-  if (gimp_item_is_channel(id)) return name + " is a channel, not a layer";
-  if (!gimp_item_is_layer(id)) return name + " is not a layer";
-  return std::string();
-}
+CoreStatus refuse(const std::string &reason) { return core_failure(unchanged_layer(reason)); }
 
 // 8-bit drawables keep the pixel regions and their bytes; every other
 // precision is read as its own float levels.
@@ -58,9 +47,10 @@ CoreStatus Gimp2LayerHost::read_layer(LayerRole role, LayerImage *image) {
     image->alpha_locked = gimp_layer_get_lock_alpha(layer_->drawable_id);
     return CoreStatus{};
   }
-  std::string problem = template_problem(template_);
-  if (template_ < 0 && named_template_ >= 0) problem = template_problem(named_template_);
-  if (template_ < 0 && problem.empty()) problem = template_problem(-1);
+  // A call's template that is no layer is held as -1; its id says what it is.
+  LayerFacts facts = item_facts(template_ >= 0 ? template_ : named_template_);
+  if (template_ < 0 && facts.kind == ItemKind::LAYER) facts = LayerFacts();
+  const std::string problem = template_problem(facts);
   if (!problem.empty()) return refuse(problem);
   const DrawableHandle templ(gimp_drawable_get(template_));
   if (!templ) return refuse("the template " + std::to_string(template_) + " cannot be read");

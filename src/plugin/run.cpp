@@ -10,9 +10,10 @@
 #include "plugin/call_parameters.h"
 #include "plugin/filter_settings.h"
 #include "plugin/gimp2_layer_host.h"
-#include "plugin/layer_checks.h"
+#include "plugin/item_facts.h"
 #include "plugin/last_values.h"
 #include "plugin/precision_query.h"
+#include "run/refusals.h"
 #include "settings/parameter_table.h"
 #include "settings/settings_validation.h"
 
@@ -32,8 +33,6 @@ void finish(GimpPDBStatusType status, const std::string &message, gint *nreturn_
   *nreturn_vals = 2;
 }
 
-bool is_layer(gint32 drawable) { return gimp_drawable_is_valid(drawable) && gimp_drawable_is_layer(drawable); }
-
 CoreStatus process_layer(const FilterSettings &settings, gint32 named_template) {
   GimpDrawable *layer = gimp_drawable_get(settings.drawable);
   GimpDrawable *mask = settings.drawable_mask >= 0 ? gimp_drawable_get(settings.drawable_mask) : nullptr;
@@ -42,7 +41,7 @@ CoreStatus process_layer(const FilterSettings &settings, gint32 named_template) 
   try {
     status = run_operation(host, operation_settings_of(settings));
   } catch (const std::bad_alloc &) {
-    status = out_of_memory(static_cast<int>(layer->width), static_cast<int>(layer->height));
+    status = core_failure(out_of_memory_message(static_cast<int>(layer->width), static_cast<int>(layer->height)));
   }
   if (mask) gimp_drawable_detach(mask);
   gimp_drawable_detach(layer);
@@ -83,28 +82,21 @@ void run(const gchar *name, gint nparams, const GimpParam *param, gint *nreturn_
   // Without a display an interactive call could show nothing and would end the
   // process; it fails like any other call instead.
   if (run_mode == GIMP_RUN_INTERACTIVE && !dialog_display_available()) {
-    finish(GIMP_PDB_EXECUTION_ERROR,
-           "Pellisand: the interactive mode needs a display; scripts can call it non-interactively",
-           nreturn_vals);
+    finish(GIMP_PDB_EXECUTION_ERROR, NEEDS_DISPLAY, nreturn_vals);
     return;
   }
 
   FilterSettings settings = default_filter_settings();
   const gint32 drawable = param[2].data.d_drawable;
-  if (!is_layer(drawable)) {
-    const char *wrong_drawable =
-        "Wrong or invalid drawable selected. Pellisand works only with layer images.";
-    if (run_mode == GIMP_RUN_INTERACTIVE) {
-      // The user has seen the message; returning it too would make the host show it twice.
-      show_error_message(wrong_drawable);
-      finish(GIMP_PDB_EXECUTION_ERROR, "", nreturn_vals);
-    } else {
-      finish(GIMP_PDB_EXECUTION_ERROR, wrong_drawable, nreturn_vals);
-    }
+  // Refused before the dialog opens: no setting could make these work.
+  const LayerFacts layer = item_facts(drawable);
+  const std::string refusal = layer_refusal(layer);
+  if (layer.kind != ItemKind::LAYER && run_mode == GIMP_RUN_INTERACTIVE) {
+    // The user has seen the message; returning it too would make the host show it twice.
+    show_error_message(refusal.c_str());
+    finish(GIMP_PDB_EXECUTION_ERROR, "", nreturn_vals);
     return;
   }
-  // Refused before the dialog opens: no setting could make these work.
-  const std::string refusal = layer_refusal(drawable);
   if (!refusal.empty()) {
     finish(GIMP_PDB_EXECUTION_ERROR, refusal, nreturn_vals);
     return;
@@ -141,7 +133,8 @@ void run(const gchar *name, gint nparams, const GimpParam *param, gint *nreturn_
     finish(GIMP_PDB_CALLING_ERROR, valid.message, nreturn_vals);
     return;
   }
-  const std::string template_refused = template_refusal(settings);
+  const std::string template_refused =
+      settings.method == METHOD_COLOR ? template_refusal(item_facts(settings.template_)) : std::string();
   if (!template_refused.empty()) {
     finish(GIMP_PDB_EXECUTION_ERROR, template_refused, nreturn_vals);
     return;
