@@ -5,7 +5,7 @@
 
 #include "batch/number_text.h"
 #include "planes/blur_kernel.h"
-#include "settings/declared_ranges.h"
+#include "run/declared_ranges.h"
 #include "settings/parameter_table.h"
 #include "settings/setting_source.h"
 

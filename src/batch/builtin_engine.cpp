@@ -7,7 +7,7 @@
 
 #include "batch/safe_target.h"
 #include "operations/memory_layer_host.h"
-#include "operations/run_operation.h"
+#include "run/run_operation.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 #include <cstdio>
 #include <sstream>
 
-#include "settings/declared_ranges.h"
+#include "run/declared_ranges.h"
 #include "settings/setting_source.h"
 
 namespace {

@@ -8,7 +8,7 @@
 #include "gegl/histogram_text.h"
 #include "gegl/whole_input_filter.h"
 #include "planes/core_threads.h"
-#include "settings/declared_ranges.h"
+#include "run/declared_ranges.h"
 #include "settings/operation_settings.h"
 #include "settings/parameter_table.h"
 #include "settings/procedure_info.h"

@@ -1,8 +1,8 @@
 #include "gegl/highpass_operation.h"
 
 #include "gegl/whole_input_filter.h"
-#include "operations/run_operation.h"
-#include "settings/declared_ranges.h"
+#include "run/run_operation.h"
+#include "run/declared_ranges.h"
 #include "settings/operation_settings.h"
 #include "settings/procedure_info.h"
 #include "settings/settings_validation.h"

@@ -3,7 +3,7 @@
 #include <new>
 
 #include "gegl/level_format.h"
-#include "operations/run_operation.h"
+#include "run/run_operation.h"
 #include "planes/core_threads.h"
 
 namespace {

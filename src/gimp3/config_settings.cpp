@@ -1,6 +1,6 @@
 #include "gimp3/config_settings.h"
 
-#include "settings/declared_ranges.h"
+#include "run/declared_ranges.h"
 
 std::optional<double> ConfigValues::value(const ParameterInfo &row) const {
   const std::string name = declared_name(row);

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "settings/declared_ranges.h"
+#include "run/declared_ranges.h"
 #include "settings/setting_source.h"
 
 CoreStatus append_editable_filter(GimpDrawable *layer, const char *operation, const char *title,

@@ -2,7 +2,6 @@
 #include <libgimp/gimp.h>
 #include <gtk/gtk.h>
 
-#include <new>
 #include <string>
 
 #include "gimp3/config_settings.h"
@@ -14,10 +13,11 @@
 #include "gimp3/pellisand_dialog.h"
 #include "gimp3/procedure_arguments.h"
 #include "gimp3/stored_template.h"
-#include "operations/run_operation.h"
+#include "run/checked_run.h"
 #include "run/refusals.h"
+#include "run/run_operation.h"
+#include "settings/parameter_table.h"
 #include "settings/procedure_info.h"
-#include "settings/settings_validation.h"
 
 namespace {
 
@@ -39,18 +39,27 @@ GimpValueArray *fail(GimpProcedure *procedure, GimpPDBStatusType status, const s
 
 CoreStatus process(GimpDrawable *layer, GimpDrawable *templ, const OperationSettings &settings) {
   Gimp3LayerHost host(layer, templ);
-  try {
-    return run_operation(host, settings);
-  } catch (const std::bad_alloc &) {
-    return core_failure(out_of_memory_message(gimp_drawable_get_width(layer), gimp_drawable_get_height(layer)));
-  }
+  return run_operation(host, settings);
 }
 
-// Shows what was done and returns the run's outcome.
-GimpValueArray *finish(GimpProcedure *procedure, GimpRunMode run_mode, const CoreStatus &status) {
-  if (run_mode != GIMP_RUN_NONINTERACTIVE) gimp_displays_flush();
-  if (!status.ok) return fail(procedure, GIMP_PDB_EXECUTION_ERROR, status.message);
-  return gimp_procedure_new_return_values(procedure, GIMP_PDB_SUCCESS, nullptr);
+GimpPDBStatusType pdb_status(RunVerdict verdict) { return static_cast<GimpPDBStatusType>(verdict); }
+static_assert(static_cast<int>(RunVerdict::EXECUTION_ERROR) == GIMP_PDB_EXECUTION_ERROR &&
+                  static_cast<int>(RunVerdict::CALLING_ERROR) == GIMP_PDB_CALLING_ERROR &&
+                  static_cast<int>(RunVerdict::SUCCESS) == GIMP_PDB_SUCCESS,
+              "verdicts are passed on as PDB statuses");
+
+// The colour adjustment's template (a reference the caller drops), or null.
+// GIMP 3 restores no drawable: a last-values run takes the stored one, and
+// `refused` says why when the stored id names no layer any more.
+GimpDrawable *run_template(GimpProcedureConfig *config, GimpRunMode run_mode, std::string *refused) {
+  GimpDrawable *templ = nullptr;
+  g_object_get(config, config_property(procedure_parameter(PARAM_TEMPLATE)), &templ, nullptr);
+  if (!templ && run_mode == GIMP_RUN_WITH_LAST_VALS) {
+    *refused = stored_template_refusal(config);
+    templ = stored_template_layer(config);
+    if (templ) g_object_ref(templ);
+  }
+  return templ;
 }
 
 // Every run mode takes the config's values: GIMP fills it from the call, or
@@ -73,35 +82,24 @@ GimpValueArray *run(GimpProcedure *procedure, GimpRunMode run_mode, GimpImage *,
       return gimp_procedure_new_return_values(procedure, GIMP_PDB_CANCEL, nullptr);
     store_template_id(config);
   }
+  // GIMP range-checks call values, but not values restored as last values:
+  // the checked run checks them all.
   const OperationSettings settings = settings_from_config(config, run_mode);
-  // GIMP range-checks call values, but not values restored as last values.
-  const CoreStatus valid = validate_settings(settings);
-  if (!valid.ok) return fail(procedure, GIMP_PDB_CALLING_ERROR, valid.message);
-
   gboolean editable = FALSE;
   g_object_get(config, config_property(gimp3_setting(GIMP3_SETTING_EDITABLE)), &editable, nullptr);
-  if (editable && settings.method != METHOD_COLOR)
-    return finish(procedure, run_mode, append_highpass_filter(layer, settings));
-
-  GimpDrawable *templ = nullptr;
-  g_object_get(config, config_property(procedure_parameter(PARAM_TEMPLATE)), &templ, nullptr);
   std::string template_refused;
-  // GIMP 3 restores no drawable: a last-values colour run takes the stored one.
-  if (settings.method == METHOD_COLOR && !templ && run_mode == GIMP_RUN_WITH_LAST_VALS) {
-    template_refused = stored_template_refusal(config);
-    templ = stored_template_layer(config);
-    if (templ) g_object_ref(templ);
-  }
-  if (settings.method == METHOD_COLOR && template_refused.empty()) template_refused = template_refusal(item_facts(templ));
-  CoreStatus status = core_failure(template_refused);
-  if (template_refused.empty()) {
-    if (editable)
-      status = append_color_match_filter(layer, templ, settings);
-    else
-      status = previewed.channels > 0 ? write_drawable_image(layer, previewed) : process(layer, templ, settings);
-  }
+  GimpDrawable *templ = settings.method == METHOD_COLOR ? run_template(config, run_mode, &template_refused) : nullptr;
+  const RunOutcome outcome =
+      checked_run(settings, item_facts(templ), gimp_drawable_get_width(layer), gimp_drawable_get_height(layer), [&] {
+        if (!template_refused.empty()) return core_failure(template_refused);
+        if (editable && settings.method != METHOD_COLOR) return append_highpass_filter(layer, settings);
+        if (editable) return append_color_match_filter(layer, templ, settings);
+        return previewed.channels > 0 ? write_drawable_image(layer, previewed) : process(layer, templ, settings);
+      });
   if (templ) g_object_unref(templ);
-  return finish(procedure, run_mode, status);
+  if (outcome.worked && run_mode != GIMP_RUN_NONINTERACTIVE) gimp_displays_flush();
+  if (outcome.verdict != RunVerdict::SUCCESS) return fail(procedure, pdb_status(outcome.verdict), outcome.message);
+  return gimp_procedure_new_return_values(procedure, GIMP_PDB_SUCCESS, nullptr);
 }
 
 GList *query_procedures(GimpPlugIn *) { return g_list_append(nullptr, g_strdup(PROCEDURE_NAME)); }

@@ -3,7 +3,7 @@
 #include <limits>
 #include <string>
 
-#include "settings/declared_ranges.h"
+#include "run/declared_ranges.h"
 #include "settings/parameter_table.h"
 
 namespace {

@@ -4,17 +4,13 @@
 #include <memory>
 #include <string>
 
+#include "plugin/drawable_handle.h"
 #include "plugin/gegl_pixels.h"
 #include "plugin/item_facts.h"
 #include "plugin/layer_pixels.h"
 #include "run/refusals.h"
 
 namespace {
-
-struct Detach {
-  void operator()(GimpDrawable *drawable) const { gimp_drawable_detach(drawable); }
-};
-using DrawableHandle = std::unique_ptr<GimpDrawable, Detach>;
 
 CoreStatus refuse(const std::string &reason) { return core_failure(unchanged_layer(reason)); }
 

@@ -5,7 +5,7 @@
 #include <new>
 #include <utility>
 
-#include "operations/run_operation.h"
+#include "run/run_operation.h"
 #include "settings/settings_validation.h"
 
 // The operations' host inside the worker: the layer as read at the start,

@@ -13,7 +13,7 @@
 
 #include "gegl_with_module.h"
 #include "operations/memory_layer_host.h"
-#include "operations/run_operation.h"
+#include "run/run_operation.h"
 #include "settings/operation_settings.h"
 
 namespace fs = std::filesystem;

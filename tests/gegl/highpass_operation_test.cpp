@@ -15,8 +15,8 @@
 
 #include "gegl_with_module.h"
 #include "operations/memory_layer_host.h"
-#include "operations/run_operation.h"
-#include "settings/declared_ranges.h"
+#include "run/run_operation.h"
+#include "run/declared_ranges.h"
 #include "settings/operation_settings.h"
 #include "settings/parameter_table.h"
 #include "settings/procedure_info.h"

@@ -9,7 +9,7 @@
 #include <fstream>
 
 #include "operations/memory_layer_host.h"
-#include "operations/run_operation.h"
+#include "run/run_operation.h"
 
 namespace {
 

@@ -18,7 +18,7 @@
 
 #include "gimp3_session.h"
 #include "operations/memory_layer_host.h"
-#include "operations/run_operation.h"
+#include "run/run_operation.h"
 #include "planes/channel_conversion.h"
 
 namespace {

@@ -17,7 +17,7 @@
 
 #include "gimp3_session.h"
 #include "operations/memory_layer_host.h"
-#include "operations/run_operation.h"
+#include "run/run_operation.h"
 
 namespace {
 

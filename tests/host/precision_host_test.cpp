@@ -15,7 +15,7 @@
 #include "gimp_session.h"
 #include "host_case.h"
 #include "operations/memory_layer_host.h"
-#include "operations/run_operation.h"
+#include "run/run_operation.h"
 #include "stored_levels.h"
 
 namespace {

@@ -17,7 +17,7 @@
 
 #include "dialog/preview_pane.h"
 #include "operations/memory_layer_host.h"
-#include "operations/run_operation.h"
+#include "run/run_operation.h"
 #include "plugin/layer_pixels.h"
 
 namespace {

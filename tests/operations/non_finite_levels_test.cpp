@@ -9,7 +9,7 @@
 
 #include "highpass/low_frequency_removal.h"
 #include "operations/memory_layer_host.h"
-#include "operations/run_operation.h"
+#include "run/run_operation.h"
 #include "planes/blur_plane.h"
 
 namespace {

@@ -9,7 +9,7 @@
 #include <thread>
 
 #include "operations/memory_layer_host.h"
-#include "operations/run_operation.h"
+#include "run/run_operation.h"
 #include "planes/core_threads.h"
 
 namespace {

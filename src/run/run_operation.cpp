@@ -1,4 +1,4 @@
-#include "operations/run_operation.h"
+#include "run/run_operation.h"
 
 #include "color/adjust_color.h"
 #include "highpass/highpass_layer.h"

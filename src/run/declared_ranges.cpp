@@ -1,4 +1,4 @@
-#include "settings/declared_ranges.h"
+#include "run/declared_ranges.h"
 
 #include <cstdint>
 #include <limits>
