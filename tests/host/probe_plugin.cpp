@@ -192,6 +192,7 @@ bool preview(const GimpParam *param) {
   LayerImage ignored;
   preview_pane_finish(pane, &ignored);
   gtk_widget_destroy(window);
+  destroy_preview_pane(pane);
   if (mask) gimp_drawable_detach(mask);
   gimp_drawable_detach(layer);
   return static_cast<bool>(out);
