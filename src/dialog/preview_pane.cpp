@@ -95,6 +95,7 @@ void draw_visible_part(GimpPreview *preview, gpointer data) {
     part = visible_part(pixels, x, y, width, height);
     channels = pixels.channels;
   });
+  // No channels: nothing is shown once OK has finished.
   if (channels == 0 || part.size() != static_cast<size_t>(width) * height * channels) return;
   gimp_preview_draw_buffer(preview, part.data(), width * channels);
 }
