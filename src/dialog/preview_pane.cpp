@@ -3,121 +3,102 @@
 #include <libgimp/gimp.h>
 #include <libgimp/gimpui.h>
 
-#include <chrono>
 #include <memory>
+#include <string>
+#include <vector>
 
+#include "plugin/drawable_handle.h"
 #include "plugin/gimp2_layer_host.h"
 #include "plugin/item_facts.h"
-#include "run/refusals.h"
-#include "preview/preview_computation.h"
+#include "preview/preview_controller.h"
 #include "preview/visible_part.h"
+#include "run/refusals.h"
 
-namespace {
-
-// Long enough to cover the keystrokes and spin clicks of one edit.
-constexpr std::chrono::milliseconds PAUSE(150);
-
-struct Detach {
-  void operator()(GimpDrawable *drawable) const {
-    if (drawable) gimp_drawable_detach(drawable);
-  }
-};
-using DrawableHandle = std::unique_ptr<GimpDrawable, Detach>;
-
-}  // namespace
-
-struct PreviewPane {
-  FilterSettings *settings;
+struct PreviewPane : PreviewPaneSide {
+  FilterSettings *settings = nullptr;
   DrawableHandle layer;
   DrawableHandle mask;
-  GtkWidget *box;
-  GtkWidget *preview;
-  GtkWidget *busy_row;
-  GtkWidget *spinner;
-  std::unique_ptr<PreviewComputation> computation;
+  GtkWidget *box = nullptr;
+  GtkWidget *preview = nullptr;
+  GtkWidget *busy_row = nullptr;
+  GtkWidget *spinner = nullptr;
+  // Last, so that it goes first: it stops its worker and drops the queued
+  // calls while the pane it calls back is still whole.
+  std::unique_ptr<PreviewController> controller;
+
+  Gimp2LayerHost host() const { return Gimp2LayerHost(layer.get(), mask.get(), *settings, -1); }
+
+  PreviewKey current_key() override {
+    PreviewKey key;
+    key.settings = operation_settings_of(*settings);
+    key.template_layer = settings->template_;
+    key.template_mask = settings->template_mask;
+    return key;
+  }
+
+  // An indexed template fails here as OK's run refuses it.
+  PreviewTemplate read_template() override {
+    PreviewTemplate templ;
+    const std::string refused = template_refusal(item_facts(settings->template_));
+    Gimp2LayerHost reader = host();
+    templ.read = refused.empty() ? reader.read_layer(LayerRole::TEMPLATE, &templ.image) : core_failure(refused);
+    if (templ.read.ok) templ.weights = reader.read_mask(LayerRole::TEMPLATE, templ.image.width, templ.image.height);
+    return templ;
+  }
+
+  bool preview_on() override { return gimp_preview_get_update(GIMP_PREVIEW(preview)); }
+
+  void show_busy(bool busy) override {
+    if (busy) {
+      gtk_widget_show_all(busy_row);
+      gtk_spinner_start(GTK_SPINNER(spinner));
+    } else {
+      gtk_spinner_stop(GTK_SPINNER(spinner));
+      gtk_widget_hide(busy_row);
+    }
+  }
+
+  void redraw() override { gimp_preview_invalidate(GIMP_PREVIEW(preview)); }
+
+  void queue_settled() override;
+  void drop_queued_settled() override {
+    while (g_source_remove_by_user_data(this)) {
+    }
+  }
 };
 
 namespace {
 
-PreviewKey current_key(const FilterSettings &settings) {
-  PreviewKey key;
-  key.settings = operation_settings_of(settings);
-  key.template_layer = settings.template_;
-  key.template_mask = settings.template_mask;
-  return key;
-}
-
-Gimp2LayerHost host_of(PreviewPane *pane) {
-  return Gimp2LayerHost(pane->layer.get(), pane->mask.get(), *pane->settings, -1);
-}
-
-void show_busy(PreviewPane *pane, bool busy) {
-  if (busy) {
-    gtk_widget_show_all(pane->busy_row);
-    gtk_spinner_start(GTK_SPINNER(pane->spinner));
-  } else {
-    gtk_spinner_stop(GTK_SPINNER(pane->spinner));
-    gtk_widget_hide(pane->busy_row);
-  }
-}
-
-// The template is read here, on the main thread, the first time a key names it.
-void provide_template(PreviewPane *pane, const PreviewKey &key) {
-  if (pane->computation->has_template(key.template_layer, key.template_mask)) return;
-  Gimp2LayerHost host = host_of(pane);
-  LayerImage image;
-  // An indexed template fails here as OK's run refuses it.
-  const std::string refused = template_refusal(item_facts(pane->settings->template_));
-  const CoreStatus read = refused.empty() ? host.read_layer(LayerRole::TEMPLATE, &image) : core_failure(refused);
-  std::vector<float> weights;
-  if (read.ok) weights = host.read_mask(LayerRole::TEMPLATE, image.width, image.height);
-  pane->computation->set_template(key.template_layer, key.template_mask, read, std::move(image),
-                                  std::move(weights));
-}
-
-void request_current(PreviewPane *pane) {
-  if (!pane->computation || !gimp_preview_get_update(GIMP_PREVIEW(pane->preview))) return;
-  const PreviewKey key = current_key(*pane->settings);
-  if (key.settings.method == METHOD_COLOR) provide_template(pane, key);
-  pane->computation->request(key);
-  show_busy(pane, pane->computation->busy());
+gboolean settled_on_main_loop(gpointer pane) {
+  static_cast<PreviewPane *>(pane)->controller->settled();
+  return G_SOURCE_REMOVE;
 }
 
 // "invalidated": the visible part of the latest result.
 void draw_visible_part(GimpPreview *preview, gpointer data) {
   auto *pane = static_cast<PreviewPane *>(data);
-  if (!pane->computation) return;
   gint x, y, width, height;
   gimp_preview_get_position(preview, &x, &y);
   gimp_preview_get_size(preview, &width, &height);
   std::vector<uint8_t> part;
   int channels = 0;
-  pane->computation->read_latest([&](const PreviewOutcome &, const LayerImage &pixels) {
+  pane->controller->read_shown([&](const LayerImage &pixels) {
     part = visible_part(pixels, x, y, width, height);
     channels = pixels.channels;
   });
-  if (part.size() != static_cast<size_t>(width) * height * channels) return;
+  // No channels: nothing is shown once OK has finished.
+  if (channels == 0 || part.size() != static_cast<size_t>(width) * height * channels) return;
   gimp_preview_draw_buffer(preview, part.data(), width * channels);
 }
 
-gboolean settled_on_main_loop(gpointer data) {
-  auto *pane = static_cast<PreviewPane *>(data);
-  if (pane->computation) {
-    show_busy(pane, pane->computation->busy());
-    gimp_preview_invalidate(GIMP_PREVIEW(pane->preview));
-  }
-  return G_SOURCE_REMOVE;
-}
-
-void update_toggled(GObject * /*preview*/, GParamSpec * /*property*/, gpointer data) {
-  auto *pane = static_cast<PreviewPane *>(data);
-  if (gimp_preview_get_update(GIMP_PREVIEW(pane->preview)))
-    request_current(pane);
-  else
-    show_busy(pane, false);
+void update_toggled(GObject * /*preview*/, GParamSpec * /*property*/, gpointer pane) {
+  static_cast<PreviewPane *>(pane)->controller->toggled();
 }
 
 }  // namespace
+
+// g_idle_add may be called from any thread.
+void PreviewPane::queue_settled() { g_idle_add(settled_on_main_loop, this); }
 
 PreviewPane *create_preview_pane(FilterSettings *settings, bool shown) {
   auto *pane = new PreviewPane();
@@ -125,14 +106,12 @@ PreviewPane *create_preview_pane(FilterSettings *settings, bool shown) {
   pane->layer.reset(gimp_drawable_get(settings->drawable));
   if (settings->drawable_mask >= 0) pane->mask.reset(gimp_drawable_get(settings->drawable_mask));
 
-  Gimp2LayerHost host = host_of(pane);
+  Gimp2LayerHost host = pane->host();
   LayerImage layer;
   host.read_layer(LayerRole::LAYER, &layer);
   std::vector<float> weights = host.read_mask(LayerRole::LAYER, layer.width, layer.height);
-  // From the worker thread: the main loop takes it from there.
-  const auto settled = [pane] { g_idle_add(settled_on_main_loop, pane); };
-  pane->computation = std::make_unique<PreviewComputation>(std::move(layer), std::move(weights),
-                                                           host.thread_count(), PAUSE, settled);
+  pane->controller = std::make_unique<PreviewController>(*pane, std::move(layer), std::move(weights),
+                                                         host.thread_count());
 
   pane->box = gtk_vbox_new(FALSE, 4);
   gtk_container_set_border_width(GTK_CONTAINER(pane->box), 4);
@@ -152,20 +131,16 @@ PreviewPane *create_preview_pane(FilterSettings *settings, bool shown) {
   gtk_widget_set_no_show_all(pane->busy_row, TRUE);
   gtk_widget_hide(pane->busy_row);
 
-  request_current(pane);
+  pane->controller->refresh();
   return pane;
 }
 
 GtkWidget *preview_pane_widget(PreviewPane *pane) { return pane->box; }
 
-void preview_settings_edited(gpointer pane) { request_current(static_cast<PreviewPane *>(pane)); }
+void preview_settings_edited(gpointer pane) { static_cast<PreviewPane *>(pane)->controller->refresh(); }
 
-bool preview_pane_shown(PreviewPane *pane) { return gimp_preview_get_update(GIMP_PREVIEW(pane->preview)); }
+bool preview_pane_shown(PreviewPane *pane) { return pane->preview_on(); }
 
-bool preview_pane_finish(PreviewPane *pane, LayerImage *result) {
-  const bool taken = pane->computation->take_result(current_key(*pane->settings), result);
-  // The worker has stopped; an idle call still queued finds no computation.
-  pane->computation.reset();
-  show_busy(pane, false);
-  return taken;
-}
+bool preview_pane_finish(PreviewPane *pane, LayerImage *result) { return pane->controller->finish(result); }
+
+void destroy_preview_pane(PreviewPane *pane) { delete pane; }

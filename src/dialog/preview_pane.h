@@ -1,7 +1,6 @@
 // The dialog's live preview in GIMP 2.10: GIMP's drawable preview beside the
-// notebook, a busy row under it, and the GLib glue around the toolkit-free
-// PreviewComputation: edits request a computation, results are drawn on the
-// main loop, and OK takes the result when it is for OK's settings.
+// notebook, a busy row under it, and the GLib side of the toolkit-free
+// PreviewController, which decides what to compute and when to draw.
 #pragma once
 
 #include <gtk/gtk.h>
@@ -26,5 +25,9 @@ bool preview_pane_shown(PreviewPane *pane);
 
 // For OK: stops the computation and moves the result into `result` when it
 // is the one for the settings as they are now. The pane then shows no more
-// results; its widgets stay with the dialog.
+// results.
 bool preview_pane_finish(PreviewPane *pane, LayerImage *result);
+
+// Stops any computation and frees the pane, once its widgets are gone with
+// the dialog.
+void destroy_preview_pane(PreviewPane *pane);

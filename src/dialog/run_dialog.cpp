@@ -45,16 +45,16 @@ DialogAnswer run_dialog(FilterSettings *settings, bool preview_shown) {
   open_settings_notebook(GTK_NOTEBOOK(notebook), &context);
 
   // Built once the pages have settled the record (the template the list picked).
-  // Like the dialog, it stays until the process ends.
   PreviewPane *preview = create_preview_pane(settings, preview_shown);
   gtk_box_pack_start(GTK_BOX(row), preview_pane_widget(preview), TRUE, TRUE, 0);
   watch_settings(GTK_NOTEBOOK(notebook), context, preview_settings_edited, preview);
 
-  // The dialog stays alive after answering: the process ends with the run.
   DialogAnswer answer;
   answer.confirmed = gimp_dialog_run(GIMP_DIALOG(context.dialog)) == GTK_RESPONSE_OK;
   answer.preview_shown = preview_pane_shown(preview);
   LayerImage result;
   if (preview_pane_finish(preview, &result) && answer.confirmed) answer.result = std::move(result);
+  gtk_widget_destroy(context.dialog);
+  destroy_preview_pane(preview);
   return answer;
 }

@@ -2,34 +2,17 @@
 
 #include <libgimp/gimpui.h>
 
-#include <chrono>
 #include <memory>
+#include <string>
 #include <utility>
+#include <vector>
 
 #include "gimp3/config_settings.h"
 #include "gimp3/drawable_pixels.h"
-#include "gimp3/item_facts.h"
-#include "run/refusals.h"
 #include "gimp3/gimp3_layer_host.h"
-#include "preview/preview_computation.h"
-
-namespace {
-
-// Long enough to cover the keystrokes and spin clicks of one edit.
-constexpr std::chrono::milliseconds PAUSE(150);
-
-}  // namespace
-
-struct Gimp3PreviewPane {
-  GimpProcedureConfig *config;
-  GimpDrawable *layer;
-  std::function<int()> method_shown;
-  GtkWidget *box;
-  GtkWidget *preview;
-  GtkWidget *busy_row;
-  GtkWidget *spinner;
-  std::unique_ptr<PreviewComputation> computation;
-};
+#include "gimp3/item_facts.h"
+#include "preview/preview_controller.h"
+#include "run/refusals.h"
 
 namespace {
 
@@ -41,72 +24,91 @@ int32_t mask_id_of(GimpDrawable *drawable) {
   return mask ? gimp_item_get_id(GIMP_ITEM(mask)) : -1;
 }
 
-// The config's template, with a reference to drop.
-GimpDrawable *template_of(Gimp3PreviewPane *pane) {
-  GimpDrawable *templ = nullptr;
-  g_object_get(pane->config, "template", &templ, nullptr);
-  return templ;
-}
+}  // namespace
 
-// As OK's run will decode the config once the dialog has set the method.
-PreviewKey current_key(Gimp3PreviewPane *pane) {
-  PreviewKey key;
-  key.settings = settings_from_config(pane->config, GIMP_RUN_INTERACTIVE);
-  key.settings.method = pane->method_shown();
-  GimpDrawable *templ = template_of(pane);
-  key.template_layer = id_of(templ);
-  key.template_mask = mask_id_of(templ);
-  if (templ) g_object_unref(templ);
-  return key;
-}
+struct Gimp3PreviewPane : PreviewPaneSide {
+  GimpProcedureConfig *config = nullptr;
+  GimpDrawable *layer = nullptr;
+  std::function<int()> method_shown;
+  GtkWidget *box = nullptr;
+  GtkWidget *preview = nullptr;
+  GtkWidget *busy_row = nullptr;
+  GtkWidget *spinner = nullptr;
+  // Last, so that it goes first: it stops its worker and drops the queued
+  // calls while the pane it calls back is still whole.
+  std::unique_ptr<PreviewController> controller;
 
-void show_busy(Gimp3PreviewPane *pane, bool busy) {
-  if (busy) {
-    gtk_widget_show_all(pane->busy_row);
-    gtk_spinner_start(GTK_SPINNER(pane->spinner));
-  } else {
-    gtk_spinner_stop(GTK_SPINNER(pane->spinner));
-    gtk_widget_hide(pane->busy_row);
+  // The config's template, with a reference to drop.
+  GimpDrawable *template_of() const {
+    GimpDrawable *templ = nullptr;
+    g_object_get(config, config_property(procedure_parameter(PARAM_TEMPLATE)), &templ, nullptr);
+    return templ;
   }
-}
 
-// Read here, on the main thread, the first time a key names it; an indexed
-// template fails as OK's run refuses it.
-void provide_template(Gimp3PreviewPane *pane, const PreviewKey &key) {
-  if (pane->computation->has_template(key.template_layer, key.template_mask)) return;
-  GimpDrawable *templ = template_of(pane);
-  const std::string refused = template_refusal(item_facts(templ));
-  LayerImage image;
-  std::vector<float> weights;
-  CoreStatus read = core_failure(refused);
-  if (refused.empty()) {
-    Gimp3LayerHost host(pane->layer, templ);
-    read = host.read_layer(LayerRole::TEMPLATE, &image);
-    if (read.ok) weights = host.read_mask(LayerRole::TEMPLATE, image.width, image.height);
+  // As OK's run will decode the config once the dialog has set the method.
+  PreviewKey current_key() override {
+    PreviewKey key;
+    key.settings = settings_from_config(config, GIMP_RUN_INTERACTIVE);
+    key.settings.method = method_shown();
+    GimpDrawable *templ = template_of();
+    key.template_layer = id_of(templ);
+    key.template_mask = mask_id_of(templ);
+    if (templ) g_object_unref(templ);
+    return key;
   }
-  if (templ) g_object_unref(templ);
-  pane->computation->set_template(key.template_layer, key.template_mask, read, std::move(image),
-                                  std::move(weights));
-}
 
-void request_current(Gimp3PreviewPane *pane) {
-  if (!pane->computation || !gimp_preview_get_update(GIMP_PREVIEW(pane->preview))) return;
-  const PreviewKey key = current_key(pane);
-  if (key.settings.method == METHOD_COLOR) provide_template(pane, key);
-  pane->computation->request(key);
-  show_busy(pane, pane->computation->busy());
+  // An indexed template fails here as OK's run refuses it.
+  PreviewTemplate read_template() override {
+    PreviewTemplate read;
+    GimpDrawable *templ = template_of();
+    const std::string refused = template_refusal(item_facts(templ));
+    read.read = core_failure(refused);
+    if (refused.empty()) {
+      Gimp3LayerHost host(layer, templ);
+      read.read = host.read_layer(LayerRole::TEMPLATE, &read.image);
+      if (read.read.ok) read.weights = host.read_mask(LayerRole::TEMPLATE, read.image.width, read.image.height);
+    }
+    if (templ) g_object_unref(templ);
+    return read;
+  }
+
+  bool preview_on() override { return gimp_preview_get_update(GIMP_PREVIEW(preview)); }
+
+  void show_busy(bool busy) override {
+    if (busy) {
+      gtk_widget_show_all(busy_row);
+      gtk_spinner_start(GTK_SPINNER(spinner));
+    } else {
+      gtk_spinner_stop(GTK_SPINNER(spinner));
+      gtk_widget_hide(busy_row);
+    }
+  }
+
+  void redraw() override { gimp_preview_invalidate(GIMP_PREVIEW(preview)); }
+
+  void queue_settled() override;
+  void drop_queued_settled() override {
+    while (g_source_remove_by_user_data(this)) {
+    }
+  }
+};
+
+namespace {
+
+gboolean settled_on_main_loop(gpointer pane) {
+  static_cast<Gimp3PreviewPane *>(pane)->controller->settled();
+  return G_SOURCE_REMOVE;
 }
 
 // "invalidated": the visible part of the latest result.
 void draw_visible_part(GimpPreview *preview, gpointer data) {
   auto *pane = static_cast<Gimp3PreviewPane *>(data);
-  if (!pane->computation) return;
   gint x, y, width, height;
   gimp_preview_get_position(preview, &x, &y);
   gimp_preview_get_size(preview, &width, &height);
   std::vector<uint8_t> part;
   int channels = 0;
-  pane->computation->read_latest([&](const PreviewOutcome &, const LayerImage &pixels) {
+  pane->controller->read_shown([&](const LayerImage &pixels) {
     part = preview_bytes(pane->layer, pixels, x, y, width, height);
     channels = pixels.channels;
   });
@@ -114,32 +116,14 @@ void draw_visible_part(GimpPreview *preview, gpointer data) {
   gimp_preview_draw_buffer(preview, part.data(), width * channels);
 }
 
-gboolean settled_on_main_loop(gpointer data) {
-  auto *pane = static_cast<Gimp3PreviewPane *>(data);
-  if (pane->computation) {
-    show_busy(pane, pane->computation->busy());
-    gimp_preview_invalidate(GIMP_PREVIEW(pane->preview));
-  }
-  return G_SOURCE_REMOVE;
-}
-
-void update_toggled(GObject *, GParamSpec *, gpointer data) {
-  auto *pane = static_cast<Gimp3PreviewPane *>(data);
-  if (gimp_preview_get_update(GIMP_PREVIEW(pane->preview)))
-    request_current(pane);
-  else
-    show_busy(pane, false);
-}
-
-// Once the worker has stopped no new idle call comes; those still queued
-// would find the pane gone.
-void stop_computation(Gimp3PreviewPane *pane) {
-  pane->computation.reset();
-  while (g_source_remove_by_user_data(pane)) {
-  }
+void update_toggled(GObject *, GParamSpec *, gpointer pane) {
+  static_cast<Gimp3PreviewPane *>(pane)->controller->toggled();
 }
 
 }  // namespace
+
+// g_idle_add may be called from any thread.
+void Gimp3PreviewPane::queue_settled() { g_idle_add(settled_on_main_loop, this); }
 
 Gimp3PreviewPane *create_gimp3_preview_pane(GimpProcedureConfig *config, GimpDrawable *layer,
                                             std::function<int()> method_shown) {
@@ -152,10 +136,8 @@ Gimp3PreviewPane *create_gimp3_preview_pane(GimpProcedureConfig *config, GimpDra
   LayerImage image;
   host.read_layer(LayerRole::LAYER, &image);
   std::vector<float> weights = host.read_mask(LayerRole::LAYER, image.width, image.height);
-  // From the worker thread: the main loop takes it from there.
-  const auto settled = [pane] { g_idle_add(settled_on_main_loop, pane); };
-  pane->computation = std::make_unique<PreviewComputation>(std::move(image), std::move(weights),
-                                                           host.thread_count(), PAUSE, settled);
+  pane->controller = std::make_unique<PreviewController>(*pane, std::move(image), std::move(weights),
+                                                         host.thread_count());
 
   pane->box = gtk_box_new(GTK_ORIENTATION_VERTICAL, 4);
   gtk_container_set_border_width(GTK_CONTAINER(pane->box), 4);
@@ -176,22 +158,16 @@ Gimp3PreviewPane *create_gimp3_preview_pane(GimpProcedureConfig *config, GimpDra
   gtk_widget_set_no_show_all(pane->busy_row, TRUE);
   gtk_widget_hide(pane->busy_row);
 
-  request_current(pane);
+  pane->controller->refresh();
   return pane;
 }
 
 GtkWidget *gimp3_preview_pane_widget(Gimp3PreviewPane *pane) { return pane->box; }
 
-void gimp3_preview_pane_edited(Gimp3PreviewPane *pane) { request_current(pane); }
+void gimp3_preview_pane_edited(Gimp3PreviewPane *pane) { pane->controller->refresh(); }
 
 bool gimp3_preview_pane_finish(Gimp3PreviewPane *pane, LayerImage *result) {
-  const bool taken = pane->computation->take_result(current_key(pane), result);
-  stop_computation(pane);
-  show_busy(pane, false);
-  return taken;
+  return pane->controller->finish(result);
 }
 
-void destroy_gimp3_preview_pane(Gimp3PreviewPane *pane) {
-  stop_computation(pane);
-  delete pane;
-}
+void destroy_gimp3_preview_pane(Gimp3PreviewPane *pane) { delete pane; }

@@ -1,7 +1,6 @@
 // The GIMP 3 dialog's live preview: GIMP's drawable preview with a busy row
-// under it, around the toolkit-free PreviewComputation. The layer is read
-// once here, the template when a request first names it; results are drawn
-// on the main loop, and OK takes the result when it is for OK's settings.
+// under it, and the GLib side of the toolkit-free PreviewController, which
+// decides what to compute and when to draw.
 #pragma once
 
 #include <libgimp/gimp.h>

@@ -1,6 +1,7 @@
 // The GIMP 2.10 dialog's live preview, read back from the widget's own
 // buffer: the probe shows the preview pane on a layer and compares what its
-// preview area holds with the core's result, before and after a sigma edit.
+// preview area holds with the core's result, before and after a sigma edit,
+// then presses OK during a computation.
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -57,6 +58,14 @@ class PreviewPaneHostTest : public ::testing::Test {
     EXPECT_EQ(edited, "ok") << "after the sigma edit";
   }
 
+  static void expect_nothing_queued_after_ok(const PreviewCase &c) {
+    ASSERT_TRUE(ran_) << gimp_->log();
+    std::ifstream in(c.result);
+    std::string line;
+    for (int i = 0; i < 3; ++i) std::getline(in, line);
+    EXPECT_EQ(line, "ok");
+  }
+
   static GimpSession *gimp_;
   static bool ran_;
   static PreviewCase gauss_;
@@ -71,5 +80,10 @@ PreviewCase PreviewPaneHostTest::polynome_;
 TEST_F(PreviewPaneHostTest, GaussPreviewShowsTheCoreResult) { expect_shown(gauss_); }
 
 TEST_F(PreviewPaneHostTest, PolynomePreviewShowsTheCoreResult) { expect_shown(polynome_); }
+
+TEST_F(PreviewPaneHostTest, OkWhileComputingLeavesNoIdleCallQueued) {
+  expect_nothing_queued_after_ok(gauss_);
+  expect_nothing_queued_after_ok(polynome_);
+}
 
 }  // namespace

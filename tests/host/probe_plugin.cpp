@@ -156,7 +156,8 @@ void set_sigma(FilterSettings *settings, float sigma) {
 }
 
 // param: 1 drawable, 2 method, 3 xsigma, 4 xsigma after an edit, 5 result file.
-// Writes "ok" for each settled preview, or where it differed.
+// Writes "ok" for each settled preview, or where it differed, and then
+// whether OK left an idle call queued.
 bool preview(const GimpParam *param) {
   gimp_ui_init("pellisand-test-preview", FALSE);
   FilterSettings settings = default_filter_settings();
@@ -189,9 +190,15 @@ bool preview(const GimpParam *param) {
   const std::string after_edit = wait_for(shown, expected_edited);
   out << (after_edit.empty() ? "ok" : after_edit) << std::endl;
 
+  // OK while the next computation is pending: it settles before OK takes
+  // it, and the idle call it queued must not outlive the pane.
+  set_sigma(&settings, static_cast<float>(param[4].data.d_float) + 1.0f);
+  preview_settings_edited(pane);
   LayerImage ignored;
   preview_pane_finish(pane, &ignored);
+  out << (g_main_context_find_source_by_user_data(nullptr, pane) ? "an idle call stayed queued" : "ok") << std::endl;
   gtk_widget_destroy(window);
+  destroy_preview_pane(pane);
   if (mask) gimp_drawable_detach(mask);
   gimp_drawable_detach(layer);
   return static_cast<bool>(out);

@@ -12,51 +12,15 @@
 
 #include "operations/memory_layer_host.h"
 #include "run/run_operation.h"
+#include "preview_samples.h"
 
 namespace {
 
-constexpr int WIDTH = 64, HEIGHT = 48, RGB = 3;
-constexpr int32_t TEMPLATE = 5, TEMPLATE_MASK = -1;
+using namespace preview_test;
+
 constexpr auto NO_PAUSE = std::chrono::milliseconds(0);
 // Longer than any test: whatever starts before OK did not wait for it.
 constexpr auto LONG_PAUSE = std::chrono::hours(1);
-
-LayerImage pattern(uint32_t seed) {
-  LayerImage image = make_layer_image(WIDTH, HEIGHT, RGB);
-  uint32_t state = seed;
-  for (size_t i = 0; i < image.sample_count(); ++i) {
-    state = state * 1664525u + 1013904223u;
-    image.bytes[i] = static_cast<uint8_t>((state >> 24) / 2 + (i / RGB % WIDTH) * 2);
-  }
-  return image;
-}
-
-std::vector<uint8_t> bytes_of(const LayerImage &image) {
-  return std::vector<uint8_t>(image.bytes.get(), image.bytes.get() + image.sample_count());
-}
-
-PreviewKey key_of(int32_t method, float sigma) {
-  PreviewKey key;
-  key.settings = default_operation_settings();
-  key.settings.method = method;
-  key.settings.hp_xsigma = key.settings.hp_ysigma = sigma;
-  key.settings.color_blur = true;
-  key.settings.color_xsigma = key.settings.color_ysigma = sigma;
-  key.settings.degree_x = key.settings.degree_y = 2;
-  key.settings.nsamples = 500;
-  key.template_layer = TEMPLATE;
-  key.template_mask = TEMPLATE_MASK;
-  return key;
-}
-
-// What a plug-in call with the same settings writes.
-std::vector<uint8_t> operation_result(const PreviewKey &key) {
-  MemoryLayerHost host;
-  host.layer = pattern(1);
-  host.template_image = pattern(2);
-  EXPECT_TRUE(run_operation(host, key.settings).ok);
-  return bytes_of(host.result);
-}
 
 // Counts the settled calls and waits for them.
 class SettledCalls {
