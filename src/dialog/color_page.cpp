@@ -6,6 +6,12 @@
 #include "dialog/color_blur_frame.h"
 #include "dialog/free_wdata.h"
 
+namespace {
+
+constexpr const char *LOG_DOMAIN = "Pellisand";
+
+}  // namespace
+
 GtkWidget *create_color_page(FilterSettings *settings) {
   ColorPageData *page = g_new0(ColorPageData, 1);
   page->settings = settings;
@@ -36,4 +42,5 @@ void template_changed(GtkWidget *combo_box, gpointer data) {
   if (!gimp_int_combo_box_get_active(GIMP_INT_COMBO_BOX(combo_box), &id)) return;
   settings->template_ = id;
   settings->template_mask = gimp_layer_get_mask(id);
+  g_log(LOG_DOMAIN, G_LOG_LEVEL_DEBUG, "Layer %d Mask %d\n", settings->template_, settings->template_mask);
 }
