@@ -1,9 +1,9 @@
 #include "batch/builtin_engine.h"
 
-#include <utility>
-
 #include <chrono>
 #include <cstdio>
+#include <new>
+#include <utility>
 
 #include "batch/safe_target.h"
 #include "operations/memory_layer_host.h"
@@ -76,13 +76,20 @@ FileOutcome BuiltinEngine::process(const PlannedFile &file) {
   if (options_.settings.method == METHOD_COLOR) {
     status = load_template();
     if (!status.ok) return failed(outcome, status.message);
+    // Kept for the files to come: the host is given a copy to hand over.
     host.template_image = copy_layer_image(template_.pixels);
     host.template_mask = template_mask_;
   }
   outcome.decode_seconds = seconds_since(start);
 
   start = Clock::now();
-  status = run_operation(host, options_.settings);
+  const int width = host.layer.width, height = host.layer.height;  // the host hands the layer over
+  try {
+    status = run_operation(host, options_.settings);
+  } catch (const std::bad_alloc &) {
+    // As the plug-in answers in GIMP; the worker goes on with the next file.
+    status = out_of_memory(width, height);
+  }
   outcome.core_seconds = seconds_since(start);
   if (!status.ok) return failed(outcome, status.message);
 

@@ -10,13 +10,19 @@
 
 namespace {
 
-bool starts_as_jpeg(const std::string &path) {
-  unsigned char start[2] = {0, 0};
+// A JPEG's markers, from the file opened once: nothing when it is no JPEG
+// (or cannot be opened), an empty marker set when libjpeg refuses them.
+std::optional<std::optional<JpegMarkers>> jpeg_markers_of(const std::string &path) {
   FILE *file = std::fopen(path.c_str(), "rb");
-  if (!file) return false;
-  const bool read = std::fread(start, 1, 2, file) == 2;
+  if (!file) return std::nullopt;
+  unsigned char start[2] = {0, 0};
+  std::optional<std::optional<JpegMarkers>> markers;
+  if (std::fread(start, 1, 2, file) == 2 && start[0] == 0xff && start[1] == 0xd8) {
+    std::rewind(file);
+    markers = read_jpeg_markers(file);
+  }
   std::fclose(file);
-  return read && start[0] == 0xff && start[1] == 0xd8;
+  return markers;
 }
 
 }  // namespace
@@ -24,8 +30,8 @@ bool starts_as_jpeg(const std::string &path) {
 bool read_file_shape(const std::string &path, FileShape *shape) {
   // OpenImageIO's JPEG reader starts decompressing on opening (a
   // progressive file is decoded whole there): its markers come from libjpeg.
-  if (starts_as_jpeg(path)) {
-    const std::optional<JpegMarkers> markers = read_jpeg_markers(path);
+  if (const std::optional<std::optional<JpegMarkers>> jpeg = jpeg_markers_of(path)) {
+    const std::optional<JpegMarkers> &markers = *jpeg;
     if (!markers) return false;
     *shape = FileShape{markers->width, markers->height, markers->components, 1};
     return true;

@@ -46,6 +46,12 @@ int nearest_quality(const JQUANT_TBL &table) {
 std::optional<JpegMarkers> read_jpeg_markers(const std::string &path) {
   FILE *file = std::fopen(path.c_str(), "rb");
   if (!file) return std::nullopt;
+  const std::optional<JpegMarkers> markers = read_jpeg_markers(file);
+  std::fclose(file);
+  return markers;
+}
+
+std::optional<JpegMarkers> read_jpeg_markers(FILE *file) {
   jpeg_decompress_struct d;
   ErrorJump error;
   d.err = jpeg_std_error(&error.manager);
@@ -60,7 +66,6 @@ std::optional<JpegMarkers> read_jpeg_markers(const std::string &path) {
     }
   }
   jpeg_destroy_decompress(&d);
-  std::fclose(file);
   return markers;
 }
 

@@ -4,6 +4,7 @@
 // finely as its input was.
 #pragma once
 
+#include <cstdio>
 #include <optional>
 #include <string>
 
@@ -15,5 +16,8 @@ struct JpegMarkers {
 };
 
 std::optional<JpegMarkers> read_jpeg_markers(const std::string &path);
+
+// The same from a file already open, read on from where it stands.
+std::optional<JpegMarkers> read_jpeg_markers(FILE *file);
 
 std::optional<int> estimate_jpeg_quality(const std::string &path);

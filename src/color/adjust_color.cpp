@@ -3,6 +3,7 @@
 #include <future>
 #include <string>
 #include <system_error>
+#include <utility>
 #include <vector>
 
 #include "color/color_image.h"
@@ -58,5 +59,5 @@ CoreStatus adjust_color(LayerHost &host, const OperationSettings &settings) {
                                      progress);
   if (!status.ok) return status;
   if (!host.still_wanted()) return cancelled();
-  return host.write_result(layer);
+  return host.hand_over_result(std::move(layer));
 }

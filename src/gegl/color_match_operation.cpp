@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <limits>
 #include <string>
+#include <utility>
 
 #include "color/color_image.h"
 #include "gegl/histogram_text.h"
@@ -118,7 +119,7 @@ CoreStatus match_input(FilterLayerHost &host, const ChannelHistograms &templ, co
   status = match_image_to_histograms(layer, nullptr, padded, matched, settings,
                                      [&host](double position) { host.report_progress(position); });
   if (!status.ok) return status;
-  return host.write_result(layer);
+  return host.hand_over_result(std::move(layer));
 }
 
 gboolean process(GeglOperation *operation, GeglBuffer *input, GeglBuffer *output, const GeglRectangle *, gint) {

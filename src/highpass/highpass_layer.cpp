@@ -1,5 +1,6 @@
 #include "highpass/highpass_layer.h"
 
+#include <utility>
 #include <vector>
 
 #include "highpass/highpass_pixels.h"
@@ -20,5 +21,5 @@ CoreStatus highpass_layer(LayerHost &host, const OperationSettings &settings) {
                              channels_to_process(layer), layer.unbounded, w, settings, &generator, progress);
   if (!status.ok) return status;
   if (!host.still_wanted()) return cancelled();
-  return host.write_result(layer);
+  return host.hand_over_result(std::move(layer));
 }

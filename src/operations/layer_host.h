@@ -24,6 +24,11 @@ class LayerHost {
   // Hands the processed layer back; a host that refuses it says why.
   virtual CoreStatus write_result(const LayerImage &image) = 0;
 
+  // The same, from an operation that is done with its image: a host that
+  // keeps results in memory takes the samples over rather than copying a
+  // photo's worth of them.
+  virtual CoreStatus hand_over_result(LayerImage &&image) { return write_result(image); }
+
   // A position from 0 to 1 on the host's progress bar.
   virtual void report_progress(double position) = 0;
 

@@ -5,15 +5,15 @@
 namespace {
 
 // byte / 255 in double precision, rounded to float, for every byte value.
-struct LevelTable {
+struct LevelOfEveryByte {
   float level[256];
-  LevelTable() {
+  LevelOfEveryByte() {
     for (int b = 0; b < 256; ++b) level[b] = static_cast<float>(b / 255.0);
   }
 };
 
-const LevelTable &levels() {
-  static const LevelTable table;
+const LevelOfEveryByte &level_of_every_byte() {
+  static const LevelOfEveryByte table;
   return table;
 }
 
@@ -21,7 +21,7 @@ const LevelTable &levels() {
 
 void read_channel(int rows, float *dest, int width, const uint8_t *src, size_t row_stride,
                   int pixel_step, int channel_offset) {
-  const LevelTable &table = levels();
+  const LevelOfEveryByte &table = level_of_every_byte();
   parallel_rows(rows, width, [&](int first, int end) {
     for (int y = first; y < end; ++y) {
       const uint8_t *row = src + static_cast<size_t>(y) * row_stride + channel_offset;

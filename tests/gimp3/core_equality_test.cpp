@@ -187,8 +187,7 @@ class CoreEqualityTest : public testing::TestWithParam<EqualityCase> {
       host.layer.alpha_locked = c.alpha_locked;
       if (c.layer_mask) host.layer_mask = weights_of(layer_mask);
       if (c.templ == Template::SELF) {
-        host.template_image = copy_layer_image(host.layer);
-        host.template_mask = host.layer_mask;
+        host.layer_is_template = true;
       } else if (c.templ == Template::OTHER) {
         host.template_image = image_of(c, template_bytes);
         if (c.template_mask) host.template_mask = weights_of(template_mask);

@@ -143,14 +143,20 @@ Expected expected_of(const MatchCase &c, const std::vector<uint8_t> &layer, cons
                      const std::vector<uint8_t> &mask) {
   MemoryLayerHost host;
   host.layer = image_of(c, layer);
-  host.template_image = image_of(c, templ);
   host.template_problem.clear();
-  if (c.template_mask) host.template_mask = weights_of(c, mask);
+  // The host hands the template over to each read: once for the measure,
+  // once for the run, as the plug-in reads it for each.
+  const auto give_template = [&] {
+    host.template_image = image_of(c, templ);
+    if (c.template_mask) host.template_mask = weights_of(c, mask);
+  };
+  give_template();
   Expected e;
   ChannelHistograms histograms;
   int channels = 0;
   EXPECT_TRUE(measure_template_histograms(host, settings_of(c), &histograms, &channels).ok);
   e.histograms = histograms_to_text(histograms);
+  give_template();
   const CoreStatus status = run_operation(host, settings_of(c));
   EXPECT_TRUE(status.ok && host.written) << status.message;
   if (c.component == Component::U8) {

@@ -153,11 +153,10 @@ LayerImage core_image(const Side &side) {
 std::vector<float> expected_after(const PrecisionCase &c, CoreStatus *status) {
   MemoryLayerHost host;
   host.layer = core_image(c.layer);
-  host.template_image = c.own_template ? copy_layer_image(host.layer) : core_image(c.templ);
-  if (!c.mask_dump.empty()) {
+  host.layer_is_template = c.own_template;
+  if (!c.own_template) host.template_image = core_image(c.templ);
+  if (!c.mask_dump.empty())
     host.layer_mask = decode_levels(c.layer.precision.storage, GimpSession::read_bytes(c.mask_dump));
-    if (c.own_template) host.template_mask = host.layer_mask;
-  }
   *status = run_operation(host, operation_settings_of(settings_of(c.call)));
   const LayerImage &r = host.result;
   if (r.type == SampleType::BYTES) return decode_levels(Storage::U8, std::vector<uint8_t>(r.bytes.get(), r.bytes.get() + r.sample_count()));

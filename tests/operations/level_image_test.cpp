@@ -36,7 +36,7 @@ OperationSettings settings_for(int32_t method, float sigma = 4.0f) {
 LayerImage processed(const LayerImage &layer, const OperationSettings &settings) {
   MemoryLayerHost host;
   host.layer = copy_layer_image(layer);
-  host.template_image = copy_layer_image(layer);
+  host.layer_is_template = true;
   const CoreStatus status = run_operation(host, settings);
   EXPECT_TRUE(status.ok) << status.message;
   EXPECT_TRUE(host.written);

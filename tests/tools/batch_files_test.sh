@@ -227,6 +227,26 @@ run --gauss --memory 50M -o mem-out2 photo.png
 check "--memory: a file above the budget is refused naming it" bash -c \
   "grep -aqE 'FAILED photo.png: needs [0-9.]+ MB of memory, 50.0 MB allowed by --memory' log"
 
+# A file whose operation runs out of memory though its estimate fitted
+# fails with the plug-in's message, and the worker goes on to the next
+# file. The limit: the address space a run of the small file takes, with
+# room to decode the large one but not for its planes (20 bytes a pixel).
+if [[ -z ${PELLISAND_TEST_SANITIZED:-} ]]; then  # ASan cannot run under a limit
+  convert -size 4000x4000 gradient: -colorspace Gray -depth 8 planes.png
+  limit=200000
+  until (ulimit -v $limit && "$batch" --gauss -j 1 -o limit-out small.png >/dev/null 2>&1) || ((limit > 4000000)); do
+    limit=$((limit + 25000))
+  done
+  limit=$((limit + 120000))
+  (ulimit -v $limit && exec timeout 120 "$batch" --gauss -j 1 -o oom-out planes.png small.png >log 2>&1)
+  status=$?
+  check "out of memory in the operation: status 1" test $status -eq 1
+  check "out of memory in the operation: the plug-in's message" \
+    says "FAILED planes.png: Pellisand: not enough memory to process a layer of 4000 x 4000 pixels; the layer is unchanged"
+  check "out of memory in the operation: nothing written for it" test ! -e oom-out/planes.png
+  check "out of memory in the operation: the next file is written" test -s oom-out/small.png
+fi
+
 # --- Non-finite samples carry no weight and come back as they were.
 float_tiff odd.tif 16 12
 for method in --gauss --polynome; do
