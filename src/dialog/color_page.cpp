@@ -42,5 +42,6 @@ void template_changed(GtkWidget *combo_box, gpointer data) {
   if (!gimp_int_combo_box_get_active(GIMP_INT_COMBO_BOX(combo_box), &id)) return;
   settings->template_ = id;
   settings->template_mask = gimp_layer_get_mask(id);
+  // The documented debug line of a chosen template, which tests read too.
   g_log(LOG_DOMAIN, G_LOG_LEVEL_DEBUG, "Layer %d Mask %d\n", settings->template_, settings->template_mask);
 }

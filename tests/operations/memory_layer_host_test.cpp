@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "operations/memory_layer_host.h"
-#include "operations/run_operation.h"
+#include "run/run_operation.h"
 
 namespace {
 
