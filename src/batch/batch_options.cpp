@@ -26,24 +26,47 @@ std::string option_name(const ParameterInfo &row) {
   return "--" + declared_name(row);
 }
 
-std::vector<const ParameterInfo *> setting_options() {
-  std::vector<const ParameterInfo *> rows;
+// A switch is an option without a value, as is each choice but the
+// default one (--divide); numbers take a value.
+struct SettingOption {
+  std::string name;
+  const ParameterInfo *row;
+  double value;  // what naming it sets, for an option without a value
+  bool takes_value;
+};
+
+std::vector<SettingOption> setting_options() {
+  std::vector<SettingOption> options;
   for_each_setting([&](const ParameterInfo &row) {
-    if (row.read_by && row.falls_back_to < 0 && &row != &procedure_parameter(PARAM_METHOD)) rows.push_back(&row);
+    if (!row.read_by || row.falls_back_to >= 0 || &row == &procedure_parameter(PARAM_METHOD)) return;
+    if (row.type == ParameterType::CHOICE) {
+      for (int value = 0; row.choices[value]; ++value)
+        if (value != row.default_value)
+          options.push_back({std::string("--") + row.choices[value], &row, static_cast<double>(value), false});
+    } else {
+      options.push_back({option_name(row), &row, 1, row.type != ParameterType::SWITCH});
+    }
   });
-  return rows;
+  return options;
 }
 
-const ParameterInfo *setting_option(const std::string &option) {
-  for (const ParameterInfo *row : setting_options())
-    if (option_name(*row) == option) return row;
+const SettingOption *setting_option(const std::string &option) {
+  static const std::vector<SettingOption> options = setting_options();
+  for (const SettingOption &o : options)
+    if (o.name == option) return &o;
   return nullptr;
 }
 
+bool is_sigma(const ParameterInfo &row) {
+  return &row == &procedure_parameter(PARAM_XSIGMA) || &row == &procedure_parameter(PARAM_YSIGMA);
+}
+
 // Sigmas take what a call may pass (".5" included), since the batch run is
-// a call; counts take what the dialog offers, the meaningful values.
+// a call, but never 0; counts take what the dialog offers, the meaningful
+// values; other numbers their whole range.
 OptionRange option_range(const std::string &option, const ParameterInfo &row) {
-  if (row.type == ParameterType::FLOAT) return {option, row.call_range.min, row.call_range.max, true};
+  if (is_sigma(row)) return {option, row.call_range.min, row.call_range.max, true};
+  if (row.type == ParameterType::FLOAT) return {option, row.call_range.min, row.call_range.max, false};
   return {option, row.dialog_range.min, row.dialog_range.max, false};
 }
 
@@ -100,11 +123,11 @@ class Parser {
         values_.set(method, METHOD_COLOR);
         o.template_path = value(arg);
       } else if (arg == "--sigma") {
-        const float v = real(arg, sigma_range("--sigma"));
+        const double v = real(arg, sigma_range("--sigma"), true);
         values_.set(procedure_parameter(PARAM_XSIGMA), v);
         values_.set(procedure_parameter(PARAM_YSIGMA), v);
-      } else if (const ParameterInfo *row = setting_option(arg)) {
-        values_.set(*row, setting(arg, *row));
+      } else if (const SettingOption *option = setting_option(arg)) {
+        values_.set(*option->row, option->takes_value ? setting(arg, *option->row) : option->value);
       } else if (arg == "--mask") {
         o.mask_path = value(arg);
       } else if (arg == "--template-mask") {
@@ -180,21 +203,22 @@ class Parser {
     return (range.min_excluded ? v > range.min : v >= range.min) && v <= range.max;
   }
 
-  float real(const std::string &option, const OptionRange &range) {
+  // A sigma is taken at float precision, where the blur decides, as for a
+  // plug-in call.
+  double real(const std::string &option, const OptionRange &range, bool sigma) {
     const std::string text = value(option);
     if (!ok()) return 0;
     const std::optional<double> v = parse_real(text);
-    // The blur decides at float precision, as for a plug-in call.
-    if (!v || !in_range(*v, range) || !blur_sigma_is_valid(static_cast<float>(*v)))
+    if (!v || !in_range(*v, range) || (sigma && !blur_sigma_is_valid(static_cast<float>(*v))))
       fail(option + " needs a number " + range_text(range) + ", not '" + text + "'");
-    return v ? static_cast<float>(*v) : 0;
+    if (!v) return 0;
+    return sigma ? static_cast<float>(*v) : *v;
   }
 
-  // A switch is on when named; a number is checked against its range.
+  // A number, checked against its range.
   double setting(const std::string &option, const ParameterInfo &row) {
-    if (row.type == ParameterType::SWITCH) return 1;
     const OptionRange range = option_range(option, row);
-    if (row.type == ParameterType::FLOAT) return real(option, range);
+    if (row.type == ParameterType::FLOAT) return real(option, range, is_sigma(row));
     return static_cast<double>(whole(option, range));
   }
 
@@ -242,8 +266,8 @@ ParsedOptions parse_batch_options(const std::vector<std::string> &args) { return
 
 std::vector<OptionRange> numeric_option_ranges() {
   std::vector<OptionRange> ranges = {sigma_range("--sigma")};
-  for (const ParameterInfo *row : setting_options())
-    if (row->type != ParameterType::SWITCH) ranges.push_back(option_range(option_name(*row), *row));
+  for (const SettingOption &option : setting_options())
+    if (option.takes_value) ranges.push_back(option_range(option.name, *option.row));
   ranges.insert(ranges.end(), {JOBS_RANGE, QUALITY_RANGE});
   return ranges;
 }
@@ -275,6 +299,14 @@ std::string batch_help_text() {
        "  --samples N             polynome samples, "
     << range_text(dialog_range("", PARAM_NSAMPLES)) << " (default " << default_text(PARAM_NSAMPLES)
     << ")\n"
+       "  --divide                high-pass: divide by the low frequencies instead of subtracting\n"
+       "                          them, for light that multiplies what it falls on (default off)\n"
+       "  --strength PERCENT      how much of the change is applied, "
+    << range_text(option_range("", extended_setting(EXTENDED_STRENGTH))) << " (default "
+    << number_text(extended_setting(EXTENDED_STRENGTH).default_value)
+    << ")\n"
+       "  --tile                  the image is one tile of a repeating pattern: wrap around its\n"
+       "                          edges, so that the result still tiles (default off)\n"
        "  --mask FILE             weights (grey image, white = 1) of every input's layer mask\n"
        "                          (default: none, every pixel weighs 1)\n"
        "  --template-mask FILE    with --color: weights of the template's mask (default: none)\n"

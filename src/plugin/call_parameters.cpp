@@ -4,10 +4,11 @@
 
 std::optional<double> CallParameters::value(const ParameterInfo &row) const {
   const int position = parameter_position(row);
-  if (position < 0) return std::nullopt;  // a row the 13 parameters do not have
+  if (position < 0 || position >= count_) return std::nullopt;  // a row this call does not have
   switch (row.type) {
     case ParameterType::INT32:
     case ParameterType::SWITCH:
+    case ParameterType::CHOICE:
       return param_[position].data.d_int32;
     case ParameterType::FLOAT:
       return param_[position].data.d_float;
@@ -16,9 +17,9 @@ std::optional<double> CallParameters::value(const ParameterInfo &row) const {
   }
 }
 
-gint32 settings_from_parameters(const GimpParam *param, FilterSettings *settings) {
+gint32 settings_from_parameters(const CallParameters &call, const GimpParam *param, FilterSettings *settings) {
   // The call's one sigma pair feeds all three stored pairs.
-  fill_record(CallParameters(param), settings);
+  fill_record(call, settings);
   const gint32 named_template = param[PARAM_TEMPLATE].data.d_drawable;
   settings->template_ = named_template;
   if (gimp_drawable_is_valid(settings->template_) && gimp_drawable_is_layer(settings->template_)) {

@@ -6,18 +6,20 @@
 #include "plugin/filter_settings.h"
 #include "settings/setting_source.h"
 
-// The 13 parameters as a source of the run's values; the caller has checked
-// that all of them are there.
+// A call's parameters as a source of the run's values: the first `count`
+// of plug-in-pellisand-extended's (13 for plug-in-pellisand, whose runs
+// take the later settings' defaults).
 class CallParameters : public SettingSource {
  public:
-  explicit CallParameters(const GimpParam *param) : param_(param) {}
+  CallParameters(const GimpParam *param, int count) : param_(param), count_(count) {}
   std::optional<double> value(const ParameterInfo &row) const override;
 
  private:
   const GimpParam *param_;
+  int count_;
 };
 
-// Fills `settings` from the call. Returns the template id the call named,
+// Fills `settings` from `call`, whose parameters are `param`. Returns the template id the call named,
 // kept even when the settings hold -1 because it is not a layer, so that the
 // refusal can say what it is.
-gint32 settings_from_parameters(const GimpParam *param, FilterSettings *settings);
+gint32 settings_from_parameters(const CallParameters &call, const GimpParam *param, FilterSettings *settings);

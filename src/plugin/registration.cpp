@@ -21,6 +21,7 @@ GimpPDBArgType pdb_type(ParameterType type) {
     case ParameterType::RUN_MODE:
     case ParameterType::INT32:
     case ParameterType::SWITCH:
+    case ParameterType::CHOICE:
       break;
   }
   return GIMP_PDB_INT32;

@@ -98,7 +98,7 @@ void run(const gchar *name, gint nparams, const GimpParam *param, gint *nreturn_
                     "Pellisand: a non-interactive call needs all " + std::to_string(PARAMETER_COUNT) +
                         " parameters, got " + std::to_string(nparams),
                     nreturn_vals);
-    named_template = settings_from_parameters(param, &settings);
+    named_template = settings_from_parameters(CallParameters(param, PARAMETER_COUNT), param, &settings);
   } else {  // interactive and last values both start from the stored record
     load_last_values(&settings);
   }

@@ -11,13 +11,14 @@
 #include "settings/operation_settings.h"
 
 // SWITCH is an INT32 of 0 or 1: GIMP 2.10 passes it as an int32, GIMP 3
-// declares it as a boolean.
-enum class ParameterType { RUN_MODE, IMAGE, DRAWABLE, INT32, SWITCH, FLOAT };
+// declares it as a boolean. CHOICE is an INT32 that numbers the row's
+// choices: GIMP 3 offers it by their nicks.
+enum class ParameterType { RUN_MODE, IMAGE, DRAWABLE, INT32, SWITCH, CHOICE, FLOAT };
 
 // The field of OperationSettings a setting fills; none for settings that are
 // only stored and carried.
 using SettingMember = std::variant<std::monostate, int32_t OperationSettings::*, uint32_t OperationSettings::*,
-                                   bool OperationSettings::*, float OperationSettings::*>;
+                                   bool OperationSettings::*, float OperationSettings::*, double OperationSettings::*>;
 
 struct ValueRange {
   double min;
@@ -38,6 +39,8 @@ struct ParameterInfo {
   // The call parameter whose value a source that lacks this setting gives
   // it (the colour blur's sigmas take the call's xsigma and ysigma), or -1.
   int falls_back_to;
+  // A CHOICE's nicks by value, ending with null; null for other types.
+  const char *const *choices;
 };
 
 // The procedure's parameters by position, as GIMP 2.10 scripts pass them.
@@ -73,6 +76,19 @@ enum RecordSettingIndex : int {
 
 const ParameterInfo &record_setting(int index);
 
+// Settings that came after the 13: plug-in-pellisand-extended takes them as
+// its parameters 13 onwards, GIMP 3 and the batch tool as settings of their
+// own, and GIMP 2.10's plug-in-pellisand runs with their defaults. Their
+// defaults give the results of a run that knows nothing of them.
+enum ExtendedSettingIndex : int {
+  EXTENDED_CORRECTION,
+  EXTENDED_STRENGTH,
+  EXTENDED_TILE,
+  EXTENDED_SETTING_COUNT
+};
+
+const ParameterInfo &extended_setting(int index);
+
 // Settings only GIMP 3's procedure has; GIMP 2.10's 13 parameters and its
 // stored record know none of them.
 enum Gimp3SettingIndex : int {
@@ -82,14 +98,17 @@ enum Gimp3SettingIndex : int {
 
 const ParameterInfo &gimp3_setting(int index);
 
-// Calls visit(row) for every row of the three tables, in their order.
+// Calls visit(row) for every row of the tables, in their order.
 template <typename Visit>
 void for_each_setting(Visit visit) {
   for (int i = 0; i < PARAMETER_COUNT; ++i) visit(procedure_parameter(i));
+  for (int i = 0; i < EXTENDED_SETTING_COUNT; ++i) visit(extended_setting(i));
   for (int i = 0; i < RECORD_SETTING_COUNT; ++i) visit(record_setting(i));
   for (int i = 0; i < GIMP3_SETTING_COUNT; ++i) visit(gimp3_setting(i));
 }
 
-// The position of a call parameter among the 13, or -1 for the rows of the
-// other tables.
+// The position of a call parameter among plug-in-pellisand-extended's: the
+// 13 of plug-in-pellisand, then the extended settings; -1 for the rows of
+// the other tables.
 int parameter_position(const ParameterInfo &row);
+constexpr int EXTENDED_PARAMETER_COUNT = PARAMETER_COUNT + EXTENDED_SETTING_COUNT;

@@ -8,8 +8,8 @@ template <typename T>
 T converted(double value) {
   if constexpr (std::is_same_v<T, bool>) {
     return value != 0;
-  } else if constexpr (std::is_same_v<T, float>) {
-    return static_cast<float>(value);
+  } else if constexpr (std::is_floating_point_v<T>) {
+    return static_cast<T>(value);
   } else {
     // Through int64, so that both an int32's bits and a stored uint32 arrive whole.
     return static_cast<T>(static_cast<int64_t>(value));

@@ -35,6 +35,7 @@ std::string type_name(ParameterType type) {
     case ParameterType::RUN_MODE:
     case ParameterType::INT32:
     case ParameterType::SWITCH:
+    case ParameterType::CHOICE:
       break;
   }
   return "INT32";
