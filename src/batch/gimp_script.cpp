@@ -19,26 +19,28 @@ std::string float_text(float value) {
 std::string optional_path(const std::string &path) { return path.empty() ? "#f" : scheme_string(path); }
 
 // A setting's value as Script-Fu reads it: what the run sets, or for a
-// carried one the table's default.
-std::string argument_text(const ParameterInfo &row, const OperationSettings &settings) {
+// carried one the table's default. GIMP 3 takes a choice by its nick.
+std::string argument_text(const ParameterInfo &row, const OperationSettings &settings, int gimp_major) {
   if (parameter_position(row) == PARAM_TEMPLATE) return "(if (= pellisand-method 0) (pellisand-template) -1)";
   const double value = member_value(settings, row).value_or(row.default_value);
+  if (row.type == ParameterType::CHOICE && gimp_major == 3)
+    return scheme_string(choice_nick(row, static_cast<int32_t>(value)));
   if (row.type == ParameterType::FLOAT) return float_text(static_cast<float>(value));
   return std::to_string(static_cast<int64_t>(value));
 }
 
-// The call of the procedure, by position in GIMP 2.10; by name in GIMP 3,
-// whose aux arguments (the carried settings) a call cannot pass.
+// The call of the procedure: GIMP 2.10's extended one by position; GIMP 3's
+// by name, whose aux arguments (the carried settings) a call cannot pass.
 std::string run_definition(int gimp_major, const OperationSettings &settings) {
   std::string call = gimp_major == 3
                          ? "(plug-in-pellisand #:run-mode RUN-NONINTERACTIVE #:image img #:drawables (vector layer)"
-                         : "(plug-in-pellisand RUN-NONINTERACTIVE img layer";
-  for (int i = PARAM_DRAWABLE + 1; i < PARAMETER_COUNT; ++i) {
-    const ParameterInfo &row = procedure_parameter(i);
+                         : "(plug-in-pellisand-extended RUN-NONINTERACTIVE img layer";
+  for (int i = PARAM_DRAWABLE + 1; i < EXTENDED_PARAMETER_COUNT; ++i) {
+    const ParameterInfo &row = call_parameter(i);
     if (gimp_major != 3) {
-      call += ' ' + argument_text(row, settings);
+      call += ' ' + argument_text(row, settings, gimp_major);
     } else if (row.read_by || i == PARAM_TEMPLATE) {
-      call += " #:" + declared_name(row) + ' ' + argument_text(row, settings);
+      call += " #:" + declared_name(row) + ' ' + argument_text(row, settings, gimp_major);
     }
   }
   return "(define (pellisand-run img layer)\n  " + call + "))\n";

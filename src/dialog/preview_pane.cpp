@@ -16,6 +16,7 @@
 
 struct PreviewPane : PreviewPaneSide {
   FilterSettings *settings = nullptr;
+  ExtendedRecord *extended = nullptr;
   DrawableHandle layer;
   DrawableHandle mask;
   GtkWidget *box = nullptr;
@@ -30,7 +31,7 @@ struct PreviewPane : PreviewPaneSide {
 
   PreviewKey current_key() override {
     PreviewKey key;
-    key.settings = operation_settings_of(*settings);
+    key.settings = operation_settings_of(*settings, *extended);
     key.template_layer = settings->template_;
     key.template_mask = settings->template_mask;
     return key;
@@ -100,9 +101,10 @@ void update_toggled(GObject * /*preview*/, GParamSpec * /*property*/, gpointer p
 // g_idle_add may be called from any thread.
 void PreviewPane::queue_settled() { g_idle_add(settled_on_main_loop, this); }
 
-PreviewPane *create_preview_pane(FilterSettings *settings, bool shown) {
+PreviewPane *create_preview_pane(FilterSettings *settings, ExtendedRecord *extended, bool shown) {
   auto *pane = new PreviewPane();
   pane->settings = settings;
+  pane->extended = extended;
   pane->layer.reset(gimp_drawable_get(settings->drawable));
   if (settings->drawable_mask >= 0) pane->mask.reset(gimp_drawable_get(settings->drawable_mask));
 

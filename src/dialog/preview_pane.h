@@ -11,8 +11,8 @@
 struct PreviewPane;
 
 // Reads the layer (and its mask) once; `settings` names it and must outlive
-// the pane. `shown` is the "Preview" toggle's state to start with.
-PreviewPane *create_preview_pane(FilterSettings *settings, bool shown);
+// the pane, as must `extended`. `shown` is the "Preview" toggle's state to start with.
+PreviewPane *create_preview_pane(FilterSettings *settings, ExtendedRecord *extended, bool shown);
 
 // The pane's top widget, shown.
 GtkWidget *preview_pane_widget(PreviewPane *pane);

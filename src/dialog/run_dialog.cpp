@@ -1,3 +1,4 @@
+#include "dialog/correction_rows.h"
 #include "dialog/run_dialog.h"
 
 #include <libgimp/gimp.h>
@@ -17,7 +18,7 @@ constexpr const char *VERSION = "0.11";
 
 }  // namespace
 
-DialogAnswer run_dialog(FilterSettings *settings, bool preview_shown) {
+DialogAnswer run_dialog(FilterSettings *settings, ExtendedRecord *extended, bool preview_shown) {
   gimp_ui_init(PROGRAM_NAME, FALSE);
 
   DialogContext context{};
@@ -41,11 +42,17 @@ DialogAnswer run_dialog(FilterSettings *settings, bool preview_shown) {
   gtk_notebook_append_page(GTK_NOTEBOOK(notebook), context.color_page, gtk_label_new("Adjust color"));
   context.highpass_page = create_highpass_page(settings);
   gtk_notebook_append_page(GTK_NOTEBOOK(notebook), context.highpass_page, gtk_label_new("Highpass"));
+  // At the foot of each page, so that the rows above keep their places.
+  gtk_box_pack_end(GTK_BOX(context.color_page),
+                   create_correction_rows(extended, CORRECTION_ON_COLOR_PAGE, &context.corrections), FALSE, TRUE, 0);
+  gtk_box_pack_end(GTK_BOX(context.highpass_page),
+                   create_correction_rows(extended, CORRECTION_ON_HIGHPASS_PAGE, &context.corrections), FALSE, TRUE,
+                   0);
   set_dialog_help(GTK_NOTEBOOK(notebook));
   open_settings_notebook(GTK_NOTEBOOK(notebook), &context);
 
   // Built once the pages have settled the record (the template the list picked).
-  PreviewPane *preview = create_preview_pane(settings, preview_shown);
+  PreviewPane *preview = create_preview_pane(settings, extended, preview_shown);
   gtk_box_pack_start(GTK_BOX(row), preview_pane_widget(preview), TRUE, TRUE, 0);
   watch_settings(GTK_NOTEBOOK(notebook), context, preview_settings_edited, preview);
 

@@ -11,7 +11,7 @@ struct DialogAnswer {
   LayerImage result;
 };
 
-// Runs the modal dialog over `settings`, whose widgets write every edit into
-// it at once; the record holds the edits whatever the answer. `preview_shown`
+// Runs the modal dialog over `settings` and `extended`, whose widgets write
+// every edit into them at once; the record holds the edits whatever the answer. `preview_shown`
 // is the toggle's state to open with.
-DialogAnswer run_dialog(FilterSettings *settings, bool preview_shown);
+DialogAnswer run_dialog(FilterSettings *settings, ExtendedRecord *extended, bool preview_shown);

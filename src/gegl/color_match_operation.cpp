@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "color/color_image.h"
+#include "gegl/extended_properties.h"
 #include "gegl/histogram_text.h"
 #include "gegl/whole_input_filter.h"
 #include "planes/core_threads.h"
@@ -21,13 +22,21 @@ struct PellisandColorMatch {
   gchar *template_histograms;
   gboolean color_blur;
   gdouble color_xsigma, color_ysigma;
+  ExtendedValues extended;
 };
 
 struct PellisandColorMatchClass {
   GeglOperationFilterClass parent_class;
 };
 
-enum Property { PROP_0, PROP_TEMPLATE_HISTOGRAMS, PROP_COLOR_BLUR, PROP_COLOR_XSIGMA, PROP_COLOR_YSIGMA };
+enum Property {
+  PROP_0,
+  PROP_TEMPLATE_HISTOGRAMS,
+  PROP_COLOR_BLUR,
+  PROP_COLOR_XSIGMA,
+  PROP_COLOR_YSIGMA,
+  PROP_EXTENDED
+};
 
 PellisandColorMatch *self_of(gpointer object) { return static_cast<PellisandColorMatch *>(object); }
 
@@ -44,7 +53,7 @@ void set_property(GObject *object, guint id, const GValue *value, GParamSpec *ps
     self->color_blur = g_value_get_boolean(value);
   } else if (gdouble *sigma = sigma_field(self, id)) {
     *sigma = g_value_get_double(value);
-  } else {
+  } else if (id < PROP_EXTENDED || !set_extended_property(&self->extended, id - PROP_EXTENDED, value)) {
     G_OBJECT_WARN_INVALID_PROPERTY_ID(object, id, pspec);
   }
 }
@@ -57,7 +66,7 @@ void get_property(GObject *object, guint id, GValue *value, GParamSpec *pspec) {
     g_value_set_boolean(value, self->color_blur);
   else if (gdouble *sigma = sigma_field(self, id))
     g_value_set_double(value, *sigma);
-  else
+  else if (id < PROP_EXTENDED || !get_extended_property(self->extended, id - PROP_EXTENDED, value))
     G_OBJECT_WARN_INVALID_PROPERTY_ID(object, id, pspec);
 }
 
@@ -96,12 +105,13 @@ GParamSpec *sigma_property(int setting, const char *label) {
 }
 
 OperationSettings settings_of(const PellisandColorMatch *self) {
-  OperationSettings s = default_operation_settings();
-  s.method = METHOD_COLOR;
-  s.color_blur = self->color_blur;
-  s.color_xsigma = static_cast<float>(self->color_xsigma);
-  s.color_ysigma = static_cast<float>(self->color_ysigma);
-  return s;
+  SettingValues values;
+  values.set(procedure_parameter(PARAM_METHOD), METHOD_COLOR);
+  values.set(procedure_parameter(PARAM_COLOR_BLUR), self->color_blur ? 1 : 0);
+  values.set(record_setting(SETTING_COLOR_XSIGMA), self->color_xsigma);
+  values.set(record_setting(SETTING_COLOR_YSIGMA), self->color_ysigma);
+  add_extended_values(self->extended, &values);
+  return read_operation_settings(values);
 }
 
 // The layer's histograms come from the whole input; every pixel is
@@ -144,6 +154,7 @@ void class_init(gpointer klass, gpointer) {
   g_object_class_install_property(object_class, PROP_COLOR_BLUR, blur_property());
   g_object_class_install_property(object_class, PROP_COLOR_XSIGMA, sigma_property(SETTING_COLOR_XSIGMA, "X sigma"));
   g_object_class_install_property(object_class, PROP_COLOR_YSIGMA, sigma_property(SETTING_COLOR_YSIGMA, "Y sigma"));
+  install_extended_properties(object_class, PROP_EXTENDED);
 
   GeglOperationClass *operation_class = GEGL_OPERATION_CLASS(klass);
   compute_whole_input_at_once(operation_class);

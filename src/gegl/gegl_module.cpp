@@ -3,6 +3,7 @@
 #include <gegl-plugin.h>
 
 #include "gegl/color_match_operation.h"
+#include "gegl/extended_properties.h"
 #include "gegl/highpass_operation.h"
 
 namespace {
@@ -16,6 +17,7 @@ extern "C" {
 G_MODULE_EXPORT const GeglModuleInfo *gegl_module_query(GTypeModule *) { return &MODULE_INFO; }
 
 G_MODULE_EXPORT gboolean gegl_module_register(GTypeModule *module) {
+  register_extended_enums(module);
   register_highpass_operation(module);
   register_color_match_operation(module);
   return TRUE;

@@ -1,5 +1,6 @@
 #include "gegl/highpass_operation.h"
 
+#include "gegl/extended_properties.h"
 #include "gegl/whole_input_filter.h"
 #include "run/run_operation.h"
 #include "run/declared_ranges.h"
@@ -14,13 +15,14 @@ struct PellisandHighpass {
   gint method;
   gdouble xsigma, ysigma;
   gint degree_x, degree_y, nsamples;
+  ExtendedValues extended;
 };
 
 struct PellisandHighpassClass {
   GeglOperationFilterClass parent_class;
 };
 
-enum Property { PROP_0, PROP_METHOD, PROP_XSIGMA, PROP_YSIGMA, PROP_DEGREE_X, PROP_DEGREE_Y, PROP_NSAMPLES };
+enum Property { PROP_0, PROP_METHOD, PROP_XSIGMA, PROP_YSIGMA, PROP_DEGREE_X, PROP_DEGREE_Y, PROP_NSAMPLES, PROP_EXTENDED };
 
 GType method_type = 0;
 
@@ -54,7 +56,7 @@ void set_property(GObject *object, guint id, const GValue *value, GParamSpec *ps
     *field = g_value_get_int(value);
   else if (gdouble *number = double_field(self, id))
     *number = g_value_get_double(value);
-  else
+  else if (id < PROP_EXTENDED || !set_extended_property(&self->extended, id - PROP_EXTENDED, value))
     G_OBJECT_WARN_INVALID_PROPERTY_ID(object, id, pspec);
 }
 
@@ -66,7 +68,7 @@ void get_property(GObject *object, guint id, GValue *value, GParamSpec *pspec) {
     g_value_set_int(value, *field);
   else if (gdouble *number = double_field(self, id))
     g_value_set_double(value, *number);
-  else
+  else if (id < PROP_EXTENDED || !get_extended_property(self->extended, id - PROP_EXTENDED, value))
     G_OBJECT_WARN_INVALID_PROPERTY_ID(object, id, pspec);
 }
 
@@ -107,14 +109,15 @@ GParamSpec *method_property() {
 }
 
 OperationSettings settings_of(const PellisandHighpass *self) {
-  OperationSettings s = default_operation_settings();
-  s.method = self->method;
-  s.hp_xsigma = static_cast<float>(self->xsigma);
-  s.hp_ysigma = static_cast<float>(self->ysigma);
-  s.degree_x = static_cast<uint32_t>(self->degree_x);
-  s.degree_y = static_cast<uint32_t>(self->degree_y);
-  s.nsamples = static_cast<uint32_t>(self->nsamples);
-  return s;
+  SettingValues values;
+  values.set(procedure_parameter(PARAM_METHOD), self->method);
+  values.set(procedure_parameter(PARAM_XSIGMA), self->xsigma);
+  values.set(procedure_parameter(PARAM_YSIGMA), self->ysigma);
+  values.set(procedure_parameter(PARAM_DEGREE_X), self->degree_x);
+  values.set(procedure_parameter(PARAM_DEGREE_Y), self->degree_y);
+  values.set(procedure_parameter(PARAM_NSAMPLES), self->nsamples);
+  add_extended_values(self->extended, &values);
+  return read_operation_settings(values);
 }
 
 // The kept mean and the fit are global: every output pixel depends on the
@@ -137,6 +140,7 @@ void class_init(gpointer klass, gpointer) {
   g_object_class_install_property(object_class, PROP_DEGREE_X, int_property(PARAM_DEGREE_X, "Degree X"));
   g_object_class_install_property(object_class, PROP_DEGREE_Y, int_property(PARAM_DEGREE_Y, "Degree Y"));
   g_object_class_install_property(object_class, PROP_NSAMPLES, int_property(PARAM_NSAMPLES, "Samples"));
+  install_extended_properties(object_class, PROP_EXTENDED);
 
   GeglOperationClass *operation_class = GEGL_OPERATION_CLASS(klass);
   compute_whole_input_at_once(operation_class);

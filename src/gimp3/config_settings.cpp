@@ -18,6 +18,10 @@ std::optional<double> ConfigValues::value(const ParameterInfo &row) const {
   if (G_VALUE_HOLDS_INT(&value)) number = g_value_get_int(&value);
   if (G_VALUE_HOLDS_BOOLEAN(&value)) number = g_value_get_boolean(&value) ? 1 : 0;
   if (G_VALUE_HOLDS_DOUBLE(&value)) number = g_value_get_double(&value);
+  // A choice holds its nick.
+  if (G_VALUE_HOLDS_STRING(&value) && row.choices)
+    for (int index = 0; row.choices[index]; ++index)
+      if (g_strcmp0(g_value_get_string(&value), row.choices[index]) == 0) number = index;
   g_value_unset(&value);
   return number;
 }

@@ -36,8 +36,13 @@ void set_filter_settings(GObject *config, const OperationSettings &settings) {
       g_object_set(config, name.c_str(), static_cast<gint>(static_cast<int64_t>(*value)), nullptr);
     if (spec->value_type == G_TYPE_BOOLEAN) g_object_set(config, name.c_str(), *value != 0 ? TRUE : FALSE, nullptr);
     if (spec->value_type == G_TYPE_DOUBLE) g_object_set(config, name.c_str(), *value, nullptr);
-    // GIMP offers a GEGL enum property, the method, as a choice of its nicks.
-    if (spec->value_type == G_TYPE_STRING && parameter_position(row) == PARAM_METHOD)
-      g_object_set(config, name.c_str(), highpass_method_nick(static_cast<int32_t>(*value)), nullptr);
+    // GIMP offers a GEGL enum property (the method, a choice) as a choice of its nicks.
+    if (spec->value_type == G_TYPE_STRING) {
+      const int32_t number = static_cast<int32_t>(*value);
+      if (parameter_position(row) == PARAM_METHOD)
+        g_object_set(config, name.c_str(), highpass_method_nick(number), nullptr);
+      else if (row.type == ParameterType::CHOICE)
+        g_object_set(config, name.c_str(), choice_nick(row, number), nullptr);
+    }
   });
 }

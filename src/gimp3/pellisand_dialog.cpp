@@ -44,6 +44,19 @@ GtkWidget *editable_check_button(GObject *config) {
                                     "Keep editable (non-destructive filter)");
 }
 
+// Both pages' rows for the settings both operations read, below the rest so
+// that the rows above keep their places.
+void add_shared_rows(GtkGrid *grid, int row, GObject *config) {
+  gtk_grid_attach(grid,
+                  gimp_prop_scale_entry_new(config, config_property(extended_setting(EXTENDED_STRENGTH)),
+                                            "Strength (%):", 1.0, FALSE, 0, 0),
+                  0, row, 3, 1);
+  gtk_grid_attach(grid,
+                  gimp_prop_check_button_new(config, config_property(extended_setting(EXTENDED_TILE)),
+                                             "Tileable (wrap around the edges)"),
+                  0, row + 1, 2, 1);
+}
+
 void add_row(GtkGrid *grid, int row, const char *label, GtkWidget *widget) {
   GtkWidget *text = gtk_label_new(label);
   gtk_label_set_xalign(GTK_LABEL(text), 0.0f);
@@ -126,6 +139,7 @@ bool run_pellisand_dialog(GimpProcedure *procedure, GimpProcedureConfig *procedu
       "The layer's own mask does not weight the layer's histograms as it does when the plug-in writes the "
       "pixels.");
   gtk_grid_attach(color, color_editable, 0, 4, 2, 1);
+  add_shared_rows(color, 5, config);
   gtk_notebook_append_page(GTK_NOTEBOOK(notebook), GTK_WIDGET(color), gtk_label_new("Adjust color"));
 
   GtkGrid *highpass = page_grid();
@@ -151,6 +165,9 @@ bool run_pellisand_dialog(GimpProcedure *procedure, GimpProcedureConfig *procedu
       "saved with the XCF. The layer mask then only limits where the filter shows: its weights do not enter the "
       "filter's mean and fit as they do when the plug-in writes the pixels.");
   gtk_grid_attach(highpass, editable, 0, 7, 2, 1);
+  add_row(highpass, 8, "Correction:",
+          gimp_prop_choice_combo_box_new(config, config_property(extended_setting(EXTENDED_CORRECTION))));
+  add_shared_rows(highpass, 9, config);
   gtk_notebook_append_page(GTK_NOTEBOOK(notebook), GTK_WIDGET(highpass), gtk_label_new("Highpass"));
 
   gtk_widget_show_all(notebook);

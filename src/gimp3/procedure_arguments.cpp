@@ -14,8 +14,16 @@ const auto FLAGS = static_cast<GParamFlags>(G_PARAM_READWRITE);
 void add_argument(GimpProcedure *p, const ParameterInfo &s) {
   const std::string name = declared_name(s);
   const int position = parameter_position(s);
-  const ValueRange range = position >= 0 ? declared_range(position) : s.call_range;
+  const ValueRange range = position >= 0 && position < PARAMETER_COUNT ? declared_range(position) : s.call_range;
   switch (s.type) {
+    case ParameterType::CHOICE: {
+      GimpChoice *choice = gimp_choice_new();
+      for (int value = 0; s.choices[value]; ++value)
+        gimp_choice_add(choice, s.choices[value], value, declared_label(s.choices[value]).c_str(), nullptr);
+      gimp_procedure_add_choice_argument(p, name.c_str(), name.c_str(), s.description, choice,
+                                         choice_nick(s, static_cast<int32_t>(s.default_value)), FLAGS);
+      break;
+    }
     case ParameterType::SWITCH:
       gimp_procedure_add_boolean_argument(p, name.c_str(), name.c_str(), s.description, s.default_value != 0, FLAGS);
       break;

@@ -8,18 +8,16 @@
 
 namespace {
 
-using RecordMember = std::variant<int32_t FilterSettings::*, uint32_t FilterSettings::*, float FilterSettings::*,
-                                  double FilterSettings::*>;
-
+template <typename Record>
 struct RecordField {
   const ParameterInfo &row;
-  RecordMember member;
+  std::variant<int32_t Record::*, uint32_t Record::*, float Record::*, double Record::*> member;
 };
 
 // The record's fields by the table's rows; the drawables are ids of this
 // session, not settings.
-const std::vector<RecordField> &record_fields() {
-  static const std::vector<RecordField> fields = {
+const std::vector<RecordField<FilterSettings>> &record_fields() {
+  static const std::vector<RecordField<FilterSettings>> fields = {
       {procedure_parameter(PARAM_METHOD), &FilterSettings::method},
       {procedure_parameter(PARAM_COLOR_BLUR), &FilterSettings::color_blur},
       {record_setting(SETTING_COLOR_XSIGMA), &FilterSettings::color_xsigma},
@@ -37,17 +35,27 @@ const std::vector<RecordField> &record_fields() {
   return fields;
 }
 
-}  // namespace
+const std::vector<RecordField<ExtendedRecord>> &extended_fields() {
+  static const std::vector<RecordField<ExtendedRecord>> fields = {
+      {extended_setting(EXTENDED_CORRECTION), &ExtendedRecord::correction},
+      {extended_setting(EXTENDED_TILE), &ExtendedRecord::tile},
+      {extended_setting(EXTENDED_STRENGTH), &ExtendedRecord::strength},
+  };
+  return fields;
+}
 
-std::optional<double> RecordSource::value(const ParameterInfo &row) const {
-  for (const RecordField &field : record_fields())
+template <typename Record>
+std::optional<double> field_value(const std::vector<RecordField<Record>> &fields, const Record &record,
+                                  const ParameterInfo &row) {
+  for (const RecordField<Record> &field : fields)
     if (&field.row == &row)
-      return std::visit([&](auto member) { return static_cast<double>(record_.*member); }, field.member);
+      return std::visit([&](auto member) { return static_cast<double>(record.*member); }, field.member);
   return std::nullopt;
 }
 
-void fill_record(const SettingSource &source, FilterSettings *record) {
-  for (const RecordField &field : record_fields()) {
+template <typename Record>
+void fill_fields(const std::vector<RecordField<Record>> &fields, const SettingSource &source, Record *record) {
+  for (const RecordField<Record> &field : fields) {
     const double value = setting_value(source, field.row);
     std::visit(
         [&](auto member) {
@@ -63,6 +71,25 @@ void fill_record(const SettingSource &source, FilterSettings *record) {
   }
 }
 
+}  // namespace
+
+std::optional<double> RecordSource::value(const ParameterInfo &row) const {
+  if (const std::optional<double> stored = field_value(record_fields(), record_, row)) return stored;
+  return field_value(extended_fields(), extended_, row);
+}
+
+void fill_record(const SettingSource &source, FilterSettings *record) { fill_fields(record_fields(), source, record); }
+
+void fill_extended_record(const SettingSource &source, ExtendedRecord *extended) {
+  fill_fields(extended_fields(), source, extended);
+}
+
+ExtendedRecord default_extended_record() {
+  ExtendedRecord extended{};
+  fill_extended_record(SettingValues(), &extended);
+  return extended;
+}
+
 FilterSettings default_filter_settings() {
   FilterSettings s{};
   fill_record(SettingValues(), &s);
@@ -73,12 +100,22 @@ FilterSettings default_filter_settings() {
   return s;
 }
 
+OperationSettings operation_settings_of(const FilterSettings &settings, const ExtendedRecord &extended) {
+  return read_operation_settings(RecordSource(settings, extended));
+}
+
 OperationSettings operation_settings_of(const FilterSettings &settings) {
-  return read_operation_settings(RecordSource(settings));
+  return operation_settings_of(settings, default_extended_record());
 }
 
 bool decode_stored_settings(const uint8_t *bytes, size_t size, FilterSettings *settings) {
   if (bytes == nullptr || size != sizeof(FilterSettings)) return false;
   std::memcpy(settings, bytes, sizeof(FilterSettings));
+  return true;
+}
+
+bool decode_stored_extended(const uint8_t *bytes, size_t size, ExtendedRecord *extended) {
+  if (bytes == nullptr || size != sizeof(ExtendedRecord)) return false;
+  std::memcpy(extended, bytes, sizeof(ExtendedRecord));
   return true;
 }

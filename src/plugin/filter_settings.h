@@ -51,27 +51,48 @@ static_assert(offsetof(FilterSettings, degree_y) == 60, "stored layout");
 static_assert(offsetof(FilterSettings, nsamples) == 64, "stored layout");
 static_assert(offsetof(FilterSettings, copylf) == 68, "stored layout");
 
-// The record as a source of the run's values: every setting it stores.
+// The settings that came after the 13, stored in a record of their own
+// beside the 72-byte one, which stays as it is; copied verbatim too.
+struct ExtendedRecord {
+  int32_t correction;
+  int32_t tile;
+  double strength;
+};
+
+static_assert(sizeof(ExtendedRecord) == 16, "stored extended record must stay 16 bytes");
+static_assert(offsetof(ExtendedRecord, correction) == 0, "stored layout");
+static_assert(offsetof(ExtendedRecord, tile) == 4, "stored layout");
+static_assert(offsetof(ExtendedRecord, strength) == 8, "stored layout");
+
+// Both records as a source of the run's values: every setting they store.
 class RecordSource : public SettingSource {
  public:
-  explicit RecordSource(const FilterSettings &record) : record_(record) {}
+  RecordSource(const FilterSettings &record, const ExtendedRecord &extended) : record_(record), extended_(extended) {}
   std::optional<double> value(const ParameterInfo &row) const override;
 
  private:
   const FilterSettings &record_;
+  const ExtendedRecord &extended_;
 };
 
-// Sets every stored setting of `record` from `source` (a missing one by
+// Sets every stored setting of the records from `source` (a missing one by
 // its fall-back or default); the drawables are left alone.
 void fill_record(const SettingSource &source, FilterSettings *record);
+void fill_extended_record(const SettingSource &source, ExtendedRecord *extended);
+
+// The parameter table's defaults: today's results.
+ExtendedRecord default_extended_record();
 
 // The parameter table's defaults, and no drawables.
 FilterSettings default_filter_settings();
 
-// What the operations read of the record.
+// What the operations read of the records; of the 72-byte one alone, the
+// later settings at their defaults.
+OperationSettings operation_settings_of(const FilterSettings &settings, const ExtendedRecord &extended);
 OperationSettings operation_settings_of(const FilterSettings &settings);
 
 // Copies a stored record over `settings` only when it is exactly one record
 // long; anything else (a record of an older or foreign layout) leaves the
 // defaults standing. Returns whether the record was taken.
 bool decode_stored_settings(const uint8_t *bytes, size_t size, FilterSettings *settings);
+bool decode_stored_extended(const uint8_t *bytes, size_t size, ExtendedRecord *extended);

@@ -25,6 +25,18 @@ void store_last_values(const FilterSettings &settings) {
   gimp_procedural_db_set_data(PROCEDURE_NAME, &settings, sizeof settings);
 }
 
+void load_last_extended_values(ExtendedRecord *extended) {
+  const gint size = gimp_procedural_db_get_data_size(EXTENDED_PROCEDURE_NAME);
+  if (size != static_cast<gint>(sizeof(ExtendedRecord))) return;
+  std::vector<uint8_t> bytes(sizeof(ExtendedRecord));
+  if (gimp_procedural_db_get_data(EXTENDED_PROCEDURE_NAME, bytes.data()))
+    decode_stored_extended(bytes.data(), bytes.size(), extended);
+}
+
+void store_last_extended_values(const ExtendedRecord &extended) {
+  gimp_procedural_db_set_data(EXTENDED_PROCEDURE_NAME, &extended, sizeof extended);
+}
+
 bool load_preview_toggle() {
   int32_t shown = 1;
   if (gimp_procedural_db_get_data_size(PREVIEW_TOGGLE_KEY) == static_cast<gint>(sizeof shown))

@@ -9,6 +9,11 @@ void load_last_values(FilterSettings *settings);
 
 void store_last_values(const FilterSettings &settings);
 
+// The same for the record of the settings that came after the 13, kept
+// under the extended procedure's name.
+void load_last_extended_values(ExtendedRecord *extended);
+void store_last_extended_values(const ExtendedRecord &extended);
+
 // The dialog's "Preview" toggle as the last confirmed run left it, kept
 // beside the record, whose 72 bytes have no room for it; on when none is kept.
 bool load_preview_toggle();

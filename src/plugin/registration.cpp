@@ -30,15 +30,19 @@ GimpPDBArgType pdb_type(ParameterType type) {
 }  // namespace
 
 void query() {
-  // Scripts call the procedure by these positions; the order is fixed.
-  GimpParamDef parameters[PARAMETER_COUNT];
-  for (int i = 0; i < PARAMETER_COUNT; ++i) {
-    const ParameterInfo &info = procedure_parameter(i);
+  // Scripts call the procedures by these positions; the order is fixed. The
+  // extended one takes the 13 and then the settings that came after them.
+  GimpParamDef parameters[EXTENDED_PARAMETER_COUNT];
+  for (int i = 0; i < EXTENDED_PARAMETER_COUNT; ++i) {
+    const ParameterInfo &info = call_parameter(i);
     parameters[i] = {pdb_type(info.type), const_cast<gchar *>(info.name), const_cast<gchar *>(info.description)};
   }
   const std::string menu_path = std::string(PROCEDURE_MENU_FOLDER) + "/" + PROCEDURE_MENU_LABEL;
   gimp_install_procedure(PROCEDURE_NAME, PROCEDURE_BLURB, PROCEDURE_HELP, PROCEDURE_AUTHOR, PROCEDURE_AUTHOR,
                          PROCEDURE_DATE, menu_path.c_str(), PROCEDURE_IMAGE_TYPES, GIMP_PLUGIN, PARAMETER_COUNT, 0,
                          parameters, nullptr);
+  gimp_install_procedure(EXTENDED_PROCEDURE_NAME, PROCEDURE_BLURB, PROCEDURE_HELP, PROCEDURE_AUTHOR,
+                         PROCEDURE_AUTHOR, PROCEDURE_DATE, nullptr, PROCEDURE_IMAGE_TYPES, GIMP_PLUGIN,
+                         EXTENDED_PARAMETER_COUNT, 0, parameters, nullptr);
   install_precision_query();
 }

@@ -16,6 +16,7 @@
 #include "run/refusals.h"
 #include "run/run_operation.h"
 #include "settings/parameter_table.h"
+#include "settings/procedure_info.h"
 
 namespace {
 
@@ -48,11 +49,12 @@ std::string call_problem(gint nparams, const GimpParam *param) {
   return std::string();
 }
 
-CoreStatus process_layer(const FilterSettings &settings, gint32 named_template) {
+CoreStatus process_layer(const FilterSettings &settings, const OperationSettings &operation,
+                         gint32 named_template) {
   const DrawableHandle layer(gimp_drawable_get(settings.drawable));
   const DrawableHandle mask(settings.drawable_mask >= 0 ? gimp_drawable_get(settings.drawable_mask) : nullptr);
   Gimp2LayerHost host(layer.get(), mask.get(), settings, named_template);
-  return run_operation(host, operation_settings_of(settings));
+  return run_operation(host, operation);
 }
 
 // OK after a settled preview: its result, written as process_layer writes one.
@@ -90,36 +92,44 @@ void run(const gchar *name, gint nparams, const GimpParam *param, gint *nreturn_
   }
   if (!refusal.empty()) return finish(GIMP_PDB_EXECUTION_ERROR, refusal, nreturn_vals);
 
+  // plug-in-pellisand's calls run with the later settings' defaults.
+  const int call_count = std::string(name) == EXTENDED_PROCEDURE_NAME ? EXTENDED_PARAMETER_COUNT : PARAMETER_COUNT;
   FilterSettings settings = default_filter_settings();
+  ExtendedRecord extended = default_extended_record();
   gint32 named_template = -1;
   if (run_mode == GIMP_RUN_NONINTERACTIVE) {
-    if (nparams < PARAMETER_COUNT)
+    if (nparams < call_count)
       return finish(GIMP_PDB_CALLING_ERROR,
-                    "Pellisand: a non-interactive call needs all " + std::to_string(PARAMETER_COUNT) +
+                    "Pellisand: a non-interactive call needs all " + std::to_string(call_count) +
                         " parameters, got " + std::to_string(nparams),
                     nreturn_vals);
-    named_template = settings_from_parameters(CallParameters(param, PARAMETER_COUNT), param, &settings);
-  } else {  // interactive and last values both start from the stored record
+    const CallParameters call(param, call_count);
+    named_template = settings_from_parameters(call, param, &settings);
+    fill_extended_record(call, &extended);
+  } else {  // interactive and last values both start from the stored records
     load_last_values(&settings);
+    load_last_extended_values(&extended);
   }
   settings.drawable = drawable;
   settings.drawable_mask = gimp_layer_get_mask(drawable);
   DialogAnswer answer;
   if (run_mode == GIMP_RUN_INTERACTIVE) {
-    answer = run_dialog(&settings, load_preview_toggle());
+    answer = run_dialog(&settings, &extended, load_preview_toggle());
     // Cancelled or closed: nothing is processed, flushed or stored.
     if (!answer.confirmed) return;
   }
 
-  const RunOutcome outcome = checked_run(
-      operation_settings_of(settings), item_facts(settings.template_), gimp_drawable_width(drawable),
-      gimp_drawable_height(drawable), [&] {
-        return answer.result.channels > 0 ? write_preview_result(settings, answer.result)
-                                          : process_layer(settings, named_template);
-      });
+  const OperationSettings operation = operation_settings_of(settings, extended);
+  const RunOutcome outcome =
+      checked_run(operation, item_facts(settings.template_), gimp_drawable_width(drawable),
+                  gimp_drawable_height(drawable), [&] {
+                    return answer.result.channels > 0 ? write_preview_result(settings, answer.result)
+                                                      : process_layer(settings, operation, named_template);
+                  });
   if (outcome.worked && run_mode != GIMP_RUN_NONINTERACTIVE) gimp_displays_flush();
   if (outcome.worked && run_mode == GIMP_RUN_INTERACTIVE) {
     store_last_values(settings);
+    store_last_extended_values(extended);
     store_preview_toggle(answer.preview_shown);
   }
   if (outcome.verdict != RunVerdict::SUCCESS) finish(pdb_status(outcome.verdict), outcome.message, nreturn_vals);

@@ -30,3 +30,15 @@ ValueRange declared_range(int parameter) {
 }
 
 const char *highpass_method_nick(int32_t method) { return method == METHOD_GAUSS ? "gauss" : "polynome"; }
+
+const char *choice_nick(const ParameterInfo &row, int32_t value) {
+  int count = 0;
+  while (row.choices[count]) ++count;
+  return row.choices[value >= 0 && value < count ? value : static_cast<int>(row.default_value)];
+}
+
+std::string declared_label(const char *name) {
+  std::string label = name;
+  if (!label.empty() && label[0] >= 'a' && label[0] <= 'z') label[0] = static_cast<char>(label[0] - 'a' + 'A');
+  return label;
+}

@@ -20,6 +20,13 @@ std::string declared_name(const ParameterInfo &info);
 // fails with fewer samples.
 ValueRange declared_range(int parameter);
 
+// A name or nick as a label: "divide" is offered as "Divide".
+std::string declared_label(const char *name);
+
+// The nick of a choice's value; the default's for a value it lacks (which
+// then acts as the default).
+const char *choice_nick(const ParameterInfo &row, int32_t value);
+
 // The nick of a high-pass method, as the GEGL operation's enum and GIMP 3's
 // choice of it name the value: any method but Gauss is Polynome.
 const char *highpass_method_nick(int32_t method);

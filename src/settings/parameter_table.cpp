@@ -109,6 +109,10 @@ const ParameterInfo &extended_setting(int index) { return extended_settings()[in
 
 const ParameterInfo &gimp3_setting(int index) { return gimp3_settings()[index]; }
 
+const ParameterInfo &call_parameter(int position) {
+  return position < PARAMETER_COUNT ? parameters()[position] : extended_settings()[position - PARAMETER_COUNT];
+}
+
 int parameter_position(const ParameterInfo &row) {
   const ParameterInfo *first = parameters(), *extended = extended_settings();
   if (&row >= first && &row < first + PARAMETER_COUNT) return static_cast<int>(&row - first);

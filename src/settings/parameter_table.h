@@ -112,3 +112,6 @@ void for_each_setting(Visit visit) {
 // the other tables.
 int parameter_position(const ParameterInfo &row);
 constexpr int EXTENDED_PARAMETER_COUNT = PARAMETER_COUNT + EXTENDED_SETTING_COUNT;
+
+// plug-in-pellisand-extended's parameter at `position`.
+const ParameterInfo &call_parameter(int position);

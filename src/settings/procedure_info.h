@@ -2,6 +2,9 @@
 #pragma once
 
 constexpr const char *PROCEDURE_NAME = "plug-in-pellisand";
+// GIMP 2.10's procedure with the 13 parameters and the settings that came
+// after them; no menu entry.
+constexpr const char *EXTENDED_PROCEDURE_NAME = "plug-in-pellisand-extended";
 constexpr const char *PROCEDURE_BLURB = "Pellisand";
 constexpr const char *PROCEDURE_HELP = "Useful operations to convert photos into textures";
 constexpr const char *PROCEDURE_AUTHOR = "The Pellisand developers";

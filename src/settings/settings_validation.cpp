@@ -6,6 +6,7 @@
 
 #include "planes/blur_kernel.h"
 #include "settings/parameter_table.h"
+#include "settings/setting_source.h"
 
 namespace {
 
@@ -33,9 +34,32 @@ CoreStatus check_sigma(int parameter, float sigma) {
   return core_failure(message);
 }
 
+// The later settings a run reads must lie in their range: a script may pass
+// any number to plug-in-pellisand-extended, and NaN lies in none.
+CoreStatus check_extended(const OperationSettings &settings) {
+  for (int i = 0; i < EXTENDED_SETTING_COUNT; ++i) {
+    const ParameterInfo &row = extended_setting(i);
+    const double value = *member_value(settings, row);
+    if (row.type == ParameterType::SWITCH || !row.read_by(settings)) continue;
+    if (value >= row.call_range.min && value <= row.call_range.max) continue;
+    char message[256];
+    if (row.type == ParameterType::CHOICE) {
+      std::snprintf(message, sizeof message, "Pellisand: %s is %g; it must be 0 (%s) or 1 (%s)", row.name, value,
+                    row.choices[0], row.choices[1]);
+    } else {
+      std::snprintf(message, sizeof message, "Pellisand: %s is %g; it must be a number from %g to %g", row.name,
+                    value, row.call_range.min, row.call_range.max);
+    }
+    return core_failure(message);
+  }
+  return CoreStatus{};
+}
+
 }  // namespace
 
 CoreStatus validate_settings(const OperationSettings &settings) {
+  const CoreStatus extended = check_extended(settings);
+  if (!extended.ok) return extended;
   float xsigma = settings.hp_xsigma, ysigma = settings.hp_ysigma;
   if (settings.method == METHOD_COLOR) {
     if (!settings.color_blur) return CoreStatus{};

@@ -20,8 +20,9 @@ TEST(GimpScript, GivesEachFileAGuardedStepInOrder) {
   EXPECT_NE(script.find("(define pellisand-template-path #f)"), std::string::npos);
 }
 
-// The procedure's call: GIMP 2.10 takes all 13 by position, the carried
-// kpower and copylf at their defaults; GIMP 3 by name, without its aux arguments.
+// The procedure's call: GIMP 2.10's extended one takes all 16 by position,
+// the carried kpower and copylf at their defaults; GIMP 3 by name, a choice
+// by its nick, without its aux arguments.
 TEST(GimpScript, CallsTheProcedureWithTheRunsSettings) {
   GimpRun run;
   run.settings = default_operation_settings();
@@ -30,13 +31,15 @@ TEST(GimpScript, CallsTheProcedureWithTheRunsSettings) {
   run.settings.hp_xsigma = run.settings.color_xsigma = 2.5f;
   run.settings.hp_ysigma = run.settings.color_ysigma = 0.1f;
   run.settings.degree_x = 4;
+  run.settings.correction = CORRECTION_DIVIDE;
+  run.settings.strength = 37.5;
   const std::string templ = "(if (= pellisand-method 0) (pellisand-template) -1)";
   const std::pair<int, std::string> expected[] = {
-      {2, "(plug-in-pellisand RUN-NONINTERACTIVE img layer 0 " + templ +
-              " 1 2.5 0.100000001 2.0 4 3 10000 0))"},
+      {2, "(plug-in-pellisand-extended RUN-NONINTERACTIVE img layer 0 " + templ +
+              " 1 2.5 0.100000001 2.0 4 3 10000 0 1 37.5 0))"},
       {3, "(plug-in-pellisand #:run-mode RUN-NONINTERACTIVE #:image img #:drawables (vector layer) #:method 0"
           " #:template " + templ + " #:color-blur 1 #:xsigma 2.5 #:ysigma 0.100000001 #:degree-x 4"
-          " #:degree-y 3 #:nsamples 10000))"},
+          " #:degree-y 3 #:nsamples 10000 #:correction \"divide\" #:strength 37.5 #:tile 0))"},
   };
   for (const auto &[gimp_major, call] : expected)
     EXPECT_NE(gimp_script(gimp_major, run).find("(define (pellisand-run img layer)\n  " + call + "\n"),

@@ -173,7 +173,8 @@ bool preview(const GimpParam *param) {
   const LayerImage expected = core_result(layer, mask, settings);
   const LayerImage expected_edited = core_result(layer, mask, edited);
 
-  PreviewPane *pane = create_preview_pane(&settings, true);
+  ExtendedRecord extended = default_extended_record();
+  PreviewPane *pane = create_preview_pane(&settings, &extended, true);
   GtkWidget *window = gtk_window_new(GTK_WINDOW_TOPLEVEL);
   gtk_container_add(GTK_CONTAINER(window), preview_pane_widget(pane));
   gtk_widget_show_all(window);

@@ -62,4 +62,37 @@ TEST(SettingsValidation, SigmasTheOperationBlursWithMustFitTheKernel) {
   }
 }
 
+// A script may pass any number to the extended call: strength and
+// correction outside their range (NaN too) are refused by name, the
+// correction only where the high-pass reads it.
+TEST(SettingsValidation, StrengthAndCorrectionMustLieInTheirRange) {
+  const struct {
+    const char *name;
+    int32_t method;
+    double strength;
+    int32_t correction;
+    const char *message;  // null when accepted
+  } cases[] = {
+      {"edges", METHOD_GAUSS, 0, CORRECTION_DIVIDE, nullptr},
+      {"full", METHOD_POLYNOME, 100, CORRECTION_SUBTRACT, nullptr},
+      {"above", METHOD_GAUSS, 100.5, 0, "Pellisand: strength is 100.5; it must be a number from 0 to 100"},
+      {"negative", METHOD_COLOR, -1, 0, "Pellisand: strength is -1; it must be a number from 0 to 100"},
+      {"NaN", METHOD_COLOR, NaN, 0, "Pellisand: strength is nan; it must be a number from 0 to 100"},
+      {"correction 2", METHOD_POLYNOME, 50, 2, "Pellisand: correction is 2; it must be 0 (subtract) or 1 (divide)"},
+      {"colour reads no correction", METHOD_COLOR, 50, -7, nullptr},
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.name);
+    OperationSettings s = default_operation_settings();
+    s.method = c.method;
+    s.strength = c.strength;
+    s.correction = c.correction;
+    const CoreStatus status = validate_settings(s);
+    EXPECT_EQ(status.ok, c.message == nullptr) << status.message;
+    if (c.message) {
+      EXPECT_EQ(status.message, c.message);
+    }
+  }
+}
+
 }  // namespace
