@@ -154,7 +154,7 @@ void class_init(gpointer klass, gpointer) {
   g_object_class_install_property(object_class, PROP_COLOR_BLUR, blur_property());
   g_object_class_install_property(object_class, PROP_COLOR_XSIGMA, sigma_property(SETTING_COLOR_XSIGMA, "X sigma"));
   g_object_class_install_property(object_class, PROP_COLOR_YSIGMA, sigma_property(SETTING_COLOR_YSIGMA, "Y sigma"));
-  install_extended_properties(object_class, PROP_EXTENDED);
+  install_extended_properties(object_class, PROP_EXTENDED, METHOD_COLOR);
 
   GeglOperationClass *operation_class = GEGL_OPERATION_CLASS(klass);
   compute_whole_input_at_once(operation_class);

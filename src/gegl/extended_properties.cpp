@@ -50,9 +50,11 @@ void register_extended_enums(GTypeModule *module) {
   }
 }
 
-void install_extended_properties(GObjectClass *klass, guint first_id) {
+void install_extended_properties(GObjectClass *klass, guint first_id, int32_t method) {
+  OperationSettings run = default_operation_settings();
+  run.method = method;
   for (int index = 0; index < EXTENDED_SETTING_COUNT; ++index)
-    g_object_class_install_property(klass, first_id + index, property_of(index));
+    if (extended_setting(index).read_by(run)) g_object_class_install_property(klass, first_id + index, property_of(index));
 }
 
 bool set_extended_property(ExtendedValues *values, guint index, const GValue *value) {

@@ -15,8 +15,9 @@ struct ExtendedValues {
 // The enums of the rows that are choices, once per module.
 void register_extended_enums(GTypeModule *module);
 
-// One property per row, with ids first_id, first_id + 1, ...
-void install_extended_properties(GObjectClass *klass, guint first_id);
+// One property for each row an operation of `method` reads, with the id
+// first_id + the row's index.
+void install_extended_properties(GObjectClass *klass, guint first_id, int32_t method);
 
 // For the property of id first_id + index; false when there is none.
 bool set_extended_property(ExtendedValues *values, guint index, const GValue *value);

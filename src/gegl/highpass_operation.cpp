@@ -140,7 +140,7 @@ void class_init(gpointer klass, gpointer) {
   g_object_class_install_property(object_class, PROP_DEGREE_X, int_property(PARAM_DEGREE_X, "Degree X"));
   g_object_class_install_property(object_class, PROP_DEGREE_Y, int_property(PARAM_DEGREE_Y, "Degree Y"));
   g_object_class_install_property(object_class, PROP_NSAMPLES, int_property(PARAM_NSAMPLES, "Samples"));
-  install_extended_properties(object_class, PROP_EXTENDED);
+  install_extended_properties(object_class, PROP_EXTENDED, METHOD_GAUSS);
 
   GeglOperationClass *operation_class = GEGL_OPERATION_CLASS(klass);
   compute_whole_input_at_once(operation_class);

@@ -315,7 +315,8 @@ TEST(ColorMatchOperationRegistration, PropertiesAreTheProceduresColourSettings) 
   std::vector<std::string> names;
   for (guint i = 0; i < count; ++i) names.push_back(specs[i]->name);
   g_free(specs);
-  EXPECT_EQ(names, (std::vector<std::string>{"template-histograms", "color-blur", "color-xsigma", "color-ysigma"}));
+  EXPECT_EQ(names, (std::vector<std::string>{"template-histograms", "color-blur", "color-xsigma", "color-ysigma",
+                                             "strength", "tile"}));
 
   GParamSpec *blur = gegl_operation_find_property(name, "color-blur");
   ASSERT_TRUE(G_IS_PARAM_SPEC_BOOLEAN(blur));

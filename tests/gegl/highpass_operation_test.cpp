@@ -219,7 +219,8 @@ TEST(HighpassOperationRegistration, PropertiesAreTheProceduresArguments) {
   std::vector<std::string> names;
   for (guint i = 0; i < count; ++i) names.push_back(specs[i]->name);
   g_free(specs);
-  EXPECT_EQ(names, (std::vector<std::string>{"method", "xsigma", "ysigma", "degree-x", "degree-y", "nsamples"}));
+  EXPECT_EQ(names, (std::vector<std::string>{"method", "xsigma", "ysigma", "degree-x", "degree-y", "nsamples",
+                                             "correction", "strength", "tile"}));
 
   for (int index : {PARAM_XSIGMA, PARAM_YSIGMA, PARAM_DEGREE_X, PARAM_DEGREE_Y, PARAM_NSAMPLES}) {
     const ParameterInfo &info = procedure_parameter(index);

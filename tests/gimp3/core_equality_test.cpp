@@ -38,6 +38,10 @@ struct EqualityCase {
   Template templ;
   bool layer_mask, template_mask;  // 8-bit images only: the test fills the masks' bytes
   bool alpha_locked;
+  // The settings that came after the 13, at their defaults unless a case names them.
+  int correction = CORRECTION_SUBTRACT;
+  double strength = 100;
+  bool tile = false;
 };
 
 void PrintTo(const EqualityCase &c, std::ostream *out) { *out << c.name; }
@@ -79,6 +83,12 @@ const EqualityCase CASES[] = {
      10000, Template::SELF, false, false, false},
     {"float_linear_rgb_polynome", "PRECISION-FLOAT-LINEAR", 0, Component::FLOAT, 2, false, 64, 64, 4, 4, 1000,
      Template::NONE, false, false, false},
+    {"u8_rgb_gauss_divide_tile_half", "PRECISION-U8-NON-LINEAR", 0, Component::U8, 1, false, 2, 3, 3, 3, 10000,
+     Template::NONE, true, false, false, CORRECTION_DIVIDE, 50, true},
+    {"u16_gray_polynome_divide_tile", "PRECISION-U16-NON-LINEAR", 2, Component::U16, 2, false, 64, 64, 2, 3, 400,
+     Template::NONE, false, false, false, CORRECTION_DIVIDE, 100, true},
+    {"u8_rgb_color_blurred_tile_quarter", "PRECISION-U8-NON-LINEAR", 0, Component::U8, 0, true, 1.5, 2.5, 3, 3,
+     10000, Template::OTHER, false, false, false, CORRECTION_SUBTRACT, 25, true},
 };
 
 constexpr int WIDTH = 13, HEIGHT = 7;
@@ -159,6 +169,9 @@ OperationSettings settings_of(const EqualityCase &c) {
   s.degree_x = static_cast<uint32_t>(c.degree_x);
   s.degree_y = static_cast<uint32_t>(c.degree_y);
   s.nsamples = static_cast<uint32_t>(c.nsamples);
+  s.correction = c.correction;
+  s.strength = c.strength;
+  s.tile = c.tile;
   return s;
 }
 
@@ -216,7 +229,9 @@ class CoreEqualityTest : public testing::TestWithParam<EqualityCase> {
                                  (c.color_blur ? "TRUE" : "FALSE") + " #:xsigma " + scheme_float(c.xsigma) +
                                  " #:ysigma " + scheme_float(c.ysigma) + " #:degree-x " +
                                  std::to_string(c.degree_x) + " #:degree-y " + std::to_string(c.degree_y) +
-                                 " #:nsamples " + std::to_string(c.nsamples);
+                                 " #:nsamples " + std::to_string(c.nsamples) + " #:correction " +
+                                 (c.correction == CORRECTION_DIVIDE ? "\"divide\"" : "\"subtract\"") +
+                                 " #:strength " + scheme_float(c.strength) + " #:tile " + (c.tile ? "TRUE" : "FALSE");
       scheme += " (plug-in-pellisand #:run-mode RUN-NONINTERACTIVE #:image img #:drawables (vector layer)" +
                   values + ")";
       scheme += " (pt-dump layer " + scheme_string(dumps[n]) + ") (gimp-image-delete img))";

@@ -134,13 +134,16 @@ TEST(Registration, ArgumentsAreInOrderWithTheirDefaultsAndRanges) {
       "degree-x GParamInt 3 0 4",
       "degree-y GParamInt 3 0 4",
       "nsamples GParamInt 10000 15 2147483647",
+      "correction GimpParamChoice",
+      "strength GParamDouble 100 0 100",
+      "tile GParamBoolean false",
       "editable GParamBoolean false",
   };
   EXPECT_EQ(facts_of("argument"), expected) << registration().facts;
 }
 
 // Scripts and the procedure browser show these texts, word for word as in
-// GIMP 2.10 (editable is GIMP 3's own); GIMP 3 itself describes run-mode, image and drawables, and
+// GIMP 2.10's plug-in-pellisand-extended (editable is GIMP 3's own); GIMP 3 itself describes run-mode, image and drawables, and
 // shows no aux argument (kpower, copylf) to other procedures.
 TEST(Registration, ArgumentsHaveTheirDescriptions) {
   const std::vector<std::string> expected = {
@@ -152,6 +155,9 @@ TEST(Registration, ArgumentsHaveTheirDescriptions) {
       "degree-x The degree of polynome (X)",
       "degree-y The degree of polynome (Y)",
       "nsamples The number of samples",
+      "correction How the low frequencies are taken out (0 - subtract them, 1 - divide by them)",
+      "strength How much of the change is applied, in percent",
+      "tile The layer is one tile of a repeating pattern: wrap around its edges (0 - off, 1 - on)",
       "editable Keep the high-pass editable: append it to the layer as the non-destructive filter "
       "pellisand:highpass instead of writing pixels (the colour adjustment as pellisand:color-match, with the "
       "template's histograms as measured now)",
