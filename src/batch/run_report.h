@@ -35,7 +35,6 @@ class RunReport {
   // the status of a program the signal ended.
   int interrupted(int signal_number, const std::string &output_folder);
 
-  size_t failed() const { return failures_.size(); }
   const std::vector<FileRecord> &records() const { return records_; }
   double elapsed_seconds() const;
 
