@@ -12,7 +12,7 @@
 #include "plugin/item_facts.h"
 #include "preview/preview_controller.h"
 #include "preview/visible_part.h"
-#include "run/refusals.h"
+#include "operations/refusals.h"
 
 struct PreviewPane : PreviewPaneSide {
   FilterSettings *settings = nullptr;

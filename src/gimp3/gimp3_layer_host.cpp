@@ -4,7 +4,7 @@
 
 #include "gimp3/drawable_pixels.h"
 #include "gimp3/item_facts.h"
-#include "run/refusals.h"
+#include "operations/refusals.h"
 
 CoreStatus Gimp3LayerHost::read_layer(LayerRole role, LayerImage *image) {
   if (role == LayerRole::LAYER) {

@@ -12,7 +12,7 @@
 #include "gimp3/gimp3_layer_host.h"
 #include "gimp3/item_facts.h"
 #include "preview/preview_controller.h"
-#include "run/refusals.h"
+#include "operations/refusals.h"
 
 namespace {
 

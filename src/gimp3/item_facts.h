@@ -3,7 +3,7 @@
 
 #include <libgimp/gimp.h>
 
-#include "run/layer_facts.h"
+#include "operations/layer_facts.h"
 
 // Null is NONE.
 LayerFacts item_facts(GimpDrawable *drawable);

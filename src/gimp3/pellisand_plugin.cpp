@@ -14,7 +14,7 @@
 #include "gimp3/procedure_arguments.h"
 #include "gimp3/stored_template.h"
 #include "run/checked_run.h"
-#include "run/refusals.h"
+#include "operations/refusals.h"
 #include "run/run_operation.h"
 #include "settings/parameter_table.h"
 #include "settings/procedure_info.h"

@@ -2,7 +2,7 @@
 
 #include "gimp3/config_settings.h"
 #include "gimp3/item_facts.h"
-#include "run/refusals.h"
+#include "operations/refusals.h"
 
 namespace {
 

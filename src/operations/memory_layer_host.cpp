@@ -34,7 +34,7 @@ LayerImage copy_layer_image(const LayerImage &image) {
 
 CoreStatus MemoryLayerHost::read_layer(LayerRole role, LayerImage *image) {
   if (role == LayerRole::TEMPLATE && !layer_is_template) {
-    if (template_image.channels == 0) return core_failure("Pellisand: " + template_problem + "; the layer is unchanged");
+    if (template_image.channels == 0) return core_failure(unchanged_layer(template_problem));
     if (handed_over(template_image)) return read_already("template");
     *image = std::move(template_image);
     return CoreStatus{};

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "operations/layer_host.h"
+#include "operations/refusals.h"
 #include "planes/progress.h"
 
 // For a caller that must keep an image it hands to a host.
@@ -28,7 +29,7 @@ class MemoryLayerHost : public LayerHost {
   // `template_problem`.
   LayerImage template_image;
   std::vector<float> template_mask;
-  std::string template_problem = "no template layer was chosen for the colour adjustment";
+  std::string template_problem = ::template_problem(LayerFacts());
   int threads = 0;
   ProgressFn progress;
   // Set from any thread to stop the operation; nothing is written then.

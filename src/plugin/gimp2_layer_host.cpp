@@ -8,7 +8,7 @@
 #include "plugin/gegl_pixels.h"
 #include "plugin/item_facts.h"
 #include "plugin/layer_pixels.h"
-#include "run/refusals.h"
+#include "operations/refusals.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 
 #include <libgimp/gimp.h>
 
-#include "run/layer_facts.h"
+#include "operations/layer_facts.h"
 
 // -1 is NONE; an id that names nothing (any more) is MISSING.
 LayerFacts item_facts(gint32 id);

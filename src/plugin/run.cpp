@@ -13,7 +13,7 @@
 #include "plugin/last_values.h"
 #include "plugin/precision_query.h"
 #include "run/checked_run.h"
-#include "run/refusals.h"
+#include "operations/refusals.h"
 #include "run/run_operation.h"
 #include "settings/parameter_table.h"
 #include "settings/procedure_info.h"

@@ -5,6 +5,7 @@
 #include <new>
 #include <utility>
 
+#include "operations/refusals.h"
 #include "run/run_operation.h"
 #include "settings/settings_validation.h"
 
@@ -19,7 +20,7 @@ class PreviewComputation::Host : public LayerHost {
       *image = copy_layer_image(owner_.source_);
       return CoreStatus{};
     }
-    if (!template_) return core_failure("Pellisand: no template layer was chosen; the layer is unchanged");
+    if (!template_) return core_failure(unchanged_layer(template_problem(LayerFacts())));
     if (!template_->read.ok) return template_->read;
     *image = copy_layer_image(template_->image);
     return CoreStatus{};

@@ -2,7 +2,7 @@
 
 #include <new>
 
-#include "run/refusals.h"
+#include "operations/refusals.h"
 #include "settings/settings_validation.h"
 
 RunOutcome checked_run(const OperationSettings &settings, const LayerFacts &templ, int width, int height,

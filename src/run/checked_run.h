@@ -10,7 +10,7 @@
 #include <string>
 
 #include "planes/core_status.h"
-#include "run/layer_facts.h"
+#include "operations/layer_facts.h"
 #include "settings/operation_settings.h"
 
 // Numbered as GIMP's PDB statuses, which 2.10 and 3 share, so that a GIMP

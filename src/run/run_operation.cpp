@@ -4,7 +4,7 @@
 #include "highpass/highpass_layer.h"
 #include "planes/core_cancel.h"
 #include "planes/core_threads.h"
-#include "run/refusals.h"
+#include "operations/refusals.h"
 
 CoreStatus run_operation(LayerHost &host, const OperationSettings &settings) {
   const ScopedCoreThreadCount threads(host.thread_count());

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "run/layer_facts.h"
+#include "operations/layer_facts.h"
 
 // A layer GIMP hands over that is no layer at all. GIMP 2.10 shows it in a
 // message box in an interactive run.

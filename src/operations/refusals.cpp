@@ -1,4 +1,4 @@
-#include "run/refusals.h"
+#include "operations/refusals.h"
 
 const char *const WRONG_DRAWABLE = "Wrong or invalid drawable selected. Pellisand works only with layer images.";
 
