@@ -4,7 +4,7 @@
 
 #include <gtk/gtk.h>
 
-#include "dialog/correction_rows.h"
+#include "dialog/setting_rows.h"
 #include "plugin/filter_settings.h"
 
 // run_dialog's own record, the user data of page_switched.
@@ -13,7 +13,7 @@ struct DialogContext {
   GtkWidget *color_page;     // notebook page 0
   GtkWidget *highpass_page;  // notebook page 1, with its HighpassPageData under "wdata"
   GtkWidget *dialog;
-  CorrectionRowsData *corrections;  // both pages' rows of the later settings
+  SettingRowsData *setting_rows;  // both pages' rows of the later settings
 };
 
 // "switch-page" callback.

@@ -1,4 +1,3 @@
-#include "dialog/correction_rows.h"
 #include "dialog/run_dialog.h"
 
 #include <libgimp/gimp.h>
@@ -9,6 +8,7 @@
 #include "dialog/highpass_page.h"
 #include "dialog/page_switching.h"
 #include "dialog/preview_pane.h"
+#include "dialog/setting_rows.h"
 #include "dialog/settings_watch.h"
 
 namespace {
@@ -44,10 +44,9 @@ DialogAnswer run_dialog(FilterSettings *settings, ExtendedRecord *extended, bool
   gtk_notebook_append_page(GTK_NOTEBOOK(notebook), context.highpass_page, gtk_label_new("Highpass"));
   // At the foot of each page, so that the rows above keep their places.
   gtk_box_pack_end(GTK_BOX(context.color_page),
-                   create_correction_rows(extended, CORRECTION_ON_COLOR_PAGE, &context.corrections), FALSE, TRUE, 0);
+                   create_setting_rows(extended, SETTINGS_ON_COLOR_PAGE, &context.setting_rows), FALSE, TRUE, 0);
   gtk_box_pack_end(GTK_BOX(context.highpass_page),
-                   create_correction_rows(extended, CORRECTION_ON_HIGHPASS_PAGE, &context.corrections), FALSE, TRUE,
-                   0);
+                   create_setting_rows(extended, SETTINGS_ON_HIGHPASS_PAGE, &context.setting_rows), FALSE, TRUE, 0);
   set_dialog_help(GTK_NOTEBOOK(notebook));
   open_settings_notebook(GTK_NOTEBOOK(notebook), &context);
 

@@ -58,10 +58,7 @@ void watch_settings(GtkNotebook *notebook, const DialogContext &context, Setting
   follow(highpass->ydegree_spin, "value-changed", watch);
   follow(highpass->samples_spin, "value-changed", watch);
   follow_sigmas(highpass->sigma_group, watch);
-  CorrectionRowsData *corrections = context.corrections;
-  follow(corrections->divide_radio, "toggled", watch);
-  for (int page = 0; page < CORRECTION_PAGE_COUNT; ++page) {
-    follow(corrections->strength_scale[page], "value-changed", watch);
-    follow(corrections->tile_check[page], "toggled", watch);
-  }
+  for (int setting = 0; setting < EXTENDED_SETTING_COUNT; ++setting)
+    for (GtkWidget *widget : context.setting_rows->widgets[setting])
+      if (widget) follow(widget, setting_edit_signal(setting), watch);
 }

@@ -44,19 +44,6 @@ GtkWidget *editable_check_button(GObject *config) {
                                     "Keep editable (non-destructive filter)");
 }
 
-// Both pages' rows for the settings both operations read, below the rest so
-// that the rows above keep their places.
-void add_shared_rows(GtkGrid *grid, int row, GObject *config) {
-  gtk_grid_attach(grid,
-                  gimp_prop_scale_entry_new(config, config_property(extended_setting(EXTENDED_STRENGTH)),
-                                            "Strength (%):", 1.0, FALSE, 0, 0),
-                  0, row, 3, 1);
-  gtk_grid_attach(grid,
-                  gimp_prop_check_button_new(config, config_property(extended_setting(EXTENDED_TILE)),
-                                             "Tileable (wrap around the edges)"),
-                  0, row + 1, 2, 1);
-}
-
 void add_row(GtkGrid *grid, int row, const char *label, GtkWidget *widget) {
   GtkWidget *text = gtk_label_new(label);
   gtk_label_set_xalign(GTK_LABEL(text), 0.0f);
@@ -73,6 +60,32 @@ void add_sigma_pair(GtkGrid *grid, int row, SigmaPair *pair, int digits) {
   gtk_grid_attach(grid, pair->chain, 2, row, 1, 2);
   g_signal_connect(pair->config, (std::string("notify::") + pair->x).c_str(), G_CALLBACK(follow), pair);
   g_signal_connect(pair->config, (std::string("notify::") + pair->y).c_str(), G_CALLBACK(follow), pair);
+}
+
+// The rows of the settings that came after the 13, made from their rows, at
+// the foot of a page (so that the rows above keep their places): each one a
+// run of `method` reads.
+void add_setting_rows(GtkGrid *grid, int row, GObject *config, int32_t method) {
+  OperationSettings run = default_operation_settings();
+  run.method = method;
+  for (int i = 0; i < EXTENDED_SETTING_COUNT; ++i) {
+    const ParameterInfo &setting = extended_setting(i);
+    if (!setting.read_by(run)) continue;
+    const char *property = config_property(setting);
+    switch (setting.type) {
+      case ParameterType::CHOICE:
+        add_row(grid, row, setting.dialog_label, gimp_prop_choice_combo_box_new(config, property));
+        break;
+      case ParameterType::SWITCH:
+        gtk_grid_attach(grid, gimp_prop_check_button_new(config, property, setting.dialog_label), 0, row, 2, 1);
+        break;
+      default:
+        gtk_grid_attach(grid, gimp_prop_scale_entry_new(config, property, setting.dialog_label, 1.0, FALSE, 0, 0), 0,
+                        row, 3, 1);
+        break;
+    }
+    ++row;
+  }
 }
 
 GtkGrid *page_grid() {
@@ -139,7 +152,7 @@ bool run_pellisand_dialog(GimpProcedure *procedure, GimpProcedureConfig *procedu
       "The layer's own mask does not weight the layer's histograms as it does when the plug-in writes the "
       "pixels.");
   gtk_grid_attach(color, color_editable, 0, 4, 2, 1);
-  add_shared_rows(color, 5, config);
+  add_setting_rows(color, 5, config, METHOD_COLOR);
   gtk_notebook_append_page(GTK_NOTEBOOK(notebook), GTK_WIDGET(color), gtk_label_new("Adjust color"));
 
   GtkGrid *highpass = page_grid();
@@ -165,9 +178,7 @@ bool run_pellisand_dialog(GimpProcedure *procedure, GimpProcedureConfig *procedu
       "saved with the XCF. The layer mask then only limits where the filter shows: its weights do not enter the "
       "filter's mean and fit as they do when the plug-in writes the pixels.");
   gtk_grid_attach(highpass, editable, 0, 7, 2, 1);
-  add_row(highpass, 8, "Correction:",
-          gimp_prop_choice_combo_box_new(config, config_property(extended_setting(EXTENDED_CORRECTION))));
-  add_shared_rows(highpass, 9, config);
+  add_setting_rows(highpass, 8, config, METHOD_GAUSS);
   gtk_notebook_append_page(GTK_NOTEBOOK(notebook), GTK_WIDGET(highpass), gtk_label_new("Highpass"));
 
   gtk_widget_show_all(notebook);

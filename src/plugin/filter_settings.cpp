@@ -35,14 +35,6 @@ const std::vector<RecordField<FilterSettings>> &record_fields() {
   return fields;
 }
 
-const std::vector<RecordField<ExtendedRecord>> &extended_fields() {
-  static const std::vector<RecordField<ExtendedRecord>> fields = {
-      {extended_setting(EXTENDED_CORRECTION), &ExtendedRecord::correction},
-      {extended_setting(EXTENDED_TILE), &ExtendedRecord::tile},
-      {extended_setting(EXTENDED_STRENGTH), &ExtendedRecord::strength},
-  };
-  return fields;
-}
 
 template <typename Record>
 std::optional<double> field_value(const std::vector<RecordField<Record>> &fields, const Record &record,
@@ -75,13 +67,15 @@ void fill_fields(const std::vector<RecordField<Record>> &fields, const SettingSo
 
 std::optional<double> RecordSource::value(const ParameterInfo &row) const {
   if (const std::optional<double> stored = field_value(record_fields(), record_, row)) return stored;
-  return field_value(extended_fields(), extended_, row);
+  const int position = parameter_position(row);
+  if (position >= PARAMETER_COUNT) return extended_.value[position - PARAMETER_COUNT];
+  return std::nullopt;
 }
 
 void fill_record(const SettingSource &source, FilterSettings *record) { fill_fields(record_fields(), source, record); }
 
 void fill_extended_record(const SettingSource &source, ExtendedRecord *extended) {
-  fill_fields(extended_fields(), source, extended);
+  for (int i = 0; i < EXTENDED_SETTING_COUNT; ++i) extended->value[i] = setting_value(source, extended_setting(i));
 }
 
 ExtendedRecord default_extended_record() {

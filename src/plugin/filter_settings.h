@@ -8,6 +8,7 @@
 #include <cstdint>
 
 #include "settings/operation_settings.h"
+#include "settings/parameter_table.h"
 #include "settings/setting_source.h"
 
 struct FilterSettings {
@@ -52,17 +53,14 @@ static_assert(offsetof(FilterSettings, nsamples) == 64, "stored layout");
 static_assert(offsetof(FilterSettings, copylf) == 68, "stored layout");
 
 // The settings that came after the 13, stored in a record of their own
-// beside the 72-byte one, which stays as it is; copied verbatim too.
+// beside the 72-byte one, which stays as it is: one double for each row of
+// the table's later settings, in their order, copied verbatim. A record of
+// another length (from before a setting was added) is not taken.
 struct ExtendedRecord {
-  int32_t correction;
-  int32_t tile;
-  double strength;
+  double value[EXTENDED_SETTING_COUNT];
 };
 
-static_assert(sizeof(ExtendedRecord) == 16, "stored extended record must stay 16 bytes");
-static_assert(offsetof(ExtendedRecord, correction) == 0, "stored layout");
-static_assert(offsetof(ExtendedRecord, tile) == 4, "stored layout");
-static_assert(offsetof(ExtendedRecord, strength) == 8, "stored layout");
+static_assert(sizeof(ExtendedRecord) == 8 * EXTENDED_SETTING_COUNT, "one double a setting");
 
 // Both records as a source of the run's values: every setting they store.
 class RecordSource : public SettingSource {

@@ -33,29 +33,29 @@ const ParameterInfo *parameters() {
   // script may pass any int32; the dialog offers what is meaningful.
   static const ParameterInfo table[PARAMETER_COUNT] = {
       {"run_mode", ParameterType::RUN_MODE, "Interactive, non-interactive", 0, {0, 2}, NO_RANGE, 0, CARRIED,
-       nullptr, -1, nullptr},
-      {"image", ParameterType::IMAGE, "Input image (unused)", -1, NO_RANGE, NO_RANGE, 0, CARRIED, nullptr, -1, nullptr},
-      {"drawable", ParameterType::DRAWABLE, "Input drawable", -1, NO_RANGE, NO_RANGE, 0, CARRIED, nullptr, -1, nullptr},
+       nullptr, -1, nullptr, nullptr},
+      {"image", ParameterType::IMAGE, "Input image (unused)", -1, NO_RANGE, NO_RANGE, 0, CARRIED, nullptr, -1, nullptr, nullptr},
+      {"drawable", ParameterType::DRAWABLE, "Input drawable", -1, NO_RANGE, NO_RANGE, 0, CARRIED, nullptr, -1, nullptr, nullptr},
       {"method", ParameterType::INT32, "Operation type (0 - color correction, 1,2 lowpass filter)", 2, ANY_INT32,
-       {0, 2}, 1, &OperationSettings::method, always, -1, nullptr},
-      {"template", ParameterType::DRAWABLE, "Template layer", -1, NO_RANGE, NO_RANGE, 0, CARRIED, nullptr, -1, nullptr},
+       {0, 2}, 1, &OperationSettings::method, always, -1, nullptr, nullptr},
+      {"template", ParameterType::DRAWABLE, "Template layer", -1, NO_RANGE, NO_RANGE, 0, CARRIED, nullptr, -1, nullptr, nullptr},
       {"color_blur", ParameterType::SWITCH, "Blur image and template before adjustment", 0, ANY_INT32, {0, 1}, 1,
-       &OperationSettings::color_blur, color_run, -1, nullptr},
+       &OperationSettings::color_blur, color_run, -1, nullptr, nullptr},
       {"xsigma", ParameterType::FLOAT, "The width (X sigma) of blur kernel", 64.0, sigma_range(), {1, 128}, 1,
-       &OperationSettings::hp_xsigma, highpass_run, -1, nullptr},
+       &OperationSettings::hp_xsigma, highpass_run, -1, nullptr, nullptr},
       {"ysigma", ParameterType::FLOAT, "The height (Y sigma) of blur kernel", 64.0, sigma_range(), {1, 128}, 1,
-       &OperationSettings::hp_ysigma, highpass_run, -1, nullptr},
+       &OperationSettings::hp_ysigma, highpass_run, -1, nullptr, nullptr},
       {"kpower", ParameterType::FLOAT, "The power of blur kernel", 2.0,
        {-std::numeric_limits<double>::max(), std::numeric_limits<double>::max()}, {0.01, 100}, 0.01, CARRIED,
-       nullptr, -1, nullptr},
+       nullptr, -1, nullptr, nullptr},
       {"degree_x", ParameterType::INT32, "The degree of polynome (X)", 3, ANY_INT32, {0, 4}, 1,
-       &OperationSettings::degree_x, polynome_run, -1, nullptr},
+       &OperationSettings::degree_x, polynome_run, -1, nullptr, nullptr},
       {"degree_y", ParameterType::INT32, "The degree of polynome (Y)", 3, ANY_INT32, {0, 4}, 1,
-       &OperationSettings::degree_y, polynome_run, -1, nullptr},
+       &OperationSettings::degree_y, polynome_run, -1, nullptr, nullptr},
       {"nsamples", ParameterType::INT32, "The number of samples", 10000, ANY_INT32, {100, 100000}, 100,
-       &OperationSettings::nsamples, polynome_run, -1, nullptr},
+       &OperationSettings::nsamples, polynome_run, -1, nullptr, nullptr},
       {"copylf", ParameterType::INT32, "Copy low frequencies from template", 0, ANY_INT32, {0, 1}, 1, CARRIED,
-       nullptr, -1, nullptr},
+       nullptr, -1, nullptr, nullptr},
   };
   return table;
 }
@@ -63,13 +63,13 @@ const ParameterInfo *parameters() {
 const ParameterInfo *record_settings() {
   static const ParameterInfo table[RECORD_SETTING_COUNT] = {
       {"color_xsigma", ParameterType::FLOAT, "The width (X sigma) of the colour adjustment's blur", 2.0,
-       sigma_range(), {0.1, 16}, 0.1, &OperationSettings::color_xsigma, blurred_color_run, PARAM_XSIGMA, nullptr},
+       sigma_range(), {0.1, 16}, 0.1, &OperationSettings::color_xsigma, blurred_color_run, PARAM_XSIGMA, nullptr, nullptr},
       {"color_ysigma", ParameterType::FLOAT, "The height (Y sigma) of the colour adjustment's blur", 2.0,
-       sigma_range(), {0.1, 16}, 0.1, &OperationSettings::color_ysigma, blurred_color_run, PARAM_YSIGMA, nullptr},
+       sigma_range(), {0.1, 16}, 0.1, &OperationSettings::color_ysigma, blurred_color_run, PARAM_YSIGMA, nullptr, nullptr},
       {"aux_xsigma", ParameterType::FLOAT, "A third X sigma, stored and carried", 16.0, sigma_range(),
-       NO_RANGE, 0, CARRIED, nullptr, PARAM_XSIGMA, nullptr},
+       NO_RANGE, 0, CARRIED, nullptr, PARAM_XSIGMA, nullptr, nullptr},
       {"aux_ysigma", ParameterType::FLOAT, "A third Y sigma, stored and carried", 16.0, sigma_range(),
-       NO_RANGE, 0, CARRIED, nullptr, PARAM_YSIGMA, nullptr},
+       NO_RANGE, 0, CARRIED, nullptr, PARAM_YSIGMA, nullptr, nullptr},
   };
   return table;
 }
@@ -78,12 +78,12 @@ const ParameterInfo *extended_settings() {
   static const ParameterInfo table[EXTENDED_SETTING_COUNT] = {
       {"correction", ParameterType::CHOICE,
        "How the low frequencies are taken out (0 - subtract them, 1 - divide by them)", CORRECTION_SUBTRACT,
-       {0, 1}, {0, 1}, 1, &OperationSettings::correction, highpass_run, -1, CORRECTIONS},
+       {0, 1}, {0, 1}, 1, &OperationSettings::correction, highpass_run, -1, CORRECTIONS, "Correction:"},
       {"strength", ParameterType::FLOAT, "How much of the change is applied, in percent", 100, {0, 100},
-       {0, 100}, 1, &OperationSettings::strength, always, -1, nullptr},
+       {0, 100}, 1, &OperationSettings::strength, always, -1, nullptr, "Strength (%):"},
       {"tile", ParameterType::SWITCH,
        "The layer is one tile of a repeating pattern: wrap around its edges (0 - off, 1 - on)", 0, ANY_INT32,
-       {0, 1}, 1, &OperationSettings::tile, always, -1, nullptr},
+       {0, 1}, 1, &OperationSettings::tile, always, -1, nullptr, "Tileable (wrap around the edges)"},
   };
   return table;
 }
@@ -94,7 +94,7 @@ const ParameterInfo *gimp3_settings() {
        "Keep the high-pass editable: append it to the layer as the non-destructive filter pellisand:highpass "
        "instead of writing pixels (the colour adjustment as pellisand:color-match, with the template's "
        "histograms as measured now)",
-       0, {0, 1}, {0, 1}, 1, CARRIED, nullptr, -1, nullptr},
+       0, {0, 1}, {0, 1}, 1, CARRIED, nullptr, -1, nullptr, nullptr},
   };
   return table;
 }

@@ -41,6 +41,9 @@ struct ParameterInfo {
   int falls_back_to;
   // A CHOICE's nicks by value, ending with null; null for other types.
   const char *const *choices;
+  // How both dialogs label a setting they build from its row (the later
+  // settings); null for the rows whose widgets each dialog lays out itself.
+  const char *dialog_label;
 };
 
 // The procedure's parameters by position, as GIMP 2.10 scripts pass them.

@@ -48,6 +48,17 @@ std::vector<uint8_t> core_bytes(const HostLayer &layer, const OperationSettings 
   return std::vector<uint8_t>(host.result.bytes.get(), host.result.bytes.get() + host.result.sample_count());
 }
 
+// A record for gimp-procedural-db-set-data, as a Scheme vector.
+template <typename Record>
+std::string record_vector(const Record &record) {
+  const auto *bytes = reinterpret_cast<const uint8_t *>(&record);
+  std::ostringstream out;
+  out << sizeof record << " #(";
+  for (size_t i = 0; i < sizeof record; ++i) out << int(bytes[i]) << " ";
+  out << ")";
+  return out.str();
+}
+
 class ExtendedHost : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
@@ -63,6 +74,20 @@ class ExtendedHost : public ::testing::Test {
         << ") (pt-dump layer " << scheme_string(c.after) << ") (gimp-image-delete img))";
       c.command = session->add(s.str());
     }
+    // Repeat and last-values calls take both stored records.
+    stored = default_filter_settings();
+    stored.method = METHOD_GAUSS;
+    stored.hp_xsigma = 4.0f;
+    stored.hp_ysigma = 2.0f;
+    stored_extended.value[EXTENDED_CORRECTION] = CORRECTION_DIVIDE;
+    stored_extended.value[EXTENDED_STRENGTH] = 75;
+    stored_extended.value[EXTENDED_TILE] = 1;
+    PluginCall last;
+    last.run_mode = 2;
+    last_values = add_layer_case(*session, "last-values", layer, last,
+                                 "(gimp-procedural-db-set-data \"plug-in-pellisand\" " + record_vector(stored) +
+                                     ") (gimp-procedural-db-set-data \"plug-in-pellisand-extended\" " +
+                                     record_vector(stored_extended) + ")");
     ran = session->run();
   }
   static void TearDownTestSuite() { session.reset(); }
@@ -74,6 +99,9 @@ class ExtendedHost : public ::testing::Test {
       {"polynome divide tile", METHOD_POLYNOME, 1, 100, 1, -1, ""},
       {"polynome none", METHOD_POLYNOME, 0, 0, 0, -1, ""},
   };
+  static inline FilterSettings stored;
+  static inline ExtendedRecord stored_extended = default_extended_record();
+  static inline LayerCase last_values;
   static inline std::unique_ptr<GimpSession> session;
   static inline bool ran = false;
 };
@@ -85,6 +113,15 @@ TEST_F(ExtendedHost, PassesTheLaterSettingsToTheCore) {
     ASSERT_TRUE(session->outcomes()[c.command].ok) << session->outcomes()[c.command].error;
     EXPECT_EQ(first_difference(core_bytes(layer, settings_of(c)), GimpSession::read_bytes(c.after), WIDTH, 3), "");
   }
+}
+
+
+TEST_F(ExtendedHost, LastValuesTakeTheStoredLaterSettings) {
+  ASSERT_TRUE(ran) << session->log();
+  ASSERT_TRUE(session->outcomes()[last_values.command].ok) << session->outcomes()[last_values.command].error;
+  EXPECT_EQ(first_difference(core_bytes(layer, operation_settings_of(stored, stored_extended)),
+                             GimpSession::read_bytes(last_values.layer_after), WIDTH, 3),
+            "");
 }
 
 }  // namespace
