@@ -25,7 +25,10 @@ trap cleanup EXIT
 trap 'exit 143' TERM INT HUP
 
 # -displayfd lets the server pick a free display number and report it.
-Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$workdir/display" 2>"$workdir/xvfb.log" &
+# -noreset: gimp-console holds no connection, so without it the server
+# resets each time the driver's xdotool disconnects, and a plug-in that
+# connects during a reset finds no display.
+Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp -noreset 3>"$workdir/display" 2>"$workdir/xvfb.log" &
 xvfb_pid=$!
 for _ in $(seq 100); do
   [ -s "$workdir/display" ] && break
