@@ -32,12 +32,8 @@ if [[ $host -eq 1 ]]; then
   echo "run-sanitizers: tests in the real GIMP with the sanitized plug-in"
   # libgimp and GLib keep allocations until exit by design, so no leak check
   # there; ulimit -v cannot be combined with ASan's shadow memory.
-  # A test that fails is run once more: the GIMP 2.10 dialog tests now and
-  # then miss a dialog under load (one interactive call of seven or nine
-  # ends without the driver seeing its dialog, cause not found yet); the
-  # first failure stays in the log.
   ASAN_OPTIONS="detect_leaks=0:log_path=$reports/asan" PELLISAND_TEST_SANITIZED=1 \
-    ctest --test-dir "$build" -L host --output-on-failure --repeat until-pass:2 -j"$(nproc)"
+    ctest --test-dir "$build" -L host --output-on-failure -j"$(nproc)"
 fi
 
 if compgen -G "$reports/*" >/dev/null; then

@@ -42,8 +42,7 @@ cmake --build "$build" -j"$(nproc)"
 failed=0
 logs=$(mktemp -d)
 trap 'rm -rf "$logs"' EXIT
-# --repeat: as in tools/run-sanitizers.sh, for the dialog tests' rare miss.
-ctest --test-dir "$build" --output-on-failure --repeat until-pass:2 -j"$(nproc)" 2>&1 | tee "$logs/gimp2" || failed=1
+ctest --test-dir "$build" --output-on-failure -j"$(nproc)" 2>&1 | tee "$logs/gimp2" || failed=1
 # One after the other: the dialog tests of both use the same X displays.
 for suite in "${ready[@]}"; do
   echo "run-tests: the GIMP 3 suite in $suite"

@@ -57,7 +57,10 @@ AnsweredDialogs::AnsweredDialogs(const std::string &script) {
   if (xvfb_ == 0) {
     close(number_pipe[0]);
     const std::string fd = std::to_string(number_pipe[1]);
-    execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1024x768x24", "-nolisten", "tcp", nullptr);
+    // -noreset: a server that resets when its last client leaves (xdotool's
+    // short connections) can refuse a plug-in that connects meanwhile.
+    execlp("Xvfb", "Xvfb", "-noreset", "-displayfd", fd.c_str(), "-screen", "0", "1024x768x24", "-nolisten", "tcp",
+           nullptr);
     _exit(127);
   }
   close(number_pipe[1]);

@@ -27,7 +27,7 @@ TEST(BlurCancel, AStoppedBlurHandsOnNoMoreRowsAndLeavesZeros) {
     std::vector<float> src(count, 0.5f), dest(count, 7.0f), dest_weights(count, 7.0f), sv(count), sw(count);
     std::atomic<bool> stop{!c.any_rows_handed_on};
     std::atomic<int> checks_after_stop{0};
-    int rows_handed_on = 0;
+    int rows_handed_on = 0, hand_ons = 0;
     {
       const ScopedStillWanted wanted([&] {
         if (!stop.load()) return true;
@@ -37,11 +37,14 @@ TEST(BlurCancel, AStoppedBlurHandsOnNoMoreRowsAndLeavesZeros) {
       blur_plane(dest.data(), dest_weights.data(), src.data(), sv.data(), sw.data(), WIDTH, HEIGHT, nullptr,
                  4.0f, 4.0f, 0.0f, 1.0f, ProgressFn(), [&](int first, int end) {
                    rows_handed_on += end - first;
-                   stop = true;  // the first block is the last
+                   ++hand_ons;
+                   stop = true;  // the first hand-on is the last
                  });
     }
     EXPECT_EQ(rows_handed_on > 0, c.any_rows_handed_on);
-    EXPECT_LT(rows_handed_on, HEIGHT);
+    // One hand-on may cover every row when the other worker finished them
+    // all before the first was handed on; none may follow the stop.
+    EXPECT_EQ(hand_ons, c.any_rows_handed_on ? 1 : 0);
     // Each worker asks once more before it stops; the passes and the end ask once each.
     EXPECT_LE(checks_after_stop.load(), core_thread_count() + 3);
     EXPECT_EQ(dest, std::vector<float>(count, 0.0f));
