@@ -2,9 +2,9 @@
 
 #include <string>
 
-#include "dialog/display_check.h"
-#include "dialog/error_message.h"
-#include "dialog/run_dialog.h"
+#include "plugin/dialog/display_check.h"
+#include "plugin/dialog/error_message.h"
+#include "plugin/dialog/run_dialog.h"
 #include "plugin/call_parameters.h"
 #include "plugin/drawable_handle.h"
 #include "plugin/filter_settings.h"

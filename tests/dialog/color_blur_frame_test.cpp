@@ -1,10 +1,10 @@
-#include "dialog/color_blur_frame.h"
+#include "plugin/dialog/color_blur_frame.h"
 
 #include <gtest/gtest.h>
 
 #include <cstring>
 
-#include "dialog/sigma_group.h"
+#include "plugin/dialog/sigma_group.h"
 #include "widget_test_support.h"
 
 namespace {

@@ -1,11 +1,11 @@
-#include "dialog/highpass_page.h"
+#include "plugin/dialog/highpass_page.h"
 
 #include <gtest/gtest.h>
 
 #include <cstring>
 #include <string>
 
-#include "dialog/sigma_group.h"
+#include "plugin/dialog/sigma_group.h"
 #include "widget_test_support.h"
 
 namespace {

@@ -1,11 +1,11 @@
-#include "dialog/page_switching.h"
+#include "plugin/dialog/page_switching.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 
-#include "dialog/highpass_page.h"
-#include "dialog/sigma_group.h"
+#include "plugin/dialog/highpass_page.h"
+#include "plugin/dialog/sigma_group.h"
 #include "widget_test_support.h"
 
 namespace {

@@ -15,7 +15,7 @@
 #include <string>
 #include <vector>
 
-#include "dialog/preview_pane.h"
+#include "plugin/dialog/preview_pane.h"
 #include "operations/memory_layer_host.h"
 #include "run/run_operation.h"
 #include "plugin/layer_pixels.h"

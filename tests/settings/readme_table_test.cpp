@@ -56,14 +56,16 @@ TEST(ReadmeTable, SaysWhatTheParameterTableSays) {
     std::vector<std::string> cells = cells_of(line);
     if (cells.size() == 6 && cells[0] == std::to_string(rows.size())) rows.push_back(cells);
   }
-  ASSERT_EQ(rows.size(), static_cast<size_t>(PARAMETER_COUNT));
-  for (int i = 0; i < PARAMETER_COUNT; ++i) {
-    const ParameterInfo &info = procedure_parameter(i);
+  // The 13 of plug-in-pellisand, then the three plug-in-pellisand-extended adds.
+  ASSERT_EQ(rows.size(), static_cast<size_t>(EXTENDED_PARAMETER_COUNT));
+  for (int i = 0; i < EXTENDED_PARAMETER_COUNT; ++i) {
+    const ParameterInfo &info = call_parameter(i);
     const std::vector<std::string> &row = rows[i];
     SCOPED_TRACE(info.name);
     EXPECT_EQ(row[1], info.name);
     EXPECT_EQ(row[2], type_name(info.type));
     const bool has_default = info.type == ParameterType::INT32 || info.type == ParameterType::SWITCH ||
+                             info.type == ParameterType::CHOICE ||
                              info.type == ParameterType::FLOAT ||
                              i == PARAM_TEMPLATE;
     EXPECT_EQ(row[3], has_default ? number(info.default_value) : "");

@@ -1,4 +1,4 @@
-#include "dialog/display_check.h"
+#include "plugin/dialog/display_check.h"
 
 #include <gtk/gtk.h>
 #include <libgimp/gimp.h>

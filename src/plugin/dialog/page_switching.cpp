@@ -1,7 +1,7 @@
-#include "dialog/page_switching.h"
+#include "plugin/dialog/page_switching.h"
 
-#include "dialog/free_wdata.h"
-#include "dialog/highpass_page.h"
+#include "plugin/dialog/free_wdata.h"
+#include "plugin/dialog/highpass_page.h"
 
 namespace {
 

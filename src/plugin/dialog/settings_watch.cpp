@@ -1,9 +1,9 @@
-#include "dialog/settings_watch.h"
+#include "plugin/dialog/settings_watch.h"
 
-#include "dialog/color_page.h"
-#include "dialog/free_wdata.h"
-#include "dialog/highpass_page.h"
-#include "dialog/sigma_group.h"
+#include "plugin/dialog/color_page.h"
+#include "plugin/dialog/free_wdata.h"
+#include "plugin/dialog/highpass_page.h"
+#include "plugin/dialog/sigma_group.h"
 
 namespace {
 

@@ -1,15 +1,15 @@
-#include "dialog/run_dialog.h"
+#include "plugin/dialog/run_dialog.h"
 
 #include <libgimp/gimp.h>
 #include <libgimp/gimpui.h>
 
-#include "dialog/color_page.h"
-#include "dialog/dialog_help.h"
-#include "dialog/highpass_page.h"
-#include "dialog/page_switching.h"
-#include "dialog/preview_pane.h"
-#include "dialog/setting_rows.h"
-#include "dialog/settings_watch.h"
+#include "plugin/dialog/color_page.h"
+#include "plugin/dialog/dialog_help.h"
+#include "plugin/dialog/highpass_page.h"
+#include "plugin/dialog/page_switching.h"
+#include "plugin/dialog/preview_pane.h"
+#include "plugin/dialog/setting_rows.h"
+#include "plugin/dialog/settings_watch.h"
 
 namespace {
 

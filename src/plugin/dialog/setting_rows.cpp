@@ -1,6 +1,6 @@
-#include "dialog/setting_rows.h"
+#include "plugin/dialog/setting_rows.h"
 
-#include "dialog/free_wdata.h"
+#include "plugin/dialog/free_wdata.h"
 #include "run/declared_ranges.h"
 
 namespace {

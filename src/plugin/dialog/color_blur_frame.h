@@ -5,7 +5,7 @@
 
 #include <gtk/gtk.h>
 
-#include "dialog/color_page.h"
+#include "plugin/dialog/color_page.h"
 
 // A shown frame titled `title`, packed into `parent`, holding a shown,
 // bordered vbox, which it returns.

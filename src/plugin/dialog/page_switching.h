@@ -4,7 +4,7 @@
 
 #include <gtk/gtk.h>
 
-#include "dialog/setting_rows.h"
+#include "plugin/dialog/setting_rows.h"
 #include "plugin/filter_settings.h"
 
 // run_dialog's own record, the user data of page_switched.

@@ -1,4 +1,4 @@
-#include "dialog/error_message.h"
+#include "plugin/dialog/error_message.h"
 
 #include <libgimp/gimp.h>
 #include <libgimp/gimpui.h>

@@ -1,10 +1,10 @@
-#include "dialog/sigma_group.h"
+#include "plugin/dialog/sigma_group.h"
 
 // The widget library's headers expect GEGL's (and so babl's) declarations first.
 #include <gegl.h>
 #include <libgimpwidgets/gimpwidgets.h>
 
-#include "dialog/free_wdata.h"
+#include "plugin/dialog/free_wdata.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
-#include "dialog/highpass_page.h"
+#include "plugin/dialog/highpass_page.h"
 
-#include "dialog/free_wdata.h"
-#include "dialog/sigma_group.h"
+#include "plugin/dialog/free_wdata.h"
+#include "plugin/dialog/sigma_group.h"
 #include "settings/parameter_table.h"
 
 namespace {

@@ -1,4 +1,4 @@
-#include "dialog/preview_pane.h"
+#include "plugin/dialog/preview_pane.h"
 
 #include <libgimp/gimp.h>
 #include <libgimp/gimpui.h>

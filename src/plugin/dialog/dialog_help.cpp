@@ -1,4 +1,4 @@
-#include "dialog/dialog_help.h"
+#include "plugin/dialog/dialog_help.h"
 
 #include <libgimp/gimp.h>
 #include <libgimp/gimpui.h>

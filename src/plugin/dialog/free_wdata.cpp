@@ -1,4 +1,4 @@
-#include "dialog/free_wdata.h"
+#include "plugin/dialog/free_wdata.h"
 
 void free_wdata(GtkWidget * /*widget*/, gpointer record) { g_free(record); }
 

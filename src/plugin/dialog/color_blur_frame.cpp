@@ -1,6 +1,6 @@
-#include "dialog/color_blur_frame.h"
+#include "plugin/dialog/color_blur_frame.h"
 
-#include "dialog/sigma_group.h"
+#include "plugin/dialog/sigma_group.h"
 
 GtkWidget *add_framed_box(GtkWidget *parent, const char *title) {
   GtkWidget *frame = gtk_frame_new(title);

@@ -4,7 +4,7 @@
 
 #include <gtk/gtk.h>
 
-#include "dialog/page_switching.h"
+#include "plugin/dialog/page_switching.h"
 
 using SettingsEdited = void (*)(gpointer data);
 

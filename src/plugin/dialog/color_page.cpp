@@ -1,10 +1,10 @@
-#include "dialog/color_page.h"
+#include "plugin/dialog/color_page.h"
 
 #include <libgimp/gimp.h>
 #include <libgimp/gimpui.h>
 
-#include "dialog/color_blur_frame.h"
-#include "dialog/free_wdata.h"
+#include "plugin/dialog/color_blur_frame.h"
+#include "plugin/dialog/free_wdata.h"
 
 namespace {
 
