@@ -56,7 +56,7 @@ CoreStatus match_pixels_to_histograms(uint8_t *pixels, int width, int height, co
       channel_histograms(pixels, width, height, weights, bpp, matched, settings, &layer, progress);
   if (!status.ok) return status;
 
-  const std::vector<std::optional<ByteTable>> matched_tables = matched_byte_tables(template_histograms, layer, bpp);
+  const std::vector<std::optional<ByteTable>> matched_tables = matched_byte_tables(template_histograms, layer, bpp, settings.strength);
   std::vector<ByteTable> tables(static_cast<size_t>(bpp));
   for (int c = 0; c < bpp; ++c) {
     if (matched_tables[c]) {
@@ -72,7 +72,7 @@ CoreStatus match_pixels_to_histograms(uint8_t *pixels, int width, int height, co
 
 std::vector<std::optional<ByteTable>> matched_byte_tables(const ChannelHistograms &template_histograms,
                                                           const ChannelHistograms &layer_histograms,
-                                                          int channels) {
+                                                          int channels, double strength) {
   std::vector<std::optional<ByteTable>> tables(static_cast<size_t>(channels));
   for (int c = 0; c < channels; ++c) {
     if (!(template_histograms.totals[c] > 0.0) || !(layer_histograms.totals[c] > 0.0)) continue;
@@ -80,7 +80,7 @@ std::vector<std::optional<ByteTable>> matched_byte_tables(const ChannelHistogram
     cumulative_sums(template_histograms.bins[c].data(), template_sums);
     cumulative_sums(layer_histograms.bins[c].data(), layer_sums);
     build_level_table(template_sums, layer_sums, table);
-    tables[c] = level_table_bytes(table);
+    tables[c] = level_table_bytes(table, strength);
   }
   return tables;
 }

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "highpass/level_correction.h"
 #include "highpass/polynome_fit.h"
 #include "highpass/polynome_sampling.h"
 #include "planes/memory_limit.h"
@@ -26,16 +27,17 @@ inline float new_level(double v) {
 
 // Every pixel on its own: the rows are spread over the core's threads.
 template <bool Clamp>
-void subtract_blur(float *plane, const float *blurred, int width, int height, double mean) {
+void correct_by_blur(float *plane, const float *blurred, int width, int height, const LevelCorrection &correct) {
   parallel_rows(height, width, [&](int first, int end) {
     const size_t stop = static_cast<size_t>(end) * width;
     for (size_t i = static_cast<size_t>(first) * width; i < stop; ++i)
-      plane[i] = new_level<Clamp>((static_cast<double>(plane[i]) - blurred[i]) + mean);
+      plane[i] = new_level<Clamp>(correct(plane[i], blurred[i]));
   });
 }
 
 template <bool Clamp>
-void subtract_surface(float *plane, int width, int height, const PolynomeFit &fit, double mean) {
+void correct_by_surface(float *plane, int width, int height, const PolynomeFit &fit,
+                        const LevelCorrection &correct) {
   double coefficients[POLYNOME_TERM_COUNT];
   polynome_coefficients(fit.p, fit.factors, coefficients);
   parallel_rows(height, width, [&](int first, int end) {
@@ -44,7 +46,7 @@ void subtract_surface(float *plane, int width, int height, const PolynomeFit &fi
       float *row = plane + static_cast<size_t>(r) * width;
       for (int c = 0; c < width; ++c) {
         const double x = normalised_coordinate(c, width);
-        row[c] = new_level<Clamp>((static_cast<double>(row[c]) - polynome_value(coefficients, x, y)) + mean);
+        row[c] = new_level<Clamp>(correct(row[c], polynome_value(coefficients, x, y)));
       }
     }
   });
@@ -102,12 +104,13 @@ CoreStatus remove_low_frequencies(const OperationSettings &settings, float *plan
   // With no valid pixel at all there is no mean to restore.
   if (valid == 0 || valid < static_cast<int64_t>(count) / 10) return CoreStatus{};
   const double mean = sum / static_cast<double>(valid);
+  const LevelCorrection correct(settings, mean);
 
   if (settings.method == METHOD_GAUSS) {
     if (clamp)
-      subtract_blur<true>(plane, blurred, width, height, mean);
+      correct_by_blur<true>(plane, blurred, width, height, correct);
     else
-      subtract_blur<false>(plane, blurred, width, height, mean);
+      correct_by_blur<false>(plane, blurred, width, height, correct);
   } else {
     const uint32_t nsamples = settings.nsamples;
     // A loop that can never accept a sample would not end.
@@ -125,9 +128,9 @@ CoreStatus remove_low_frequencies(const OperationSettings &settings, float *plan
         fit_polynome(samples.data(), nsamples, mean, settings.degree_x, settings.degree_y, &fit);
     if (!status.ok) return status;
     if (clamp)
-      subtract_surface<true>(plane, width, height, fit, mean);
+      correct_by_surface<true>(plane, width, height, fit, correct);
     else
-      subtract_surface<false>(plane, width, height, fit, mean);
+      correct_by_surface<false>(plane, width, height, fit, correct);
   }
   report_progress(progress, progress_end);
   return CoreStatus{};
