@@ -76,7 +76,7 @@ void BM_polynome_fit(benchmark::State &state) {
     std::vector<float> blurred(src.size()), weights(src.size()), scratch_values(src.size()),
         scratch_weights(src.size());
     blur_plane(blurred.data(), weights.data(), src.data(), scratch_values.data(),
-               scratch_weights.data(), BENCH_WIDTH, BENCH_HEIGHT, nullptr, 64.0f, 64.0f, 0.0f, 1.0f,
+               scratch_weights.data(), BENCH_WIDTH, BENCH_HEIGHT, nullptr, {64.0f, 64.0f}, 0.0f, 1.0f,
                ProgressFn{});
     std::vector<PolynomeSample> samples(100000);
     SamplingGenerator generator;

@@ -43,7 +43,8 @@ CoreStatus level_histograms(const LayerImage &image, const float *weights, int m
     const float *binned = planes[0].get();
     if (blur) {
       blur_plane(planes[1].get(), nullptr, planes[0].get(), planes[2].get(), planes[3].get(), width, height,
-                 channel_weights, settings.color_xsigma, settings.color_ysigma, 0.0f, 1.0f, progress);
+                 channel_weights, {settings.color_xsigma, settings.color_ysigma, settings.tile}, 0.0f, 1.0f,
+                 progress);
       binned = planes[1].get();
     }
     histograms->totals[c] = level_histogram(height, histograms->bins[c].data(), binned, width, channel_weights);
