@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "highpass/level_correction.h"
+#include "highpass/periodic_fit.h"
 #include "highpass/polynome_fit.h"
 #include "highpass/polynome_sampling.h"
 #include "planes/memory_limit.h"
@@ -52,9 +53,66 @@ void correct_by_surface(float *plane, int width, int height, const PolynomeFit &
   });
 }
 
+// The periodic surface along each row, evaluated from the waves of its
+// columns, which every row shares.
+template <bool Clamp>
+void correct_by_periodic_surface(float *plane, int width, int height, const PeriodicSurface &surface,
+                                 const LevelCorrection &correct) {
+  std::vector<double> column_waves(static_cast<size_t>(width) * PERIODIC_WAVES);
+  for (int c = 0; c < width; ++c) periodic_waves(tile_coordinate(c, width), &column_waves[c * PERIODIC_WAVES]);
+  parallel_rows(height, width, [&](int first, int end) {
+    for (int r = first; r < end; ++r) {
+      double y_waves[PERIODIC_WAVES], row_weights[PERIODIC_WAVES];
+      periodic_waves(tile_coordinate(r, height), y_waves);
+      periodic_row(surface, y_waves, row_weights);
+      float *row = plane + static_cast<size_t>(r) * width;
+      for (int c = 0; c < width; ++c)
+        row[c] = new_level<Clamp>(correct(row[c], periodic_row_value(row_weights, &column_waves[c * PERIODIC_WAVES])));
+    }
+  });
+}
+
 CoreStatus refuse_sample_count(uint32_t nsamples) {
   return core_failure("Pellisand: nsamples " + std::to_string(nsamples) +
                       " is more samples than memory can hold for the polynome fit");
+}
+
+// The Polynome: samples of the blur, the surface fitted to them (on a tile
+// the periodic one), and the levels corrected by it.
+CoreStatus correct_by_fitted_surface(const OperationSettings &settings, float *plane, int width, int height,
+                                     const float *blurred, const float *blurred_weights,
+                                     SamplingGenerator *generator, const LevelCorrection &correct, bool clamp) {
+  const uint32_t nsamples = settings.nsamples;
+  const bool tile = settings.tile;
+  if ((tile ? periodic_fit_bytes(nsamples) : polynome_fit_bytes(nsamples)) > usable_memory_bytes())
+    return refuse_sample_count(nsamples);
+  std::vector<PolynomeSample> samples;
+  try {
+    samples.resize(nsamples);
+  } catch (const std::bad_alloc &) {
+    return refuse_sample_count(nsamples);
+  }
+  draw_polynome_samples(blurred, blurred_weights, width, height, generator, samples.data(), nsamples, tile);
+  if (tile) {
+    PeriodicSurface surface;
+    const CoreStatus status =
+        fit_periodic_surface(samples.data(), nsamples, settings.degree_x, settings.degree_y, &surface);
+    if (!status.ok) return status;
+    if (clamp)
+      correct_by_periodic_surface<true>(plane, width, height, surface, correct);
+    else
+      correct_by_periodic_surface<false>(plane, width, height, surface, correct);
+  } else {
+    PolynomeFit fit;
+    const CoreStatus status =
+        fit_polynome(samples.data(), nsamples, correct.mean, settings.degree_x, settings.degree_y, &fit);
+    if (!status.ok) return status;
+    if (clamp)
+      correct_by_surface<true>(plane, width, height, fit, correct);
+    else
+      correct_by_surface<false>(plane, width, height, fit, correct);
+  }
+  return CoreStatus{};
 }
 
 }  // namespace
@@ -112,25 +170,11 @@ CoreStatus remove_low_frequencies(const OperationSettings &settings, float *plan
     else
       correct_by_blur<false>(plane, blurred, width, height, correct);
   } else {
-    const uint32_t nsamples = settings.nsamples;
     // A loop that can never accept a sample would not end.
-    if (nsamples != 0 && !any_drawable_pixel_valid(blurred_weights, width, height)) return CoreStatus{};
-    if (polynome_fit_bytes(nsamples) > usable_memory_bytes()) return refuse_sample_count(nsamples);
-    std::vector<PolynomeSample> samples;
-    try {
-      samples.resize(nsamples);
-    } catch (const std::bad_alloc &) {
-      return refuse_sample_count(nsamples);
-    }
-    draw_polynome_samples(blurred, blurred_weights, width, height, generator, samples.data(), nsamples);
-    PolynomeFit fit;
-    CoreStatus status =
-        fit_polynome(samples.data(), nsamples, mean, settings.degree_x, settings.degree_y, &fit);
+    if (settings.nsamples != 0 && !any_drawable_pixel_valid(blurred_weights, width, height)) return CoreStatus{};
+    const CoreStatus status = correct_by_fitted_surface(settings, plane, width, height, blurred, blurred_weights,
+                                                        generator, correct, clamp);
     if (!status.ok) return status;
-    if (clamp)
-      correct_by_surface<true>(plane, width, height, fit, correct);
-    else
-      correct_by_surface<false>(plane, width, height, fit, correct);
   }
   report_progress(progress, progress_end);
   return CoreStatus{};

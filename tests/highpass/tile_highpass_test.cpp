@@ -1,5 +1,6 @@
-// On a tile the edges are nowhere in particular: the high-pass of a tile
-// shifted by some pixels is the shifted high-pass of the tile.
+// The high-pass of a tile: its edges are nowhere in particular, so the
+// result of a tile shifted by some pixels is the shifted result, and the
+// Polynome fits a surface of the tile's period.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -47,8 +48,10 @@ struct ShiftCase {
   double tolerance;
 };
 
-TEST(TileShift, TheResultOfAShiftedTileIsTheShiftedResult) {
-  const ShiftCase cases[] = {{METHOD_GAUSS, 3.0f, 1e-6}, {METHOD_GAUSS, 10.0f, 1e-6}};
+TEST(TileHighpass, TheResultOfAShiftedTileIsTheShiftedResult) {
+  // The Polynome's only nearly: its samples fall on other parts of the
+  // pattern (off a tile the edges move the results by about 0.1).
+  const ShiftCase cases[] = {{METHOD_GAUSS, 3.0f, 1e-6}, {METHOD_GAUSS, 10.0f, 1e-6}, {METHOD_POLYNOME, 3.0f, 5e-3}};
   for (const ShiftCase &c : cases) {
     OperationSettings settings = default_operation_settings();
     settings.method = c.method;
@@ -69,6 +72,35 @@ TEST(TileShift, TheResultOfAShiftedTileIsTheShiftedResult) {
                 << col << ", " << r;
       }
   }
+}
+
+TEST(TileHighpass, PolynomeFlattensAPeriodicChannel) {
+  // Periodic with the tile: x = c / W and y = r / H, not c / (W - 1).
+  Plane plane = make_plane(W, H), mask = make_plane(W, H);
+  mask.values.assign(mask.values.size(), 1.0f);
+  double sum = 0.0;
+  for (int r = 0; r < H; ++r)
+    for (int c = 0; c < W; ++c) {
+      const double x = 2 * M_PI * c / W, y = 2 * M_PI * r / H;
+      const float v = static_cast<float>(0.5 + 0.1 * std::cos(x) - 0.05 * std::sin(2 * y) +
+                                         0.04 * std::sin(x) * std::cos(y));
+      plane.values[static_cast<size_t>(r) * W + c] = v;
+      sum += v;
+    }
+  const double mean = sum / (W * H);
+  OperationSettings settings = default_operation_settings();
+  settings.method = METHOD_POLYNOME;
+  settings.hp_xsigma = settings.hp_ysigma = 0.1f;  // B is the level itself
+  settings.nsamples = 500;
+  settings.tile = true;
+  Plane work_planes[4] = {make_plane(W, H), make_plane(W, H), make_plane(W, H), make_plane(W, H)};
+  float *const work[4] = {work_planes[0].values.data(), work_planes[1].values.data(),
+                          work_planes[2].values.data(), work_planes[3].values.data()};
+  SamplingGenerator generator;
+  ASSERT_TRUE(remove_low_frequencies(settings, plane.values.data(), W, H, mask.values.data(), work, 0.0f, 1.0f,
+                                     &generator, ProgressFn{})
+                  .ok);
+  for (float v : plane.values) ASSERT_NEAR(v, mean, 1e-6);
 }
 
 }  // namespace
