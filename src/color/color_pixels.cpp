@@ -56,7 +56,8 @@ CoreStatus match_pixels_to_histograms(uint8_t *pixels, int width, int height, co
       channel_histograms(pixels, width, height, weights, bpp, matched, settings, &layer, progress);
   if (!status.ok) return status;
 
-  const std::vector<std::optional<ByteTable>> matched_tables = matched_byte_tables(template_histograms, layer, bpp, settings.strength);
+  const std::vector<std::optional<ByteTable>> matched_tables =
+      matched_byte_tables(template_histograms, layer, bpp, settings.strength);
   std::vector<ByteTable> tables(static_cast<size_t>(bpp));
   for (int c = 0; c < bpp; ++c) {
     if (matched_tables[c]) {

@@ -3,22 +3,39 @@
 // blend with v. Clamping is the caller's.
 #pragma once
 
+#include <utility>
+
 #include "planes/strength_blend.h"
 #include "settings/operation_settings.h"
 
+template <bool Divide, bool Blend>
 struct LevelCorrection {
-  bool divide;
-  bool blend;
   double mean;
   double strength;
 
-  LevelCorrection(const OperationSettings &settings, double channel_mean)
-      : divide(settings.correction == CORRECTION_DIVIDE), blend(!full_strength(settings.strength)),
-        mean(channel_mean), strength(settings.strength) {}
-
   double operator()(double v, double low) const {
     // Where L is not above 0 there is nothing to divide by: v stays.
-    const double corrected = divide ? (low > 0.0 ? (v * mean) / low : v) : (v - low) + mean;
-    return blend ? blend_by_strength(v, corrected, strength) : corrected;
+    const double corrected = Divide ? (low > 0.0 ? (v * mean) / low : v) : (v - low) + mean;
+    return Blend ? blend_by_strength(v, corrected, strength) : corrected;
   }
 };
+
+// Calls body(correction) with the correction the settings choose, its kind
+// fixed at compile time: each pixel loop is then compiled for its kind
+// alone, and the defaults' loop is the plain subtraction it always was.
+template <class Body>
+void with_level_correction(const OperationSettings &settings, double mean, Body &&body) {
+  const double strength = settings.strength;
+  const bool blend = !full_strength(strength);
+  if (settings.correction == CORRECTION_DIVIDE) {
+    if (blend)
+      body(LevelCorrection<true, true>{mean, strength});
+    else
+      body(LevelCorrection<true, false>{mean, strength});
+  } else {
+    if (blend)
+      body(LevelCorrection<false, true>{mean, strength});
+    else
+      body(LevelCorrection<false, false>{mean, strength});
+  }
+}

@@ -27,8 +27,8 @@ inline float new_level(double v) {
 }
 
 // Every pixel on its own: the rows are spread over the core's threads.
-template <bool Clamp>
-void correct_by_blur(float *plane, const float *blurred, int width, int height, const LevelCorrection &correct) {
+template <bool Clamp, class Correction>
+void correct_by_blur(float *plane, const float *blurred, int width, int height, const Correction &correct) {
   parallel_rows(height, width, [&](int first, int end) {
     const size_t stop = static_cast<size_t>(end) * width;
     for (size_t i = static_cast<size_t>(first) * width; i < stop; ++i)
@@ -36,9 +36,8 @@ void correct_by_blur(float *plane, const float *blurred, int width, int height, 
   });
 }
 
-template <bool Clamp>
-void correct_by_surface(float *plane, int width, int height, const PolynomeFit &fit,
-                        const LevelCorrection &correct) {
+template <bool Clamp, class Correction>
+void correct_by_surface(float *plane, int width, int height, const PolynomeFit &fit, const Correction &correct) {
   double coefficients[POLYNOME_TERM_COUNT];
   polynome_coefficients(fit.p, fit.factors, coefficients);
   parallel_rows(height, width, [&](int first, int end) {
@@ -55,11 +54,12 @@ void correct_by_surface(float *plane, int width, int height, const PolynomeFit &
 
 // The periodic surface along each row, evaluated from the waves of its
 // columns, which every row shares.
-template <bool Clamp>
+template <bool Clamp, class Correction>
 void correct_by_periodic_surface(float *plane, int width, int height, const PeriodicSurface &surface,
-                                 const LevelCorrection &correct) {
+                                 const Correction &correct) {
   std::vector<double> column_waves(static_cast<size_t>(width) * PERIODIC_WAVES);
-  for (int c = 0; c < width; ++c) periodic_waves(tile_coordinate(c, width), &column_waves[c * PERIODIC_WAVES]);
+  for (int c = 0; c < width; ++c)
+    periodic_waves(tile_coordinate(c, width), &column_waves[static_cast<size_t>(c) * PERIODIC_WAVES]);
   parallel_rows(height, width, [&](int first, int end) {
     for (int r = first; r < end; ++r) {
       double y_waves[PERIODIC_WAVES], row_weights[PERIODIC_WAVES];
@@ -67,7 +67,8 @@ void correct_by_periodic_surface(float *plane, int width, int height, const Peri
       periodic_row(surface, y_waves, row_weights);
       float *row = plane + static_cast<size_t>(r) * width;
       for (int c = 0; c < width; ++c)
-        row[c] = new_level<Clamp>(correct(row[c], periodic_row_value(row_weights, &column_waves[c * PERIODIC_WAVES])));
+        row[c] = new_level<Clamp>(
+            correct(row[c], periodic_row_value(row_weights, &column_waves[static_cast<size_t>(c) * PERIODIC_WAVES])));
     }
   });
 }
@@ -79,9 +80,10 @@ CoreStatus refuse_sample_count(uint32_t nsamples) {
 
 // The Polynome: samples of the blur, the surface fitted to them (on a tile
 // the periodic one), and the levels corrected by it.
+template <class Correction>
 CoreStatus correct_by_fitted_surface(const OperationSettings &settings, float *plane, int width, int height,
                                      const float *blurred, const float *blurred_weights,
-                                     SamplingGenerator *generator, const LevelCorrection &correct, bool clamp) {
+                                     SamplingGenerator *generator, const Correction &correct, bool clamp) {
   const uint32_t nsamples = settings.nsamples;
   const bool tile = settings.tile;
   if ((tile ? periodic_fit_bytes(nsamples) : polynome_fit_bytes(nsamples)) > usable_memory_bytes())
@@ -162,18 +164,21 @@ CoreStatus remove_low_frequencies(const OperationSettings &settings, float *plan
   // With no valid pixel at all there is no mean to restore.
   if (valid == 0 || valid < static_cast<int64_t>(count) / 10) return CoreStatus{};
   const double mean = sum / static_cast<double>(valid);
-  const LevelCorrection correct(settings, mean);
-
   if (settings.method == METHOD_GAUSS) {
-    if (clamp)
-      correct_by_blur<true>(plane, blurred, width, height, correct);
-    else
-      correct_by_blur<false>(plane, blurred, width, height, correct);
+    with_level_correction(settings, mean, [&](const auto &correct) {
+      if (clamp)
+        correct_by_blur<true>(plane, blurred, width, height, correct);
+      else
+        correct_by_blur<false>(plane, blurred, width, height, correct);
+    });
   } else {
     // A loop that can never accept a sample would not end.
     if (settings.nsamples != 0 && !any_drawable_pixel_valid(blurred_weights, width, height)) return CoreStatus{};
-    const CoreStatus status = correct_by_fitted_surface(settings, plane, width, height, blurred, blurred_weights,
-                                                        generator, correct, clamp);
+    CoreStatus status;
+    with_level_correction(settings, mean, [&](const auto &correct) {
+      status = correct_by_fitted_surface(settings, plane, width, height, blurred, blurred_weights, generator,
+                                         correct, clamp);
+    });
     if (!status.ok) return status;
   }
   report_progress(progress, progress_end);

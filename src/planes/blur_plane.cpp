@@ -3,9 +3,9 @@
 // double buffer, so that every output, at a border or not, runs over the
 // full 2r + 1 taps: a padded sample adds +0.0 to its pair, which changes no
 // bit. On a tile the padding holds the wrapped samples instead, the very
-// values the reference's wrapped window reads. The vector loop (blur_sums.h) then sums many neighbouring outputs
-// at once, and the scalar tail that forms the averages is the reference's
-// own.
+// values the reference's wrapped window reads. The vector loop (blur_sums.h)
+// then sums many neighbouring outputs at once, and the scalar tail that
+// forms the averages is the reference's own.
 #include "planes/blur_plane.h"
 
 #include <algorithm>
@@ -73,9 +73,11 @@ std::vector<double> uniform_weight_sums(const double *kernel, int size, int r, d
       continue;
     }
     double sum = 0.0;
-    for (int d = r; d >= 1; --d)
-      sum = blur_multiply_add(kernel[r + d], (full || p - d >= 0 ? weight : 0.0) + (full || p + d < size ? weight : 0.0),
-                              sum, fused);
+    for (int d = r; d >= 1; --d) {
+      // On a tile both samples of every pair lie on the axis.
+      const double left = full || p - d >= 0 ? weight : 0.0, right = full || p + d < size ? weight : 0.0;
+      sum = blur_multiply_add(kernel[r + d], left + right, sum, fused);
+    }
     sums[p] = blur_multiply_add(kernel[r], weight, sum, fused);
     if (full) {
       have_interior = true;
