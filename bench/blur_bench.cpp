@@ -23,7 +23,7 @@ void BM_blur(benchmark::State &state) {
   for (auto _ : state) {
     blur_plane(dest.data(), dest_weights.data(), src.data(), scratch_values.data(),
                scratch_weights.data(), BENCH_WIDTH, BENCH_HEIGHT, weighted ? mask.data() : nullptr,
-               sigma, sigma, 0.0f, 1.0f, ProgressFn{});
+               {sigma, sigma}, 0.0f, 1.0f, ProgressFn{});
     benchmark::DoNotOptimize(dest.data());
   }
   state.counters["Mpx/s"] = benchmark::Counter(

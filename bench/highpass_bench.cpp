@@ -9,6 +9,7 @@
 #include "bench_layer.h"
 #include "bench_path.h"
 #include "highpass/highpass_pixels.h"
+#include "highpass/periodic_fit.h"
 #include "highpass/polynome_fit.h"
 #include "highpass/polynome_sampling.h"
 #include "planes/blur_plane.h"
@@ -67,23 +68,26 @@ BENCHMARK(BM_highpass)
 
 namespace {
 
+// 100000 samples of one channel's sigma 64 blur, in normalised or tile coordinates.
+std::vector<PolynomeSample> sample_pool(bool tile) {
+  const std::vector<float> src = bench_plane(BENCH_WIDTH, BENCH_HEIGHT);
+  std::vector<float> blurred(src.size()), weights(src.size()), scratch_values(src.size()),
+      scratch_weights(src.size());
+  blur_plane(blurred.data(), weights.data(), src.data(), scratch_values.data(),
+             scratch_weights.data(), BENCH_WIDTH, BENCH_HEIGHT, nullptr, {64.0f, 64.0f, tile}, 0.0f, 1.0f,
+             ProgressFn{});
+  std::vector<PolynomeSample> samples(100000);
+  SamplingGenerator generator;
+  draw_polynome_samples(blurred.data(), weights.data(), BENCH_WIDTH, BENCH_HEIGHT, &generator,
+                        samples.data(), static_cast<uint32_t>(samples.size()), tile);
+  return samples;
+}
+
 // One channel's Polynome fit (default degrees) on samples of its sigma 64
 // blur, to set beside that blur's time in BM_blur.
 void BM_polynome_fit(benchmark::State &state) {
   const uint32_t n = static_cast<uint32_t>(state.range(0));
-  static const std::vector<PolynomeSample> pool = [] {
-    const std::vector<float> src = bench_plane(BENCH_WIDTH, BENCH_HEIGHT);
-    std::vector<float> blurred(src.size()), weights(src.size()), scratch_values(src.size()),
-        scratch_weights(src.size());
-    blur_plane(blurred.data(), weights.data(), src.data(), scratch_values.data(),
-               scratch_weights.data(), BENCH_WIDTH, BENCH_HEIGHT, nullptr, 64.0f, 64.0f, 0.0f, 1.0f,
-               ProgressFn{});
-    std::vector<PolynomeSample> samples(100000);
-    SamplingGenerator generator;
-    draw_polynome_samples(blurred.data(), weights.data(), BENCH_WIDTH, BENCH_HEIGHT, &generator,
-                          samples.data(), static_cast<uint32_t>(samples.size()));
-    return samples;
-  }();
+  static const std::vector<PolynomeSample> pool = sample_pool(false);
   for (auto _ : state) {
     PolynomeFit fit;
     const CoreStatus status = fit_polynome(pool.data(), n, 0.5, 3, 3, &fit);
@@ -95,6 +99,29 @@ void BM_polynome_fit(benchmark::State &state) {
 }  // namespace
 
 BENCHMARK(BM_polynome_fit)
+    ->ArgName("samples")
+    ->Arg(10000)
+    ->Arg(100000)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+
+namespace {
+
+// The periodic fit of a tile on the same samples and degrees, beside BM_polynome_fit.
+void BM_periodic_fit(benchmark::State &state) {
+  const uint32_t n = static_cast<uint32_t>(state.range(0));
+  static const std::vector<PolynomeSample> pool = sample_pool(true);
+  for (auto _ : state) {
+    PeriodicSurface surface;
+    const CoreStatus status = fit_periodic_surface(pool.data(), n, 3, 3, &surface);
+    if (!status.ok) state.SkipWithError(status.message.c_str());
+    benchmark::DoNotOptimize(surface.coefficient);
+  }
+}
+
+}  // namespace
+
+BENCHMARK(BM_periodic_fit)
     ->ArgName("samples")
     ->Arg(10000)
     ->Arg(100000)

@@ -62,7 +62,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
   int reports = 0;
   blur_plane(dest.data(), want_weights ? dest_weights.data() : nullptr, src.data(),
              scratch_values.data(), scratch_weights.data(), width, height,
-             weighted ? mask.data() : nullptr, xsigma, ysigma, 0.25f, 0.75f,
+             weighted ? mask.data() : nullptr, {xsigma, ysigma}, 0.25f, 0.75f,
              [&](double position) {
                FUZZ_CHECK(position == (reports == 0 ? 0.5 : 0.75));
                ++reports;
@@ -70,7 +70,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
   FUZZ_CHECK(reports == 2);
   blur_plane_reference(reference.data(), want_weights ? reference_weights.data() : nullptr,
                        src.data(), scratch_values.data(), scratch_weights.data(), width, height,
-                       weighted ? mask.data() : nullptr, xsigma, ysigma, 0.25f, 0.75f, {});
+                       weighted ? mask.data() : nullptr, {xsigma, ysigma}, 0.25f, 0.75f, {});
   FUZZ_CHECK(std::memcmp(dest.data(), reference.data(), count * sizeof(float)) == 0);
   FUZZ_CHECK(std::memcmp(dest_weights.data(), reference_weights.data(), count * sizeof(float)) == 0);
 

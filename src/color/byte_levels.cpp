@@ -6,6 +6,7 @@
 #include "color/parallel_counts.h"
 #include "planes/channel_conversion.h"
 #include "planes/core_threads.h"
+#include "planes/strength_blend.h"
 
 namespace {
 
@@ -63,10 +64,15 @@ void byte_level_histograms(const uint8_t *pixels, int width, int height, int bpp
   for (int c = 0; c < bpp; ++c) histograms->totals[c] = normalise_histogram(bins[c].data());
 }
 
-ByteTable level_table_bytes(const double *table) {
+ByteTable level_table_bytes(const double *table, double strength) {
   float levels[BYTE_VALUES];
   byte_value_levels(levels);
-  remap_levels(levels, levels, BYTE_VALUES, table);
+  if (full_strength(strength)) {
+    remap_levels(levels, levels, BYTE_VALUES, table);
+  } else {
+    for (float &level : levels)
+      level = static_cast<float>(blend_by_strength(level, table[level_bin(level)], strength));
+  }
   ByteTable bytes;
   write_channel(1, bytes.data(), 0, BYTE_VALUES, BYTE_VALUES, 1, levels);
   return bytes;

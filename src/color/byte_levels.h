@@ -19,8 +19,10 @@ void byte_level_histograms(const uint8_t *pixels, int width, int height, int bpp
                            const float *weights, ChannelHistograms *histograms);
 
 // The byte that a level read from each byte becomes through remap_levels
-// with `table` and then write_channel.
-ByteTable level_table_bytes(const double *table);
+// with `table` and then write_channel. Below full strength (0 to 100
+// percent) the level v read from the byte and its table entry v' blend to
+// (1 - t) v + t v' before the write.
+ByteTable level_table_bytes(const double *table, double strength);
 
 // Replaces every byte of channel c by its entry in tables[c], for the bpp
 // channels of each pixel.

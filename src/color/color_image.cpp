@@ -12,6 +12,7 @@
 #include "planes/non_finite_samples.h"
 #include "planes/core_threads.h"
 #include "planes/plane.h"
+#include "planes/strength_blend.h"
 
 namespace {
 
@@ -42,7 +43,8 @@ CoreStatus level_histograms(const LayerImage &image, const float *weights, int m
     const float *binned = planes[0].get();
     if (blur) {
       blur_plane(planes[1].get(), nullptr, planes[0].get(), planes[2].get(), planes[3].get(), width, height,
-                 channel_weights, settings.color_xsigma, settings.color_ysigma, 0.0f, 1.0f, progress);
+                 channel_weights, {settings.color_xsigma, settings.color_ysigma, settings.tile}, 0.0f, 1.0f,
+                 progress);
       binned = planes[1].get();
     }
     histograms->totals[c] = level_histogram(height, histograms->bins[c].data(), binned, width, channel_weights);
@@ -87,17 +89,25 @@ CoreStatus match_image_to_histograms(LayerImage &image, const float *weights,
   const int channels = image.channels;
   // The level line of each remapped channel; the others keep their levels.
   std::vector<std::optional<LevelLine>> lines(static_cast<size_t>(channels));
-  const std::vector<std::optional<ByteTable>> tables = matched_byte_tables(template_histograms, layer, channels);
+  // The lines run through the whole change; the strength blends after them.
+  const std::vector<std::optional<ByteTable>> tables =
+      matched_byte_tables(template_histograms, layer, channels, 100.0);
   for (int c = 0; c < channels; ++c)
     if (tables[c]) lines[c] = level_line(tables[c]->data());
   float *levels = image.levels.get();
   const size_t row_samples = static_cast<size_t>(image.width) * channels;
+  const double strength = settings.strength;
+  const bool blend = !full_strength(strength);
   parallel_rows(image.height, image.width, [&](int first, int end) {
     for (int y = first; y < end; ++y) {
       float *row = levels + static_cast<size_t>(y) * row_samples;
       for (size_t i = 0; i < row_samples; i += channels)
-        for (int c = 0; c < channels; ++c)
-          if (lines[c] && std::isfinite(row[i + c])) row[i + c] = interpolated_level(*lines[c], row[i + c]);
+        for (int c = 0; c < channels; ++c) {
+          float &level = row[i + c];
+          if (!lines[c] || !std::isfinite(level)) continue;
+          const float matched = interpolated_level(*lines[c], level);
+          level = blend ? static_cast<float>(blend_by_strength(level, matched, strength)) : matched;
+        }
     }
   });
   return CoreStatus{};

@@ -21,7 +21,8 @@ CoreStatus image_histograms(const LayerImage &image, const float *weights, int m
 // Remaps the first `matched` channels of `image` to the template's
 // histograms. Bytes take their bin's table entry; levels of other
 // precisions follow the line through the new levels of the 256 byte levels,
-// so that they are not posterised to 256 values.
+// so that they are not posterised to 256 values. Below full strength each
+// level v and its new level v' blend to (1 - t) v + t v', t = strength / 100.
 CoreStatus match_image_to_histograms(LayerImage &image, const float *weights,
                                      const ChannelHistograms &template_histograms, int matched,
                                      const OperationSettings &settings, const ProgressFn &progress);

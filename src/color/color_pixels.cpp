@@ -41,7 +41,7 @@ CoreStatus channel_histograms(const uint8_t *pixels, int width, int height, cons
   for (int c = 0; c < matched; ++c) {
     read_channel(height, planes[2].get(), width, pixels, row_stride, bpp, c);
     blur_plane(planes[3].get(), nullptr, planes[2].get(), planes[0].get(), planes[1].get(), width,
-               height, weights, settings.color_xsigma, settings.color_ysigma, 0.0f, 1.0f, progress);
+               height, weights, {settings.color_xsigma, settings.color_ysigma, settings.tile}, 0.0f, 1.0f, progress);
     histograms->totals[c] =
         level_histogram(height, histograms->bins[c].data(), planes[3].get(), width, weights);
   }
@@ -56,7 +56,8 @@ CoreStatus match_pixels_to_histograms(uint8_t *pixels, int width, int height, co
       channel_histograms(pixels, width, height, weights, bpp, matched, settings, &layer, progress);
   if (!status.ok) return status;
 
-  const std::vector<std::optional<ByteTable>> matched_tables = matched_byte_tables(template_histograms, layer, bpp);
+  const std::vector<std::optional<ByteTable>> matched_tables =
+      matched_byte_tables(template_histograms, layer, bpp, settings.strength);
   std::vector<ByteTable> tables(static_cast<size_t>(bpp));
   for (int c = 0; c < bpp; ++c) {
     if (matched_tables[c]) {
@@ -72,7 +73,7 @@ CoreStatus match_pixels_to_histograms(uint8_t *pixels, int width, int height, co
 
 std::vector<std::optional<ByteTable>> matched_byte_tables(const ChannelHistograms &template_histograms,
                                                           const ChannelHistograms &layer_histograms,
-                                                          int channels) {
+                                                          int channels, double strength) {
   std::vector<std::optional<ByteTable>> tables(static_cast<size_t>(channels));
   for (int c = 0; c < channels; ++c) {
     if (!(template_histograms.totals[c] > 0.0) || !(layer_histograms.totals[c] > 0.0)) continue;
@@ -80,7 +81,7 @@ std::vector<std::optional<ByteTable>> matched_byte_tables(const ChannelHistogram
     cumulative_sums(template_histograms.bins[c].data(), template_sums);
     cumulative_sums(layer_histograms.bins[c].data(), layer_sums);
     build_level_table(template_sums, layer_sums, table);
-    tables[c] = level_table_bytes(table);
+    tables[c] = level_table_bytes(table, strength);
   }
   return tables;
 }

@@ -20,8 +20,8 @@
 // `template_weights` weight the histograms (and the blur, when
 // settings.color_blur is set) and may be null. A channel is left as it was
 // when the layer's or the template's weights add up to 0. Only the colour
-// blur fields of `settings` are read; the blur reports 0.5 and 1 on
-// `progress` for each blurred plane.
+// blur fields, the strength and the tile switch of `settings` are read; the
+// blur reports 0.5 and 1 on `progress` for each blurred plane.
 CoreStatus match_pixels_to_template(uint8_t *pixels, int width, int height, const float *weights,
                                     const uint8_t *template_pixels, int template_width,
                                     int template_height, const float *template_weights, int bpp,
@@ -48,9 +48,9 @@ CoreStatus match_pixels_to_histograms(uint8_t *pixels, int width, int height, co
                                       const OperationSettings &settings, const ProgressFn &progress);
 
 // Each channel's table of new bytes, matching the layer's histogram to the
-// template's; none where either histogram has no weight (a black mask, or a
-// channel not taken): matching it would turn the channel to 0, so it keeps
-// its samples.
+// template's at `strength` percent (see level_table_bytes); none where either
+// histogram has no weight (a black mask, or a channel not taken): matching it
+// would turn the channel to 0, so it keeps its samples.
 std::vector<std::optional<ByteTable>> matched_byte_tables(const ChannelHistograms &template_histograms,
                                                           const ChannelHistograms &layer_histograms,
-                                                          int channels);
+                                                          int channels, double strength);

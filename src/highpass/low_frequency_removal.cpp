@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "highpass/level_correction.h"
+#include "highpass/periodic_fit.h"
 #include "highpass/polynome_fit.h"
 #include "highpass/polynome_sampling.h"
 #include "planes/memory_limit.h"
@@ -25,17 +27,17 @@ inline float new_level(double v) {
 }
 
 // Every pixel on its own: the rows are spread over the core's threads.
-template <bool Clamp>
-void subtract_blur(float *plane, const float *blurred, int width, int height, double mean) {
+template <bool Clamp, class Correction>
+void correct_by_blur(float *plane, const float *blurred, int width, int height, const Correction &correct) {
   parallel_rows(height, width, [&](int first, int end) {
     const size_t stop = static_cast<size_t>(end) * width;
     for (size_t i = static_cast<size_t>(first) * width; i < stop; ++i)
-      plane[i] = new_level<Clamp>((static_cast<double>(plane[i]) - blurred[i]) + mean);
+      plane[i] = new_level<Clamp>(correct(plane[i], blurred[i]));
   });
 }
 
-template <bool Clamp>
-void subtract_surface(float *plane, int width, int height, const PolynomeFit &fit, double mean) {
+template <bool Clamp, class Correction>
+void correct_by_surface(float *plane, int width, int height, const PolynomeFit &fit, const Correction &correct) {
   double coefficients[POLYNOME_TERM_COUNT];
   polynome_coefficients(fit.p, fit.factors, coefficients);
   parallel_rows(height, width, [&](int first, int end) {
@@ -44,8 +46,29 @@ void subtract_surface(float *plane, int width, int height, const PolynomeFit &fi
       float *row = plane + static_cast<size_t>(r) * width;
       for (int c = 0; c < width; ++c) {
         const double x = normalised_coordinate(c, width);
-        row[c] = new_level<Clamp>((static_cast<double>(row[c]) - polynome_value(coefficients, x, y)) + mean);
+        row[c] = new_level<Clamp>(correct(row[c], polynome_value(coefficients, x, y)));
       }
+    }
+  });
+}
+
+// The periodic surface along each row, evaluated from the waves of its
+// columns, which every row shares.
+template <bool Clamp, class Correction>
+void correct_by_periodic_surface(float *plane, int width, int height, const PeriodicSurface &surface,
+                                 const Correction &correct) {
+  std::vector<double> column_waves(static_cast<size_t>(width) * PERIODIC_WAVES);
+  for (int c = 0; c < width; ++c)
+    periodic_waves(tile_coordinate(c, width), &column_waves[static_cast<size_t>(c) * PERIODIC_WAVES]);
+  parallel_rows(height, width, [&](int first, int end) {
+    for (int r = first; r < end; ++r) {
+      double y_waves[PERIODIC_WAVES], row_weights[PERIODIC_WAVES];
+      periodic_waves(tile_coordinate(r, height), y_waves);
+      periodic_row(surface, y_waves, row_weights);
+      float *row = plane + static_cast<size_t>(r) * width;
+      for (int c = 0; c < width; ++c)
+        row[c] = new_level<Clamp>(
+            correct(row[c], periodic_row_value(row_weights, &column_waves[static_cast<size_t>(c) * PERIODIC_WAVES])));
     }
   });
 }
@@ -53,6 +76,45 @@ void subtract_surface(float *plane, int width, int height, const PolynomeFit &fi
 CoreStatus refuse_sample_count(uint32_t nsamples) {
   return core_failure("Pellisand: nsamples " + std::to_string(nsamples) +
                       " is more samples than memory can hold for the polynome fit");
+}
+
+// The Polynome: samples of the blur, the surface fitted to them (on a tile
+// the periodic one), and the levels corrected by it.
+template <class Correction>
+CoreStatus correct_by_fitted_surface(const OperationSettings &settings, float *plane, int width, int height,
+                                     const float *blurred, const float *blurred_weights,
+                                     SamplingGenerator *generator, const Correction &correct, bool clamp) {
+  const uint32_t nsamples = settings.nsamples;
+  const bool tile = settings.tile;
+  if ((tile ? periodic_fit_bytes(nsamples) : polynome_fit_bytes(nsamples)) > usable_memory_bytes())
+    return refuse_sample_count(nsamples);
+  std::vector<PolynomeSample> samples;
+  try {
+    samples.resize(nsamples);
+  } catch (const std::bad_alloc &) {
+    return refuse_sample_count(nsamples);
+  }
+  draw_polynome_samples(blurred, blurred_weights, width, height, generator, samples.data(), nsamples, tile);
+  if (tile) {
+    PeriodicSurface surface;
+    const CoreStatus status =
+        fit_periodic_surface(samples.data(), nsamples, settings.degree_x, settings.degree_y, &surface);
+    if (!status.ok) return status;
+    if (clamp)
+      correct_by_periodic_surface<true>(plane, width, height, surface, correct);
+    else
+      correct_by_periodic_surface<false>(plane, width, height, surface, correct);
+  } else {
+    PolynomeFit fit;
+    const CoreStatus status =
+        fit_polynome(samples.data(), nsamples, correct.mean, settings.degree_x, settings.degree_y, &fit);
+    if (!status.ok) return status;
+    if (clamp)
+      correct_by_surface<true>(plane, width, height, fit, correct);
+    else
+      correct_by_surface<false>(plane, width, height, fit, correct);
+  }
+  return CoreStatus{};
 }
 
 }  // namespace
@@ -90,7 +152,7 @@ CoreStatus remove_low_frequencies(const OperationSettings &settings, float *plan
   };
   const bool excluding = excluded && !excluded->empty();
   blur_plane(work[2], work[3], plane, work[0], work[1], width, height, weights,
-             settings.hp_xsigma, settings.hp_ysigma, progress_start, mid, progress,
+             {settings.hp_xsigma, settings.hp_ysigma, settings.tile}, progress_start, mid, progress,
              excluding ? RowsDone() : add_rows);
   if (!core_work_wanted()) return cancelled();
   if (excluding) {
@@ -102,32 +164,22 @@ CoreStatus remove_low_frequencies(const OperationSettings &settings, float *plan
   // With no valid pixel at all there is no mean to restore.
   if (valid == 0 || valid < static_cast<int64_t>(count) / 10) return CoreStatus{};
   const double mean = sum / static_cast<double>(valid);
-
   if (settings.method == METHOD_GAUSS) {
-    if (clamp)
-      subtract_blur<true>(plane, blurred, width, height, mean);
-    else
-      subtract_blur<false>(plane, blurred, width, height, mean);
+    with_level_correction(settings, mean, [&](const auto &correct) {
+      if (clamp)
+        correct_by_blur<true>(plane, blurred, width, height, correct);
+      else
+        correct_by_blur<false>(plane, blurred, width, height, correct);
+    });
   } else {
-    const uint32_t nsamples = settings.nsamples;
     // A loop that can never accept a sample would not end.
-    if (nsamples != 0 && !any_drawable_pixel_valid(blurred_weights, width, height)) return CoreStatus{};
-    if (polynome_fit_bytes(nsamples) > usable_memory_bytes()) return refuse_sample_count(nsamples);
-    std::vector<PolynomeSample> samples;
-    try {
-      samples.resize(nsamples);
-    } catch (const std::bad_alloc &) {
-      return refuse_sample_count(nsamples);
-    }
-    draw_polynome_samples(blurred, blurred_weights, width, height, generator, samples.data(), nsamples);
-    PolynomeFit fit;
-    CoreStatus status =
-        fit_polynome(samples.data(), nsamples, mean, settings.degree_x, settings.degree_y, &fit);
+    if (settings.nsamples != 0 && !any_drawable_pixel_valid(blurred_weights, width, height)) return CoreStatus{};
+    CoreStatus status;
+    with_level_correction(settings, mean, [&](const auto &correct) {
+      status = correct_by_fitted_surface(settings, plane, width, height, blurred, blurred_weights, generator,
+                                         correct, clamp);
+    });
     if (!status.ok) return status;
-    if (clamp)
-      subtract_surface<true>(plane, width, height, fit, mean);
-    else
-      subtract_surface<false>(plane, width, height, fit, mean);
   }
   report_progress(progress, progress_end);
   return CoreStatus{};

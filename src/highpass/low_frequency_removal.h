@@ -1,5 +1,6 @@
 // Removes the slowly varying part of one channel in place and puts the
-// channel's mean level back.
+// channel's mean level back, as settings.correction and settings.strength
+// say (see level_correction.h).
 #pragma once
 
 #include <cstddef>

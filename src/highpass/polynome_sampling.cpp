@@ -31,7 +31,8 @@ bool any_drawable_pixel_valid(const float *blurred_weights, int width, int heigh
 
 void draw_polynome_samples(const float *blurred, const float *blurred_weights, int width,
                            int height, SamplingGenerator *generator, PolynomeSample *samples,
-                           uint32_t count) {
+                           uint32_t count, bool tile) {
+  const auto coordinate = tile ? tile_coordinate : normalised_coordinate;
   uint32_t accepted = 0;
   while (accepted < count) {
     const int r1 = draw_sample(generator);
@@ -41,7 +42,7 @@ void draw_polynome_samples(const float *blurred, const float *blurred_weights, i
     const size_t at = static_cast<size_t>(r) * width + c;
     const float w = blurred_weights[at];
     if (w < VALID_BLUR_WEIGHT) continue;
-    samples[accepted++] = PolynomeSample{normalised_coordinate(c, width), normalised_coordinate(r, height),
+    samples[accepted++] = PolynomeSample{coordinate(c, width), coordinate(r, height),
                                          static_cast<double>(blurred[at]) * w, static_cast<double>(w)};
   }
 }

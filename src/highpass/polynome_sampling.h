@@ -11,6 +11,9 @@ inline double normalised_coordinate(int i, int size) {
   return size > 1 ? i / static_cast<double>(size - 1) : 0.0;
 }
 
+// i / size: the coordinate on a tile, whose period is 1.
+inline double tile_coordinate(int i, int size) { return i / static_cast<double>(size); }
+
 // The column (or row) a 15-bit draw lands on: floor(draw * (size - 1) / 32768),
 // so the last column and row are never drawn.
 inline int drawn_index(int draw, int size) {
@@ -22,7 +25,8 @@ inline int drawn_index(int draw, int size) {
 bool any_drawable_pixel_valid(const float *blurred_weights, int width, int height);
 
 // Draws until `count` valid pixels are accepted (duplicates count again).
-// At least one drawable pixel must be valid.
+// At least one drawable pixel must be valid. The samples' coordinates are
+// normalised ones, or with `tile` tile coordinates.
 void draw_polynome_samples(const float *blurred, const float *blurred_weights, int width,
                            int height, SamplingGenerator *generator, PolynomeSample *samples,
-                           uint32_t count);
+                           uint32_t count, bool tile = false);

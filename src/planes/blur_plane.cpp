@@ -2,9 +2,10 @@
 // a stretch of its input (multiplied by its weights) into a zero-padded
 // double buffer, so that every output, at a border or not, runs over the
 // full 2r + 1 taps: a padded sample adds +0.0 to its pair, which changes no
-// bit. The vector loop (blur_sums.h) then sums many neighbouring outputs
-// at once, and the scalar tail that forms the averages is the reference's
-// own.
+// bit. On a tile the padding holds the wrapped samples instead, the very
+// values the reference's wrapped window reads. The vector loop (blur_sums.h)
+// then sums many neighbouring outputs at once, and the scalar tail that
+// forms the averages is the reference's own.
 #include "planes/blur_plane.h"
 
 #include <algorithm>
@@ -20,6 +21,7 @@
 #include "planes/blur_sums.h"
 #include "planes/core_cancel.h"
 #include "planes/core_threads.h"
+#include "planes/wrapped_index.h"
 
 namespace {
 
@@ -46,9 +48,10 @@ int workers_within_budget(int tasks, size_t doubles) {
 int window_low(int p, int r) { return std::max(0, p - r); }
 int window_high(int p, int r, int size) { return std::min(size - 1, p + r); }
 
-// f = (2r + 1) / n for every position along an axis.
-std::vector<double> border_factors(int size, int r) {
-  std::vector<double> f(static_cast<size_t>(size));
+// f = (2r + 1) / n for every position along an axis; 1 on a tile.
+std::vector<double> border_factors(int size, int r, bool tile) {
+  std::vector<double> f(static_cast<size_t>(size), 1.0);
+  if (tile) return f;
   for (int p = 0; p < size; ++p)
     f[p] = static_cast<double>(2 * r + 1) / (window_high(p, r, size) - window_low(p, r) + 1);
   return f;
@@ -56,21 +59,25 @@ std::vector<double> border_factors(int size, int r) {
 
 // The weight sums of every window when each sample inside the axis weighs
 // `weight` (1 without weights): the reference's pairs in its order.
-// Interior windows share one sum; border windows each have their own.
-std::vector<double> uniform_weight_sums(const double *kernel, int size, int r, double weight, bool fused) {
+// Interior windows share one sum; border windows each have their own, but
+// on a tile every window is whole.
+std::vector<double> uniform_weight_sums(const double *kernel, int size, int r, double weight, bool tile,
+                                        bool fused) {
   std::vector<double> sums(static_cast<size_t>(size));
   bool have_interior = false;
   double interior = 0.0;
   for (int p = 0; p < size; ++p) {
-    const bool full = p - r >= 0 && p + r < size;
+    const bool full = tile || (p - r >= 0 && p + r < size);
     if (full && have_interior) {
       sums[p] = interior;
       continue;
     }
     double sum = 0.0;
-    for (int d = r; d >= 1; --d)
-      sum = blur_multiply_add(kernel[r + d], (p - d >= 0 ? weight : 0.0) + (p + d < size ? weight : 0.0), sum,
-                              fused);
+    for (int d = r; d >= 1; --d) {
+      // On a tile both samples of every pair lie on the axis.
+      const double left = full || p - d >= 0 ? weight : 0.0, right = full || p + d < size ? weight : 0.0;
+      sum = blur_multiply_add(kernel[r + d], left + right, sum, fused);
+    }
     sums[p] = blur_multiply_add(kernel[r], weight, sum, fused);
     if (full) {
       have_interior = true;
@@ -105,12 +112,12 @@ class PassBuffers {
 };
 
 // Positions first .. first + count - 1 of rows y0 .. y0 + lines - 1 as
-// buffer rows of BLUR_GROUP doubles, one lane per row; zero outside the
-// plane and in the lanes of absent rows. With `factors`, each sample is
-// multiplied by the factor at its place (exact: two floats' product fits a
-// double).
+// buffer rows of BLUR_GROUP doubles, one lane per row; zero in the lanes of
+// absent rows and outside the plane, or there on a tile the samples at the
+// wrapped positions. With `factors`, each sample is multiplied by the
+// factor at its place (exact: two floats' product fits a double).
 void fill_row_group(double *dest, const float *plane, const float *factors, int width, int y0, int lines, int first,
-                    int count) {
+                    int count, bool tile) {
   const size_t start[BLUR_GROUP] = {
       static_cast<size_t>(y0) * width, static_cast<size_t>(y0 + (1 < lines ? 1 : 0)) * width,
       static_cast<size_t>(y0 + (2 < lines ? 2 : 0)) * width, static_cast<size_t>(y0 + (3 < lines ? 3 : 0)) * width};
@@ -127,19 +134,21 @@ void fill_row_group(double *dest, const float *plane, const float *factors, int 
     if (lines == BLUR_GROUP && j >= inside_begin && j < inside_end) {
       for (int l = 0; l < BLUR_GROUP; ++l) lanes[l] = sample(l, x);
     } else {
-      for (int l = 0; l < BLUR_GROUP; ++l) lanes[l] = (l < lines && x >= 0 && x < width) ? sample(l, x) : 0.0;
+      const bool inside = x >= 0 && x < width;
+      const int source = inside || !tile ? x : wrapped_index(x, width);
+      for (int l = 0; l < BLUR_GROUP; ++l) lanes[l] = (l < lines && (inside || tile)) ? sample(l, source) : 0.0;
     }
   }
 }
 
 void blur_rows(const BlurSums &sums, const float *src, const float *weights, float *h_values,
-               float *h_weights, int width, int height, const double *kernel, int rx, bool fused) {
+               float *h_weights, int width, int height, const double *kernel, int rx, bool tile, bool fused) {
   const int taps = 2 * rx + 1;
   const int chunk = std::min(ROW_CHUNK, width);
-  const std::vector<double> f = border_factors(width, rx);
+  const std::vector<double> f = border_factors(width, rx, tile);
   // Without weights the weight sums do not depend on the row.
   const std::vector<double> kernel_sums =
-      weights ? std::vector<double>() : uniform_weight_sums(kernel, width, rx, 1.0, fused);
+      weights ? std::vector<double>() : uniform_weight_sums(kernel, width, rx, 1.0, tile, fused);
 
   // Allocated here, so that a shortage is met on the calling thread.
   const int groups = (height + BLUR_GROUP - 1) / BLUR_GROUP;
@@ -157,10 +166,10 @@ void blur_rows(const BlurSums &sums, const float *src, const float *weights, flo
       const int lines = std::min(BLUR_GROUP, height - y0);
       for (int x0 = 0; x0 < width; x0 += chunk) {
         const int n = std::min(chunk, width - x0);
-        fill_row_group(b.values(), src, weights, width, y0, lines, x0 - rx, n + 2 * rx);
+        fill_row_group(b.values(), src, weights, width, y0, lines, x0 - rx, n + 2 * rx, tile);
         sums.window_sums(kernel, taps, b.values(), n, b.sum_v());
         if (weights) {
-          fill_row_group(b.weights(), weights, nullptr, width, y0, lines, x0 - rx, n + 2 * rx);
+          fill_row_group(b.weights(), weights, nullptr, width, y0, lines, x0 - rx, n + 2 * rx, tile);
           sums.window_sums(kernel, taps, b.weights(), n, b.sum_w());
         }
         for (int l = 0; l < lines; ++l) {
@@ -179,12 +188,13 @@ void blur_rows(const BlurSums &sums, const float *src, const float *weights, flo
 
 // Rows first .. first + count - 1 of columns x0 .. x0 + STRIP - 1, as
 // STRIP / BLUR_GROUP groups of `group_size` doubles, each a column of buffer
-// rows with one lane per column; zero outside the plane. With `factors`,
-// each sample is multiplied by the factor at its place, as above.
+// rows with one lane per column; zero outside the plane, or there on a tile
+// the rows at the wrapped positions. With `factors`, each sample is
+// multiplied by the factor at its place, as above.
 void fill_column_groups(double *dest, size_t group_size, const float *plane, const float *factors, int width,
-                        int height, int x0, int columns, int first, int count) {
+                        int height, int x0, int columns, int first, int count, bool tile) {
   for (int j = 0; j < count; ++j) {
-    const int y = first + j;
+    const int y = tile ? wrapped_index(first + j, height) : first + j;
     double *row = dest + static_cast<size_t>(j) * BLUR_GROUP;
     const size_t line = static_cast<size_t>(y >= 0 && y < height ? y : 0) * width + x0;
     const auto sample = [&](int c) {
@@ -264,13 +274,14 @@ class RowHandover {
 // interior value then take their weight sums from a table.
 void blur_columns(const BlurSums &sums, const float *h_values, const float *h_weights, float *dest,
                   float *dest_weights, int width, int height, const double *kernel, int ry,
-                  bool uniform_rows, bool fused, const RowsDone &rows_done) {
+                  bool uniform_rows, bool tile, bool fused, const RowsDone &rows_done) {
   const int taps = 2 * ry + 1;
-  const std::vector<double> f = border_factors(height, ry);
+  const std::vector<double> f = border_factors(height, ry, tile);
 
   const float common = h_weights[width / 2];
-  const std::vector<double> scaled_sums =
-      uniform_rows ? uniform_weight_sums(kernel, height, ry, static_cast<double>(common), fused) : std::vector<double>();
+  const std::vector<double> scaled_sums = uniform_rows
+      ? uniform_weight_sums(kernel, height, ry, static_cast<double>(common), tile, fused)
+      : std::vector<double>();
 
   const int strips = (width + STRIP - 1) / STRIP;
   const int strip_rows = std::min(STRIP_ROWS, height);
@@ -297,10 +308,10 @@ void blur_columns(const BlurSums &sums, const float *h_values, const float *h_we
       for (int c = 0; c < columns && scaled_strip; ++c) scaled_strip = h_weights[x0 + c] == common;
 
       fill_column_groups(b.values(), group_size, h_values, h_weights, width, height, x0, columns, y0 - ry,
-                         rows + 2 * ry);
+                         rows + 2 * ry, tile);
       if (!scaled_strip)
         fill_column_groups(b.weights(), group_size, h_weights, nullptr, width, height, x0, columns, y0 - ry,
-                           rows + 2 * ry);
+                           rows + 2 * ry, tile);
       // The sums of every group first, then the averages row by row, so that
       // the planes are read and written a cache line at a time.
       const size_t sums_size = static_cast<size_t>(rows) * BLUR_GROUP;
@@ -364,13 +375,13 @@ void clear_result(float *dest, float *dest_weights, int width, int height) {
 }  // namespace
 
 void blur_plane(float *dest, float *dest_weights, const float *src, float *scratch_values,
-                float *scratch_weights, int width, int height, const float *weights, float xsigma,
-                float ysigma, float progress_start, float progress_end,
+                float *scratch_weights, int width, int height, const float *weights,
+                const BlurWindow &window, float progress_start, float progress_end,
                 const ProgressFn &progress, const RowsDone &rows_done) {
   const SimdPath path = active_simd_path();
   if (path == SimdPath::scalar) {
     blur_plane_reference(dest, dest_weights, src, scratch_values, scratch_weights, width, height,
-                         weights, xsigma, ysigma, progress_start, progress_end, progress, rows_done);
+                         weights, window, progress_start, progress_end, progress, rows_done);
     if (!core_work_wanted()) clear_result(dest, dest_weights, width, height);
     return;
   }
@@ -378,19 +389,19 @@ void blur_plane(float *dest, float *dest_weights, const float *src, float *scrat
   const bool fused = simd_path_fuses(path);
   double kernel[MAX_KERNEL_TAPS];
 
-  const int rx = blur_radius(xsigma);
-  make_blur_kernel(rx, kernel, xsigma);
-  blur_rows(sums, src, weights, scratch_values, scratch_weights, width, height, kernel, rx, fused);
+  const int rx = blur_radius(window.xsigma);
+  make_blur_kernel(rx, kernel, window.xsigma);
+  blur_rows(sums, src, weights, scratch_values, scratch_weights, width, height, kernel, rx, window.tile, fused);
   report_progress(progress, (progress_start + progress_end) * 0.5);
   if (!core_work_wanted()) {
     clear_result(dest, dest_weights, width, height);
     return;
   }
 
-  const int ry = blur_radius(ysigma);
-  make_blur_kernel(ry, kernel, ysigma);
+  const int ry = blur_radius(window.ysigma);
+  make_blur_kernel(ry, kernel, window.ysigma);
   blur_columns(sums, scratch_values, scratch_weights, dest, dest_weights, width, height, kernel, ry,
-               weights == nullptr, fused, rows_done);
+               weights == nullptr, window.tile, fused, rows_done);
   if (!core_work_wanted()) clear_result(dest, dest_weights, width, height);
   report_progress(progress, progress_end);
 }

@@ -8,20 +8,26 @@
 #include "planes/blur_average.h"
 #include "planes/blur_kernel.h"
 #include "planes/simd_path.h"
+#include "planes/wrapped_index.h"
 
 namespace {
 
 // One output's sums over the window centred at c along a line of `size`
 // samples `step` apart. The kernel is symmetric, so the two samples at
 // distance d are added first and multiplied by their tap once, from the
-// outermost pair in to the centre. A sample outside the line adds 0. Each
-// value enters multiplied by its weight (exact: a product of two floats
-// fits a double); without weights every weight is 1.
+// outermost pair in to the centre. A sample outside the line adds 0, or on
+// a tile is the line's sample at the wrapped index. Each value enters
+// multiplied by its weight (exact: a product of two floats fits a double);
+// without weights every weight is 1.
 void window_sums(const float *values, const float *weights, int c, int size, size_t step, const double *kernel,
-                 int r, bool fused, double *sum_w, double *sum_v) {
-  const auto weight = [&](int i) { return i < 0 || i >= size ? 0.0 : weights ? static_cast<double>(weights[i * step]) : 1.0; };
+                 int r, bool tile, bool fused, double *sum_w, double *sum_v) {
+  const auto outside = [&](int i) { return !tile && (i < 0 || i >= size); };
+  const auto at = [&](int i) { return (tile ? wrapped_index(i, size) : i) * step; };
+  const auto weight = [&](int i) {
+    return outside(i) ? 0.0 : weights ? static_cast<double>(weights[at(i)]) : 1.0;
+  };
   const auto weighted_value = [&](int i) {
-    return i < 0 || i >= size ? 0.0 : weight(i) * static_cast<double>(values[i * step]);
+    return outside(i) ? 0.0 : weight(i) * static_cast<double>(values[at(i)]);
   };
   double sw = 0.0, sv = 0.0;
   for (int d = r; d >= 1; --d) {
@@ -32,25 +38,28 @@ void window_sums(const float *values, const float *weights, int c, int size, siz
   *sum_v = blur_multiply_add(kernel[r], weighted_value(c), sv, fused);
 }
 
-double border_factor(int p, int r, int size) {
+// A tile's windows lose no taps.
+double border_factor(int p, int r, int size, bool tile) {
+  if (tile) return 1.0;
   const int lo = std::max(0, p - r), hi = std::min(size - 1, p + r);
   return static_cast<double>(2 * r + 1) / (hi - lo + 1);
 }
 
 void blur_rows(const float *src, const float *weights, float *h_values, float *h_weights, int width, int height,
-               const double *kernel, int rx, bool fused) {
+               const double *kernel, int rx, bool tile, bool fused) {
   for (int y = 0; y < height; ++y) {
     const size_t row = static_cast<size_t>(y) * width;
     for (int x = 0; x < width; ++x) {
       double sum_w, sum_v;
-      window_sums(src + row, weights ? weights + row : nullptr, x, width, 1, kernel, rx, fused, &sum_w, &sum_v);
-      store_average(sum_w, sum_v, border_factor(x, rx, width), &h_values[row + x], &h_weights[row + x]);
+      window_sums(src + row, weights ? weights + row : nullptr, x, width, 1, kernel, rx, tile, fused, &sum_w,
+                  &sum_v);
+      store_average(sum_w, sum_v, border_factor(x, rx, width, tile), &h_values[row + x], &h_weights[row + x]);
     }
   }
 }
 
 void blur_columns(const float *h_values, const float *h_weights, float *dest, float *dest_weights, int width,
-                  int height, const double *kernel, int ry, bool fused) {
+                  int height, const double *kernel, int ry, bool tile, bool fused) {
   for (int x = 0; x < width; ++x) {
     for (int y = 0; y < height; ++y) {
       const size_t at = static_cast<size_t>(y) * width + x;
@@ -61,9 +70,10 @@ void blur_columns(const float *h_values, const float *h_weights, float *dest, fl
         continue;
       }
       double sum_w, sum_v;
-      window_sums(h_values + x, h_weights + x, y, height, static_cast<size_t>(width), kernel, ry, fused, &sum_w,
-                  &sum_v);
-      store_average(sum_w, sum_v, border_factor(y, ry, height), &dest[at], dest_weights ? &dest_weights[at] : nullptr);
+      window_sums(h_values + x, h_weights + x, y, height, static_cast<size_t>(width), kernel, ry, tile, fused,
+                  &sum_w, &sum_v);
+      store_average(sum_w, sum_v, border_factor(y, ry, height, tile), &dest[at],
+                    dest_weights ? &dest_weights[at] : nullptr);
     }
   }
 }
@@ -71,20 +81,21 @@ void blur_columns(const float *h_values, const float *h_weights, float *dest, fl
 }  // namespace
 
 void blur_plane_reference(float *dest, float *dest_weights, const float *src, float *scratch_values,
-                float *scratch_weights, int width, int height, const float *weights, float xsigma,
-                float ysigma, float progress_start, float progress_end,
+                float *scratch_weights, int width, int height, const float *weights,
+                const BlurWindow &window, float progress_start, float progress_end,
                 const ProgressFn &progress, const RowsDone &rows_done) {
   const bool fused = simd_path_fuses(active_simd_path());
   double kernel[MAX_KERNEL_TAPS];
 
-  const int rx = blur_radius(xsigma);
-  make_blur_kernel(rx, kernel, xsigma);
-  blur_rows(src, weights, scratch_values, scratch_weights, width, height, kernel, rx, fused);
+  const int rx = blur_radius(window.xsigma);
+  make_blur_kernel(rx, kernel, window.xsigma);
+  blur_rows(src, weights, scratch_values, scratch_weights, width, height, kernel, rx, window.tile, fused);
   report_progress(progress, (progress_start + progress_end) * 0.5);
 
-  const int ry = blur_radius(ysigma);
-  make_blur_kernel(ry, kernel, ysigma);
-  blur_columns(scratch_values, scratch_weights, dest, dest_weights, width, height, kernel, ry, fused);
+  const int ry = blur_radius(window.ysigma);
+  make_blur_kernel(ry, kernel, window.ysigma);
+  blur_columns(scratch_values, scratch_weights, dest, dest_weights, width, height, kernel, ry, window.tile,
+               fused);
   // Column by column, no row is final before the last column is done.
   if (rows_done) rows_done(0, height);
   report_progress(progress, progress_end);

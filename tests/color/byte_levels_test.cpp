@@ -60,7 +60,7 @@ TEST(LevelTableBytes, EachByteBecomesWhatItsLevelIsRemappedAndWrittenTo) {
   // Entries below 0, above 1 and between bytes, as a table can hold.
   double table[LEVEL_BINS];
   for (int k = 0; k < LEVEL_BINS; ++k) table[k] = (k * 1.37 - 20.0) / 250.0;
-  const ByteTable table_bytes = level_table_bytes(table);
+  const ByteTable table_bytes = level_table_bytes(table, 100.0);
   for (int b = 0; b < 256; ++b) {
     const uint8_t byte = static_cast<uint8_t>(b);
     float level;

@@ -1,6 +1,6 @@
 // The fast blur against the scalar reference: identical bits for every
 // thread count and instruction set, at borders, for tiny and odd sizes and
-// for windows wider than the plane.
+// for windows wider than the plane, on a tile too.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -61,7 +61,7 @@ struct Output {
   bool handed_in_order = true;
 };
 
-Output run_blur(bool fast, const BlurCase &c, const std::vector<float> &src, const float *weights,
+Output run_blur(bool fast, const BlurCase &c, bool tile, const std::vector<float> &src, const float *weights,
                 bool want_weights) {
   const size_t n = src.size();
   Output out{std::vector<float>(n, -1.0f), std::vector<float>(want_weights ? n : 0, -1.0f),
@@ -78,8 +78,8 @@ Output run_blur(bool fast, const BlurCase &c, const std::vector<float> &src, con
   };
   auto blur = fast ? blur_plane : blur_plane_reference;
   blur(out.values.data(), want_weights ? out.weights.data() : nullptr, src.data(),
-       scratch_values.data(), scratch_weights.data(), c.width, c.height, weights, c.xsigma,
-       c.ysigma, 0.0f, 1.0f, ProgressFn{}, hand_over);
+       scratch_values.data(), scratch_weights.data(), c.width, c.height, weights,
+       {c.xsigma, c.ysigma, tile}, 0.0f, 1.0f, ProgressFn{}, hand_over);
   out.handed_in_order &= next_row == c.height;
   return out;
 }
@@ -117,17 +117,18 @@ TEST_F(BlurExactness, FastPathEqualsReferenceBitForBit) {
       }
       const float *w = weights.empty() ? nullptr : weights.data();
 
-      for (SimdPath path : paths) {
+      for (SimdPath path : paths)
+      for (bool tile : {false, true}) {
         ASSERT_TRUE(force_simd_path(path));
         // The reference fuses as the path does.
-        const Output expected = run_blur(false, c, src, w, true);
+        const Output expected = run_blur(false, c, tile, src, w, true);
         for (int threads : {1, 2, 3, 7}) {
           set_core_thread_count(threads);
           SCOPED_TRACE(testing::Message()
                        << c.width << "x" << c.height << " sigma " << c.xsigma << "/" << c.ysigma
                        << " mask " << static_cast<int>(mask) << " path "
-                       << simd_path_name(path) << " threads " << threads);
-          const Output actual = run_blur(true, c, src, w, true);
+                       << simd_path_name(path) << " tile " << tile << " threads " << threads);
+          const Output actual = run_blur(true, c, tile, src, w, true);
           ASSERT_EQ("", first_difference("values", expected.values, actual.values, c.width));
           ASSERT_EQ("", first_difference("weights", expected.weights, actual.weights, c.width));
           // Rows handed on early must already have been final.
@@ -135,7 +136,7 @@ TEST_F(BlurExactness, FastPathEqualsReferenceBitForBit) {
           ASSERT_EQ("", first_difference("values handed on", expected.values, actual.handed_values, c.width));
           ASSERT_EQ("", first_difference("weights handed on", expected.weights, actual.handed_weights, c.width));
           // Without a weight destination the values must not change either.
-          const Output values_only = run_blur(true, c, src, w, false);
+          const Output values_only = run_blur(true, c, tile, src, w, false);
           ASSERT_EQ("", first_difference("values without weights", expected.values,
                                          values_only.values, c.width));
         }
@@ -145,17 +146,21 @@ TEST_F(BlurExactness, FastPathEqualsReferenceBitForBit) {
 }
 
 TEST_F(BlurExactness, NonFiniteLevelsSpreadAsInTheReference) {
-  // Padding must not turn into NaN next to an infinite level, nor hide one.
+  // Padding must not turn into NaN next to an infinite level, nor hide one;
+  // on a tile they reach across the edges.
   const BlurCase c{40, 30, 2.0f, 3.0f};
   std::vector<float> src(static_cast<size_t>(c.width) * c.height, 0.25f);
   src[0] = INFINITY;
   src[5 * c.width + 39] = NAN;
   src[29 * c.width + 20] = -INFINITY;
   set_core_thread_count(3);
-  const Output expected = run_blur(false, c, src, nullptr, true);
-  const Output actual = run_blur(true, c, src, nullptr, true);
-  EXPECT_EQ("", first_difference("values", expected.values, actual.values, c.width));
-  EXPECT_EQ("", first_difference("weights", expected.weights, actual.weights, c.width));
+  for (bool tile : {false, true}) {
+    SCOPED_TRACE(tile);
+    const Output expected = run_blur(false, c, tile, src, nullptr, true);
+    const Output actual = run_blur(true, c, tile, src, nullptr, true);
+    EXPECT_EQ("", first_difference("values", expected.values, actual.values, c.width));
+    EXPECT_EQ("", first_difference("weights", expected.weights, actual.weights, c.width));
+  }
 }
 
 TEST_F(BlurExactness, ProgressComesTwiceFromTheCallingThread) {
@@ -167,7 +172,7 @@ TEST_F(BlurExactness, ProgressComesTwiceFromTheCallingThread) {
   const std::thread::id caller = std::this_thread::get_id();
   bool foreign_thread = false;
   blur_plane(dest.data(), nullptr, src.data(), scratch_values.data(), scratch_weights.data(),
-             c.width, c.height, nullptr, c.xsigma, c.ysigma, 0.25f, 0.75f, [&](double p) {
+             c.width, c.height, nullptr, {c.xsigma, c.ysigma}, 0.25f, 0.75f, [&](double p) {
                positions.push_back(p);
                foreign_thread |= std::this_thread::get_id() != caller;
              });

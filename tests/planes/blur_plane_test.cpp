@@ -20,13 +20,13 @@ struct Blurred {
   float weight(int x, int y) const { return weights.values[static_cast<size_t>(y) * weights.width + x]; }
 };
 
-Blurred blur(const Plane &src, const Plane *mask, float xsigma, float ysigma) {
+Blurred blur(const Plane &src, const Plane *mask, float xsigma, float ysigma, bool tile = false) {
   Blurred out{make_plane(src.width, src.height), make_plane(src.width, src.height)};
   Plane scratch_values = make_plane(src.width, src.height);
   Plane scratch_weights = make_plane(src.width, src.height);
   blur_plane(out.values.values.data(), out.weights.values.data(), src.values.data(),
              scratch_values.values.data(), scratch_weights.values.data(), src.width, src.height,
-             mask ? mask->values.data() : nullptr, xsigma, ysigma, 0.0f, 1.0f, ProgressFn{});
+             mask ? mask->values.data() : nullptr, {xsigma, ysigma, tile}, 0.0f, 1.0f, ProgressFn{});
   return out;
 }
 
@@ -37,6 +37,42 @@ Plane filled(int width, int height, float value) {
 }
 
 void set(Plane &p, int x, int y, float value) { p.values[static_cast<size_t>(y) * p.width + x] = value; }
+
+// Sigma 1.5 has radius 4: on a tile three pixels across, its nine taps wrap
+// three times, and each output takes its own pixel at A = k0 + 2 k3 and each
+// other pixel at B = k1 + k2 + k4, with k_d = exp(-(d / 1.5)^2) / 2.658648.
+constexpr double WRAPPED_SELF = 0.3899088;   // A
+constexpr double WRAPPED_OTHER = 0.3050456;  // B
+
+struct WrapCase {
+  const char *name;
+  int width, height;
+  float xsigma, ysigma;
+  std::vector<float> src, mask;  // mask empty: none
+  std::vector<double> values, weights;
+};
+
+TEST(BlurPlane, OnATileTheWindowWrapsAroundEvenWhenLongerThanTheLayer) {
+  constexpr double A = WRAPPED_SELF, B = WRAPPED_OTHER;
+  const WrapCase cases[] = {
+      {"along x", 3, 1, 1.5f, 0.1f, {1, 0, 0}, {}, {A, B, B}, {1, 1, 1}},
+      {"along y", 1, 3, 0.1f, 1.5f, {1, 0, 0}, {}, {A, B, B}, {1, 1, 1}},
+      // The mask wraps alike: pixel 1 weighs nothing but still gets a value.
+      {"with a mask", 3, 1, 1.5f, 0.1f, {1, 5, 0}, {1, 0, 1},
+       {A / (A + B), 0.5, B / (A + B)}, {A + B, 2 * B, A + B}},
+  };
+  for (const WrapCase &c : cases) {
+    SCOPED_TRACE(c.name);
+    Plane src = make_plane(c.width, c.height), mask = make_plane(c.width, c.height);
+    src.values = c.src;
+    mask.values = c.mask;
+    const Blurred out = blur(src, c.mask.empty() ? nullptr : &mask, c.xsigma, c.ysigma, true);
+    for (size_t i = 0; i < c.values.size(); ++i) {
+      EXPECT_NEAR(out.values.values[i], c.values[i], 1e-6) << i;
+      EXPECT_NEAR(out.weights.values[i], c.weights[i], 1e-6) << i;
+    }
+  }
+}
 
 TEST(BlurPlane, SigmaZeroPointOneReturnsTheSource) {
   Plane src = make_plane(7, 5);
@@ -133,7 +169,7 @@ TEST(BlurPlane, ReportsHalfwayThenEnd) {
   const Plane src = filled(4, 3, 0.5f);
   Plane a = make_plane(4, 3), b = make_plane(4, 3), dest = make_plane(4, 3);
   blur_plane(dest.values.data(), nullptr, src.values.data(), a.values.data(), b.values.data(), 4, 3,
-             nullptr, 2.0f, 2.0f, 0.25f, 0.75f, [&](double p) { positions.push_back(p); });
+             nullptr, {2.0f, 2.0f}, 0.25f, 0.75f, [&](double p) { positions.push_back(p); });
   EXPECT_EQ(positions, (std::vector<double>{0.5, 0.75}));
 }
 
