@@ -12,6 +12,8 @@
 
 #include "dialog_driver.h"
 #include "host_case.h"
+#include "operations/memory_layer_host.h"
+#include "run/run_operation.h"
 #include "screenshot_search.h"
 
 namespace {
@@ -38,6 +40,25 @@ std::string bytes_vector(const FilterSettings &settings) {
   s << "(list->vector (list";
   for (uint8_t b : bytes) s << " " << int(b);
   s << "))";
+  return s.str();
+}
+
+// The later settings' record, stored as the dialog's last values.
+ExtendedRecord stored_extended() {
+  ExtendedRecord extended = default_extended_record();
+  extended.value[EXTENDED_CORRECTION] = CORRECTION_DIVIDE;
+  extended.value[EXTENDED_STRENGTH] = 60;
+  extended.value[EXTENDED_TILE] = 1;
+  return extended;
+}
+
+std::string store_extended_record(const ExtendedRecord &extended) {
+  uint8_t bytes[sizeof extended];
+  std::memcpy(bytes, &extended, sizeof extended);
+  std::ostringstream s;
+  s << "(gimp-procedural-db-set-data \"plug-in-pellisand-extended\" " << sizeof extended << " (list->vector (list";
+  for (uint8_t b : bytes) s << " " << int(b);
+  s << ")))";
   return s.str();
 }
 
@@ -180,7 +201,7 @@ struct DialogSession {
       preview_before_shot, preview_after_shot;
   PluginRun cancelled, closed, default_reference, ok_default, gauss_reference, ok_stored, switched_reference,
       switched, last_values, colour_reference, colour, out_of_range, sigma_four_reference, sigma_five_reference,
-      previewed;
+      previewed, ok_extended;
 
   // `before` may bind `tmpl`, a template layer, whose id is then recorded too.
   PluginRun add_run(const std::string &name, const HostLayer &layer, const PluginCall &call,
@@ -277,6 +298,11 @@ struct DialogSession {
         call_expression(non_layer_result, "img", "channel", interactive()) + ")");
     gimp.add(write_record(non_layer_record));
     steps.push_back({"", {{DialogAction::Capture, {}, error_shot}}, Answer::Ok});
+
+    // The last run: the later settings it stores would hold for the runs after it.
+    ok_extended = add_run("ok_extended", layer, interactive(),
+                          store_record(stored_gauss()) + " " + store_extended_record(stored_extended()));
+    steps.push_back({SETTINGS_TITLE, {}, Answer::Ok});
 
     // The template's debug line goes to the log only when its domain is asked for.
     gimp.set_env("G_MESSAGES_DEBUG", "Pellisand");
@@ -382,6 +408,21 @@ TEST_F(DialogHostTest, OkStartsFromTheStoredRecord) {
   expected.drawable = ids(ok).at(0);
   expected.drawable_mask = -1;
   expect_same_settings(stored_after(ok).value(), expected);
+}
+
+// The dialog opens on the stored later settings, both pages' rows built
+// from them, and OK runs with them.
+TEST_F(DialogHostTest, OkTakesTheStoredLaterSettings) {
+  const PluginRun &ok = seen_->ok_extended;
+  expect_succeeded(ok);
+  const HostLayer layer = photo();
+  MemoryLayerHost core;
+  core.layer = make_layer_image(layer.width, layer.height, 3);
+  std::copy(layer.pixels.begin(), layer.pixels.end(), core.layer.bytes.get());
+  ASSERT_TRUE(run_operation(core, operation_settings_of(stored_gauss(), stored_extended())).ok);
+  const std::vector<uint8_t> expected(core.result.bytes.get(), core.result.bytes.get() + core.result.sample_count());
+  EXPECT_EQ(first_difference(expected, after(ok), WIDTH, 3), "");
+  EXPECT_NE(expected, after(seen_->gauss_reference)) << "the later settings changed nothing";
 }
 
 TEST_F(DialogHostTest, BringingHighpassForwardSelectsGaussAndLastValuesRepeatIt) {
