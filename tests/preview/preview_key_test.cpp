@@ -43,6 +43,13 @@ TEST(PreviewKey, OnlyWhatTheMethodReadsTellsResultsApart) {
       {"colour x sigma", METHOD_COLOR, [](PreviewKey *k) { k->settings.color_xsigma += 1; }, false},
       {"colour y sigma", METHOD_COLOR, [](PreviewKey *k) { k->settings.color_ysigma += 1; }, false},
       {"colour and high-pass sigma", METHOD_COLOR, [](PreviewKey *k) { k->settings.hp_xsigma += 1; }, true},
+      {"high-pass divides", METHOD_GAUSS, [](PreviewKey *k) { k->settings.correction = CORRECTION_DIVIDE; }, false},
+      {"colour and correction", METHOD_COLOR, [](PreviewKey *k) { k->settings.correction = CORRECTION_DIVIDE; },
+       true},
+      {"high-pass strength", METHOD_POLYNOME, [](PreviewKey *k) { k->settings.strength = 50; }, false},
+      {"colour strength", METHOD_COLOR, [](PreviewKey *k) { k->settings.strength = 50; }, false},
+      {"high-pass tile", METHOD_GAUSS, [](PreviewKey *k) { k->settings.tile = true; }, false},
+      {"colour tile", METHOD_COLOR, [](PreviewKey *k) { k->settings.tile = true; }, false},
   };
   for (const KeyCase &c : cases) {
     SCOPED_TRACE(c.change);
