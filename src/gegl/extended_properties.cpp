@@ -51,8 +51,10 @@ void register_extended_enums(GTypeModule *module) {
 }
 
 void install_extended_properties(GObjectClass *klass, guint first_id, int32_t method) {
+  // What a run of the operation may read, its colour blur on.
   OperationSettings run = default_operation_settings();
   run.method = method;
+  run.color_blur = true;
   for (int index = 0; index < EXTENDED_SETTING_COUNT; ++index)
     if (extended_setting(index).read_by(run)) g_object_class_install_property(klass, first_id + index, property_of(index));
 }

@@ -66,8 +66,10 @@ void add_sigma_pair(GtkGrid *grid, int row, SigmaPair *pair, int digits) {
 // the foot of a page (so that the rows above keep their places): each one a
 // run of `method` reads.
 void add_setting_rows(GtkGrid *grid, int row, GObject *config, int32_t method) {
+  // What a run of the page may read, its colour blur on.
   OperationSettings run = default_operation_settings();
   run.method = method;
+  run.color_blur = true;
   for (int i = 0; i < EXTENDED_SETTING_COUNT; ++i) {
     const ParameterInfo &setting = extended_setting(i);
     if (!setting.read_by(run)) continue;

@@ -23,6 +23,8 @@ bool color_run(const OperationSettings &s) { return s.method == METHOD_COLOR; }
 bool blurred_color_run(const OperationSettings &s) { return color_run(s) && s.color_blur; }
 bool highpass_run(const OperationSettings &s) { return !color_run(s); }
 bool polynome_run(const OperationSettings &s) { return highpass_run(s) && s.method != METHOD_GAUSS; }
+// Whatever blurs: the high-pass, and the colour adjustment with its blur on.
+bool blurring_run(const OperationSettings &s) { return highpass_run(s) || blurred_color_run(s); }
 
 constexpr std::monostate CARRIED{};
 
@@ -83,7 +85,7 @@ const ParameterInfo *extended_settings() {
        {0, 100}, 1, &OperationSettings::strength, always, -1, nullptr, "Strength (%):"},
       {"tile", ParameterType::SWITCH,
        "The layer is one tile of a repeating pattern: wrap around its edges (0 - off, 1 - on)", 0, ANY_INT32,
-       {0, 1}, 1, &OperationSettings::tile, always, -1, nullptr, "Tileable (wrap around the edges)"},
+       {0, 1}, 1, &OperationSettings::tile, blurring_run, -1, nullptr, "Tileable (wrap around the edges)"},
   };
   return table;
 }

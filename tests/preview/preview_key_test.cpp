@@ -49,7 +49,8 @@ TEST(PreviewKey, OnlyWhatTheMethodReadsTellsResultsApart) {
       {"high-pass strength", METHOD_POLYNOME, [](PreviewKey *k) { k->settings.strength = 50; }, false},
       {"colour strength", METHOD_COLOR, [](PreviewKey *k) { k->settings.strength = 50; }, false},
       {"high-pass tile", METHOD_GAUSS, [](PreviewKey *k) { k->settings.tile = true; }, false},
-      {"colour tile", METHOD_COLOR, [](PreviewKey *k) { k->settings.tile = true; }, false},
+      {"blurred colour tile", METHOD_COLOR, [](PreviewKey *k) { k->settings.tile = true; }, false},
+
   };
   for (const KeyCase &c : cases) {
     SCOPED_TRACE(c.change);
@@ -61,11 +62,12 @@ TEST(PreviewKey, OnlyWhatTheMethodReadsTellsResultsApart) {
   }
 }
 
-TEST(PreviewKey, UnblurredColourIgnoresItsSigmas) {
+TEST(PreviewKey, UnblurredColourIgnoresItsSigmasAndTile) {
   PreviewKey a = key_of(METHOD_COLOR);
   a.settings.color_blur = false;
   PreviewKey b = a;
   b.settings.color_xsigma = 9.0f;
+  b.settings.tile = true;
   EXPECT_TRUE(same_result(a, b));
 }
 
