@@ -30,6 +30,31 @@ void BM_blur(benchmark::State &state) {
       static_cast<double>(src.size()) * state.iterations() / 1e6, benchmark::Counter::kIsRate);
 }
 
+// One thread on each vector path the processor has, the sums' instruction
+// set being all that differs: whether a wider path pays. Arguments: sigma,
+// weighted (0/1), SimdPath.
+void BM_blur_simd(benchmark::State &state) {
+  const float sigma = static_cast<float>(state.range(0));
+  const bool weighted = state.range(1) != 0;
+  const ScopedSimdPath simd(static_cast<SimdPath>(state.range(2)));
+  if (!simd.taken()) {
+    state.SkipWithError("this processor lacks the path");
+    return;
+  }
+  const ScopedCoreThreadCount threads(1);
+  static const std::vector<float> src = bench_plane(BENCH_WIDTH, BENCH_HEIGHT);
+  static const std::vector<float> mask = bench_mask(BENCH_WIDTH, BENCH_HEIGHT);
+  std::vector<float> dest(src.size()), dest_weights(src.size()), scratch_values(src.size()),
+      scratch_weights(src.size());
+  for (auto _ : state) {
+    blur_plane(dest.data(), dest_weights.data(), src.data(), scratch_values.data(), scratch_weights.data(),
+               BENCH_WIDTH, BENCH_HEIGHT, weighted ? mask.data() : nullptr, {sigma, sigma}, 0.0f, 1.0f,
+               ProgressFn{});
+    benchmark::DoNotOptimize(dest.data());
+  }
+  state.SetLabel(simd_path_name(static_cast<SimdPath>(state.range(2))));
+}
+
 void blur_cases(benchmark::internal::Benchmark *b, BenchPath path) {
   b->ArgNames({"sigma", "weighted", "fast", "threads"})
       ->Unit(benchmark::kMillisecond)
@@ -50,6 +75,14 @@ void blur_cases(benchmark::internal::Benchmark *b, BenchPath path) {
 BENCHMARK(BM_blur)
     ->Apply([](benchmark::internal::Benchmark *b) { blur_cases(b, BENCH_FAST); })
     ->MinTime(0.3);
+BENCHMARK(BM_blur_simd)
+    ->ArgNames({"sigma", "weighted", "simd"})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->ArgsProduct({{16, 64}, {0, 1},
+                   {static_cast<int>(SimdPath::avx2), static_cast<int>(SimdPath::avx2_fma),
+                    static_cast<int>(SimdPath::avx512)}})
+    ->MinTime(0.5);
 // The reference takes seconds per call at the larger sigmas: one call each.
 BENCHMARK(BM_blur)
     ->Apply([](benchmark::internal::Benchmark *b) { blur_cases(b, BENCH_REFERENCE); })

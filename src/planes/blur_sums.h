@@ -23,7 +23,7 @@ struct BlurSums {
   void (*window_sums)(const double *kernel, int taps, const double *values, int count, double *sums);
 };
 
-// The loops for `path`: baseline, avx2 or avx2_fma, supported by the processor.
+// The loops for `path`: baseline, avx2, avx2_fma or avx512, supported by the processor.
 const BlurSums &blur_sums_for(SimdPath path);
 
 namespace blur_sums_baseline {
@@ -33,5 +33,8 @@ namespace blur_sums_avx2 {
 extern const BlurSums sums;
 }
 namespace blur_sums_avx2_fma {
+extern const BlurSums sums;
+}
+namespace blur_sums_avx512 {
 extern const BlurSums sums;
 }

@@ -8,6 +8,7 @@
 #include "planes/blur_sums_impl.h"
 
 const BlurSums &blur_sums_for(SimdPath path) {
+  if (path == SimdPath::avx512) return blur_sums_avx512::sums;
   if (path == SimdPath::avx2_fma) return blur_sums_avx2_fma::sums;
   return path == SimdPath::avx2 ? blur_sums_avx2::sums : blur_sums_baseline::sums;
 }

@@ -14,7 +14,12 @@ bool cpu_has_avx2() {
 
 bool cpu_has_avx2_fma() { return cpu_has_avx2() && __builtin_cpu_supports("fma"); }
 
+bool cpu_has_avx512() { return cpu_has_avx2_fma() && __builtin_cpu_supports("avx512f"); }
+
+// AVX-512 pays on this blur: 12 to 27 % less time than AVX2 + FMA on one
+// thread of a 12 MP plane (docs/performance.md), with the same bits.
 SimdPath best_supported() {
+  if (cpu_has_avx512()) return SimdPath::avx512;
   if (cpu_has_avx2_fma()) return SimdPath::avx2_fma;
   return cpu_has_avx2() ? SimdPath::avx2 : SimdPath::baseline;
 }
@@ -27,6 +32,8 @@ bool simd_path_supported(SimdPath path) {
       return cpu_has_avx2();
     case SimdPath::avx2_fma:
       return cpu_has_avx2_fma();
+    case SimdPath::avx512:
+      return cpu_has_avx512();
     case SimdPath::automatic:
     case SimdPath::scalar:
     case SimdPath::baseline:
@@ -37,7 +44,7 @@ bool simd_path_supported(SimdPath path) {
 
 bool simd_path_fuses(SimdPath path) {
   if (path == SimdPath::automatic || path == SimdPath::scalar) path = best_supported();
-  return path == SimdPath::avx2_fma;
+  return path == SimdPath::avx2_fma || path == SimdPath::avx512;
 }
 
 const char *simd_path_name(SimdPath path) {
@@ -52,6 +59,8 @@ const char *simd_path_name(SimdPath path) {
       return "avx2";
     case SimdPath::avx2_fma:
       return "avx2+fma";
+    case SimdPath::avx512:
+      return "avx512";
   }
   return "?";
 }

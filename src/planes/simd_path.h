@@ -1,10 +1,11 @@
 // Which loops the core runs: the plain scalar reference loops on the calling
 // thread, or the vectorised, threaded ones for an instruction set. The
 // release build targets plain x86-64; the AVX2 loops (with and without
-// fused multiply-adds) are compiled apart and chosen at run time.
+// fused multiply-adds) and the AVX-512 loop (fused, equal bit for bit to
+// AVX2 + FMA) are compiled apart and chosen at run time.
 #pragma once
 
-enum class SimdPath { automatic, scalar, baseline, avx2, avx2_fma };
+enum class SimdPath { automatic, scalar, baseline, avx2, avx2_fma, avx512 };
 
 // Whether this processor can run `path` (scalar and baseline always can).
 bool simd_path_supported(SimdPath path);

@@ -94,7 +94,7 @@ class BlurExactness : public ::testing::Test {
 
 TEST_F(BlurExactness, FastPathEqualsReferenceBitForBit) {
   std::vector<SimdPath> paths = {SimdPath::baseline};
-  for (SimdPath path : {SimdPath::avx2, SimdPath::avx2_fma}) {
+  for (SimdPath path : {SimdPath::avx2, SimdPath::avx2_fma, SimdPath::avx512}) {
     if (simd_path_supported(path))
       paths.push_back(path);
     else
