@@ -11,7 +11,7 @@
 #include "gimp3/drawable_pixels.h"
 #include "gimp3/gimp3_layer_host.h"
 #include "gimp3/item_facts.h"
-#include "preview/preview_controller.h"
+#include "gimp_preview/gimp_preview_side.h"
 #include "operations/refusals.h"
 
 namespace {
@@ -26,17 +26,12 @@ int32_t mask_id_of(GimpDrawable *drawable) {
 
 }  // namespace
 
-struct Gimp3PreviewPane : PreviewPaneSide {
+struct Gimp3PreviewPane : GimpPreviewSide {
+  ~Gimp3PreviewPane() override { controller.reset(); }
+
   GimpProcedureConfig *config = nullptr;
   GimpDrawable *layer = nullptr;
   std::function<int()> method_shown;
-  GtkWidget *box = nullptr;
-  GtkWidget *preview = nullptr;
-  GtkWidget *busy_row = nullptr;
-  GtkWidget *spinner = nullptr;
-  // Last, so that it goes first: it stops its worker and drops the queued
-  // calls while the pane it calls back is still whole.
-  std::unique_ptr<PreviewController> controller;
 
   // The config's template, with a reference to drop.
   GimpDrawable *template_of() const {
@@ -71,34 +66,9 @@ struct Gimp3PreviewPane : PreviewPaneSide {
     if (templ) g_object_unref(templ);
     return read;
   }
-
-  bool preview_on() override { return gimp_preview_get_update(GIMP_PREVIEW(preview)); }
-
-  void show_busy(bool busy) override {
-    if (busy) {
-      gtk_widget_show_all(busy_row);
-      gtk_spinner_start(GTK_SPINNER(spinner));
-    } else {
-      gtk_spinner_stop(GTK_SPINNER(spinner));
-      gtk_widget_hide(busy_row);
-    }
-  }
-
-  void redraw() override { gimp_preview_invalidate(GIMP_PREVIEW(preview)); }
-
-  void queue_settled() override;
-  void drop_queued_settled() override {
-    while (g_source_remove_by_user_data(this)) {
-    }
-  }
 };
 
 namespace {
-
-gboolean settled_on_main_loop(gpointer pane) {
-  static_cast<Gimp3PreviewPane *>(pane)->controller->settled();
-  return G_SOURCE_REMOVE;
-}
 
 // "invalidated": the visible part of the latest result.
 void draw_visible_part(GimpPreview *preview, gpointer data) {
@@ -116,14 +86,7 @@ void draw_visible_part(GimpPreview *preview, gpointer data) {
   gimp_preview_draw_buffer(preview, part.data(), width * channels);
 }
 
-void update_toggled(GObject *, GParamSpec *, gpointer pane) {
-  static_cast<Gimp3PreviewPane *>(pane)->controller->toggled();
-}
-
 }  // namespace
-
-// g_idle_add may be called from any thread.
-void Gimp3PreviewPane::queue_settled() { g_idle_add(settled_on_main_loop, this); }
 
 Gimp3PreviewPane *create_gimp3_preview_pane(GimpProcedureConfig *config, GimpDrawable *layer,
                                             std::function<int()> method_shown) {
@@ -139,24 +102,10 @@ Gimp3PreviewPane *create_gimp3_preview_pane(GimpProcedureConfig *config, GimpDra
   pane->controller = std::make_unique<PreviewController>(*pane, std::move(image), std::move(weights),
                                                          host.thread_count());
 
-  pane->box = gtk_box_new(GTK_ORIENTATION_VERTICAL, 4);
-  gtk_container_set_border_width(GTK_CONTAINER(pane->box), 4);
-  pane->preview = gimp_drawable_preview_new_from_drawable(layer);
-  g_object_bind_property(config, "preview", pane->preview, "update",
+  GtkWidget *preview = gimp_drawable_preview_new_from_drawable(layer);
+  g_object_bind_property(config, "preview", preview, "update",
                          static_cast<GBindingFlags>(G_BINDING_BIDIRECTIONAL | G_BINDING_SYNC_CREATE));
-  gtk_box_pack_start(GTK_BOX(pane->box), pane->preview, TRUE, TRUE, 0);
-  g_signal_connect(pane->preview, "invalidated", G_CALLBACK(draw_visible_part), pane);
-  g_signal_connect(pane->preview, "notify::update", G_CALLBACK(update_toggled), pane);
-
-  pane->busy_row = gtk_box_new(GTK_ORIENTATION_HORIZONTAL, 4);
-  pane->spinner = gtk_spinner_new();
-  gtk_box_pack_start(GTK_BOX(pane->busy_row), pane->spinner, FALSE, FALSE, 0);
-  gtk_box_pack_start(GTK_BOX(pane->busy_row), gtk_label_new("Computing..."), FALSE, FALSE, 0);
-  gtk_box_pack_start(GTK_BOX(pane->box), pane->busy_row, FALSE, FALSE, 0);
-  gtk_widget_show_all(pane->box);
-  // Shown only while a computation is under way.
-  gtk_widget_set_no_show_all(pane->busy_row, TRUE);
-  gtk_widget_hide(pane->busy_row);
+  pane->lay_out(preview, G_CALLBACK(draw_visible_part), pane);
 
   pane->controller->refresh();
   return pane;

@@ -7,25 +7,20 @@
 #include <string>
 #include <vector>
 
+#include "gimp_preview/gimp_preview_side.h"
 #include "plugin/drawable_handle.h"
 #include "plugin/gimp2_layer_host.h"
 #include "plugin/item_facts.h"
-#include "preview/preview_controller.h"
-#include "preview/visible_part.h"
 #include "operations/refusals.h"
+#include "preview/visible_part.h"
 
-struct PreviewPane : PreviewPaneSide {
+struct PreviewPane : GimpPreviewSide {
+  ~PreviewPane() override { controller.reset(); }
+
   FilterSettings *settings = nullptr;
   ExtendedRecord *extended = nullptr;
   DrawableHandle layer;
   DrawableHandle mask;
-  GtkWidget *box = nullptr;
-  GtkWidget *preview = nullptr;
-  GtkWidget *busy_row = nullptr;
-  GtkWidget *spinner = nullptr;
-  // Last, so that it goes first: it stops its worker and drops the queued
-  // calls while the pane it calls back is still whole.
-  std::unique_ptr<PreviewController> controller;
 
   Gimp2LayerHost host() const { return Gimp2LayerHost(layer.get(), mask.get(), *settings, -1); }
 
@@ -46,34 +41,9 @@ struct PreviewPane : PreviewPaneSide {
     if (templ.read.ok) templ.weights = reader.read_mask(LayerRole::TEMPLATE, templ.image.width, templ.image.height);
     return templ;
   }
-
-  bool preview_on() override { return gimp_preview_get_update(GIMP_PREVIEW(preview)); }
-
-  void show_busy(bool busy) override {
-    if (busy) {
-      gtk_widget_show_all(busy_row);
-      gtk_spinner_start(GTK_SPINNER(spinner));
-    } else {
-      gtk_spinner_stop(GTK_SPINNER(spinner));
-      gtk_widget_hide(busy_row);
-    }
-  }
-
-  void redraw() override { gimp_preview_invalidate(GIMP_PREVIEW(preview)); }
-
-  void queue_settled() override;
-  void drop_queued_settled() override {
-    while (g_source_remove_by_user_data(this)) {
-    }
-  }
 };
 
 namespace {
-
-gboolean settled_on_main_loop(gpointer pane) {
-  static_cast<PreviewPane *>(pane)->controller->settled();
-  return G_SOURCE_REMOVE;
-}
 
 // "invalidated": the visible part of the latest result.
 void draw_visible_part(GimpPreview *preview, gpointer data) {
@@ -92,14 +62,7 @@ void draw_visible_part(GimpPreview *preview, gpointer data) {
   gimp_preview_draw_buffer(preview, part.data(), width * channels);
 }
 
-void update_toggled(GObject * /*preview*/, GParamSpec * /*property*/, gpointer pane) {
-  static_cast<PreviewPane *>(pane)->controller->toggled();
-}
-
 }  // namespace
-
-// g_idle_add may be called from any thread.
-void PreviewPane::queue_settled() { g_idle_add(settled_on_main_loop, this); }
 
 PreviewPane *create_preview_pane(FilterSettings *settings, ExtendedRecord *extended, bool shown) {
   auto *pane = new PreviewPane();
@@ -115,23 +78,9 @@ PreviewPane *create_preview_pane(FilterSettings *settings, ExtendedRecord *exten
   pane->controller = std::make_unique<PreviewController>(*pane, std::move(layer), std::move(weights),
                                                          host.thread_count());
 
-  pane->box = gtk_vbox_new(FALSE, 4);
-  gtk_container_set_border_width(GTK_CONTAINER(pane->box), 4);
-  pane->preview = gimp_drawable_preview_new_from_drawable_id(settings->drawable);
-  gimp_preview_set_update(GIMP_PREVIEW(pane->preview), shown);
-  gtk_box_pack_start(GTK_BOX(pane->box), pane->preview, TRUE, TRUE, 0);
-  g_signal_connect(pane->preview, "invalidated", G_CALLBACK(draw_visible_part), pane);
-  g_signal_connect(pane->preview, "notify::update", G_CALLBACK(update_toggled), pane);
-
-  pane->busy_row = gtk_hbox_new(FALSE, 4);
-  pane->spinner = gtk_spinner_new();
-  gtk_box_pack_start(GTK_BOX(pane->busy_row), pane->spinner, FALSE, FALSE, 0);
-  gtk_box_pack_start(GTK_BOX(pane->busy_row), gtk_label_new("Computing..."), FALSE, FALSE, 0);
-  gtk_box_pack_start(GTK_BOX(pane->box), pane->busy_row, FALSE, FALSE, 0);
-  gtk_widget_show_all(pane->box);
-  // Shown only while a computation is under way.
-  gtk_widget_set_no_show_all(pane->busy_row, TRUE);
-  gtk_widget_hide(pane->busy_row);
+  GtkWidget *preview = gimp_drawable_preview_new_from_drawable_id(settings->drawable);
+  gimp_preview_set_update(GIMP_PREVIEW(preview), shown);
+  pane->lay_out(preview, G_CALLBACK(draw_visible_part), pane);
 
   pane->controller->refresh();
   return pane;
