@@ -73,9 +73,9 @@ std::vector<PolynomeSample> sample_pool(bool tile) {
   const std::vector<float> src = bench_plane(BENCH_WIDTH, BENCH_HEIGHT);
   std::vector<float> blurred(src.size()), weights(src.size()), scratch_values(src.size()),
       scratch_weights(src.size());
-  blur_plane(blurred.data(), weights.data(), src.data(), scratch_values.data(),
-             scratch_weights.data(), BENCH_WIDTH, BENCH_HEIGHT, nullptr, {64.0f, 64.0f, tile}, 0.0f, 1.0f,
-             ProgressFn{});
+  blur_plane({BENCH_WIDTH, BENCH_HEIGHT, BlurSource(src.data(), nullptr),
+              BlurScratch(scratch_values.data(), scratch_weights.data()), BlurResult(blurred.data(), weights.data())},
+             {64.0f, 64.0f, tile}, {0.0f, 1.0f, ProgressFn{}});
   std::vector<PolynomeSample> samples(100000);
   SamplingGenerator generator;
   draw_polynome_samples(blurred.data(), weights.data(), BENCH_WIDTH, BENCH_HEIGHT, &generator,

@@ -60,17 +60,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
   std::vector<float> dest(count), dest_weights(count), reference(count), reference_weights(count);
   std::vector<float> scratch_values(count), scratch_weights(count);
   int reports = 0;
-  blur_plane(dest.data(), want_weights ? dest_weights.data() : nullptr, src.data(),
-             scratch_values.data(), scratch_weights.data(), width, height,
-             weighted ? mask.data() : nullptr, {xsigma, ysigma}, 0.25f, 0.75f,
-             [&](double position) {
-               FUZZ_CHECK(position == (reports == 0 ? 0.5 : 0.75));
-               ++reports;
-             });
+  const BlurSource source(src.data(), weighted ? mask.data() : nullptr);
+  const BlurScratch scratch(scratch_values.data(), scratch_weights.data());
+  blur_plane({width, height, source, scratch, BlurResult(dest.data(), want_weights ? dest_weights.data() : nullptr)},
+             {xsigma, ysigma}, {0.25f, 0.75f, [&](double position) {
+                                  FUZZ_CHECK(position == (reports == 0 ? 0.5 : 0.75));
+                                  ++reports;
+                                }});
   FUZZ_CHECK(reports == 2);
-  blur_plane_reference(reference.data(), want_weights ? reference_weights.data() : nullptr,
-                       src.data(), scratch_values.data(), scratch_weights.data(), width, height,
-                       weighted ? mask.data() : nullptr, {xsigma, ysigma}, 0.25f, 0.75f, {});
+  blur_plane_reference(
+      {width, height, source, scratch, BlurResult(reference.data(), want_weights ? reference_weights.data() : nullptr)},
+      {xsigma, ysigma}, {0.25f, 0.75f, {}});
   FUZZ_CHECK(std::memcmp(dest.data(), reference.data(), count * sizeof(float)) == 0);
   FUZZ_CHECK(std::memcmp(dest_weights.data(), reference_weights.data(), count * sizeof(float)) == 0);
 

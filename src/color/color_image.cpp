@@ -42,9 +42,9 @@ CoreStatus level_histograms(const LayerImage &image, const float *weights, int m
     const float *channel_weights = found.any() ? kept_weights.data() : weights;
     const float *binned = planes[0].get();
     if (blur) {
-      blur_plane(planes[1].get(), nullptr, planes[0].get(), planes[2].get(), planes[3].get(), width, height,
-                 channel_weights, {settings.color_xsigma, settings.color_ysigma, settings.tile}, 0.0f, 1.0f,
-                 progress);
+      blur_plane({width, height, BlurSource(planes[0].get(), channel_weights),
+                  BlurScratch(planes[2].get(), planes[3].get()), BlurResult(planes[1].get(), nullptr)},
+                 {settings.color_xsigma, settings.color_ysigma, settings.tile}, {0.0f, 1.0f, progress});
       binned = planes[1].get();
     }
     histograms->totals[c] = level_histogram(height, histograms->bins[c].data(), binned, width, channel_weights);

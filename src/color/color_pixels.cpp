@@ -40,8 +40,9 @@ CoreStatus channel_histograms(const uint8_t *pixels, int width, int height, cons
   histograms->totals.assign(static_cast<size_t>(bpp), 0.0);
   for (int c = 0; c < matched; ++c) {
     read_channel(height, planes[2].get(), width, pixels, row_stride, bpp, c);
-    blur_plane(planes[3].get(), nullptr, planes[2].get(), planes[0].get(), planes[1].get(), width,
-               height, weights, {settings.color_xsigma, settings.color_ysigma, settings.tile}, 0.0f, 1.0f, progress);
+    blur_plane({width, height, BlurSource(planes[2].get(), weights), BlurScratch(planes[0].get(), planes[1].get()),
+                BlurResult(planes[3].get(), nullptr)},
+               {settings.color_xsigma, settings.color_ysigma, settings.tile}, {0.0f, 1.0f, progress});
     histograms->totals[c] =
         level_histogram(height, histograms->bins[c].data(), planes[3].get(), width, weights);
   }

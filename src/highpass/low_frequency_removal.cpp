@@ -151,8 +151,8 @@ CoreStatus remove_low_frequencies(const OperationSettings &settings, float *plan
     sum = rows_sum;
   };
   const bool excluding = excluded && !excluded->empty();
-  blur_plane(work[2], work[3], plane, work[0], work[1], width, height, weights,
-             {settings.hp_xsigma, settings.hp_ysigma, settings.tile}, progress_start, mid, progress,
+  blur_plane({width, height, BlurSource(plane, weights), BlurScratch(work[0], work[1]), BlurResult(work[2], work[3])},
+             {settings.hp_xsigma, settings.hp_ysigma, settings.tile}, {progress_start, mid, progress},
              excluding ? RowsDone() : add_rows);
   if (!core_work_wanted()) return cancelled();
   if (excluding) {

@@ -374,14 +374,13 @@ void clear_result(float *dest, float *dest_weights, int width, int height) {
 
 }  // namespace
 
-void blur_plane(float *dest, float *dest_weights, const float *src, float *scratch_values,
-                float *scratch_weights, int width, int height, const float *weights,
-                const BlurWindow &window, float progress_start, float progress_end,
-                const ProgressFn &progress, const RowsDone &rows_done) {
+void blur_plane(const BlurPlanes &planes, const BlurWindow &window, const BlurProgress &progress,
+                const RowsDone &rows_done) {
+  const int width = planes.width, height = planes.height;
+  float *dest = planes.result.values, *dest_weights = planes.result.weights;
   const SimdPath path = active_simd_path();
   if (path == SimdPath::scalar) {
-    blur_plane_reference(dest, dest_weights, src, scratch_values, scratch_weights, width, height,
-                         weights, window, progress_start, progress_end, progress, rows_done);
+    blur_plane_reference(planes, window, progress, rows_done);
     if (!core_work_wanted()) clear_result(dest, dest_weights, width, height);
     return;
   }
@@ -391,8 +390,9 @@ void blur_plane(float *dest, float *dest_weights, const float *src, float *scrat
 
   const int rx = blur_radius(window.xsigma);
   make_blur_kernel(rx, kernel, window.xsigma);
-  blur_rows(sums, src, weights, scratch_values, scratch_weights, width, height, kernel, rx, window.tile, fused);
-  report_progress(progress, (progress_start + progress_end) * 0.5);
+  blur_rows(sums, planes.source.values, planes.source.weights, planes.scratch.values, planes.scratch.weights, width,
+            height, kernel, rx, window.tile, fused);
+  report_progress(progress.report, (progress.start + progress.end) * 0.5);
   if (!core_work_wanted()) {
     clear_result(dest, dest_weights, width, height);
     return;
@@ -400,8 +400,8 @@ void blur_plane(float *dest, float *dest_weights, const float *src, float *scrat
 
   const int ry = blur_radius(window.ysigma);
   make_blur_kernel(ry, kernel, window.ysigma);
-  blur_columns(sums, scratch_values, scratch_weights, dest, dest_weights, width, height, kernel, ry,
-               weights == nullptr, window.tile, fused, rows_done);
+  blur_columns(sums, planes.scratch.values, planes.scratch.weights, dest, dest_weights, width, height, kernel, ry,
+               planes.source.weights == nullptr, window.tile, fused, rows_done);
   if (!core_work_wanted()) clear_result(dest, dest_weights, width, height);
-  report_progress(progress, progress_end);
+  report_progress(progress.report, progress.end);
 }

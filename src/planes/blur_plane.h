@@ -25,24 +25,59 @@ struct BlurWindow {
   bool tile = false;
 };
 
-// All planes are width x height and distinct. `dest_weights` and `weights`
-// may be null (no weights wanted / every pixel has weight 1). Both sigmas
-// must pass blur_sigma_is_valid. Reports progress at (start + end) / 2 after
-// the horizontal pass and at `end` after the vertical one, always from the
-// calling thread. Vectorised and spread over core_thread_count() threads.
-// Stops between row blocks once core_work_wanted() is false and then leaves
-// dest and dest_weights at 0; the rows handed to `rows_done` until then
-// need not cover the plane.
-void blur_plane(float *dest, float *dest_weights, const float *src, float *scratch_values,
-                float *scratch_weights, int width, int height, const float *weights, const BlurWindow &window,
-                float progress_start, float progress_end,
-                const ProgressFn &progress, const RowsDone &rows_done = RowsDone());
+// A blur's planes come in pairs, values and their weights. Each pair is a
+// type of its own, built by name at the call, so that the look-alike
+// pointers cannot trade places.
+
+// The plane to blur. `weights` may be null: every pixel has weight 1.
+struct BlurSource {
+  explicit BlurSource(const float *values, const float *weights) : values(values), weights(weights) {}
+  const float *values;
+  const float *weights;
+};
+
+// Room for the horizontal pass's values and weights; both are overwritten.
+struct BlurScratch {
+  explicit BlurScratch(float *values, float *weights) : values(values), weights(weights) {}
+  float *values;
+  float *weights;
+};
+
+// Where the blurred plane goes. `weights` may be null: no weights wanted.
+struct BlurResult {
+  explicit BlurResult(float *values, float *weights) : values(values), weights(weights) {}
+  float *values;
+  float *weights;
+};
+
+// All planes are width x height and distinct.
+struct BlurPlanes {
+  int width;
+  int height;
+  BlurSource source;
+  BlurScratch scratch;
+  BlurResult result;
+};
+
+// The stretch of the progress bar the blur moves through. An empty `report`
+// reports nowhere.
+struct BlurProgress {
+  float start;
+  float end;
+  ProgressFn report;
+};
+
+// Both sigmas must pass blur_sigma_is_valid. Reports progress at
+// (start + end) / 2 after the horizontal pass and at `end` after the
+// vertical one, always from the calling thread. Vectorised and spread over
+// core_thread_count() threads. Stops between row blocks once
+// core_work_wanted() is false and then leaves the result's planes at 0; the
+// rows handed to `rows_done` until then need not cover the plane.
+void blur_plane(const BlurPlanes &planes, const BlurWindow &window, const BlurProgress &progress,
+                const RowsDone &rows_done = RowsDone());
 
 // The same blur as straightforward scalar loops on the calling thread. Its
 // rounding and order of additions define the results; blur_plane gives the
 // same planes bit for bit.
-void blur_plane_reference(float *dest, float *dest_weights, const float *src,
-                          float *scratch_values, float *scratch_weights, int width, int height,
-                          const float *weights, const BlurWindow &window, float progress_start,
-                          float progress_end, const ProgressFn &progress,
+void blur_plane_reference(const BlurPlanes &planes, const BlurWindow &window, const BlurProgress &progress,
                           const RowsDone &rows_done = RowsDone());

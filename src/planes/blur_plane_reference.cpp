@@ -80,23 +80,22 @@ void blur_columns(const float *h_values, const float *h_weights, float *dest, fl
 
 }  // namespace
 
-void blur_plane_reference(float *dest, float *dest_weights, const float *src, float *scratch_values,
-                float *scratch_weights, int width, int height, const float *weights,
-                const BlurWindow &window, float progress_start, float progress_end,
-                const ProgressFn &progress, const RowsDone &rows_done) {
+void blur_plane_reference(const BlurPlanes &planes, const BlurWindow &window, const BlurProgress &progress,
+                          const RowsDone &rows_done) {
   const bool fused = simd_path_fuses(active_simd_path());
   double kernel[MAX_KERNEL_TAPS];
 
   const int rx = blur_radius(window.xsigma);
   make_blur_kernel(rx, kernel, window.xsigma);
-  blur_rows(src, weights, scratch_values, scratch_weights, width, height, kernel, rx, window.tile, fused);
-  report_progress(progress, (progress_start + progress_end) * 0.5);
+  blur_rows(planes.source.values, planes.source.weights, planes.scratch.values, planes.scratch.weights, planes.width,
+            planes.height, kernel, rx, window.tile, fused);
+  report_progress(progress.report, (progress.start + progress.end) * 0.5);
 
   const int ry = blur_radius(window.ysigma);
   make_blur_kernel(ry, kernel, window.ysigma);
-  blur_columns(scratch_values, scratch_weights, dest, dest_weights, width, height, kernel, ry, window.tile,
-               fused);
+  blur_columns(planes.scratch.values, planes.scratch.weights, planes.result.values, planes.result.weights,
+               planes.width, planes.height, kernel, ry, window.tile, fused);
   // Column by column, no row is final before the last column is done.
-  if (rows_done) rows_done(0, height);
-  report_progress(progress, progress_end);
+  if (rows_done) rows_done(0, planes.height);
+  report_progress(progress.report, progress.end);
 }

@@ -76,8 +76,10 @@ TEST(NonFiniteLevels, GaussHighpassGivesThemNoWeightInTheBlurOrTheMean) {
   std::vector<float> values(layer.levels.get(), layer.levels.get() + count), weights = mask_without_odd_pixels();
   for (size_t i : AT) values[i] = 0.0f;
   std::vector<float> blurred(count), blurred_weights(count), scratch_a(count), scratch_b(count);
-  blur_plane_reference(blurred.data(), blurred_weights.data(), values.data(), scratch_a.data(), scratch_b.data(), W,
-                       H, weights.data(), {settings.hp_xsigma, settings.hp_ysigma}, 0, 1, ProgressFn());
+  blur_plane_reference({W, H, BlurSource(values.data(), weights.data()),
+                        BlurScratch(scratch_a.data(), scratch_b.data()),
+                        BlurResult(blurred.data(), blurred_weights.data())},
+                       {settings.hp_xsigma, settings.hp_ysigma}, {0, 1, ProgressFn()});
   double sum = 0;
   int64_t valid = 0;
   for (size_t i = 0; i < count; ++i)

@@ -34,8 +34,9 @@ TEST(BlurCancel, AStoppedBlurHandsOnNoMoreRowsAndLeavesZeros) {
         ++checks_after_stop;
         return false;
       });
-      blur_plane(dest.data(), dest_weights.data(), src.data(), sv.data(), sw.data(), WIDTH, HEIGHT, nullptr,
-                 {4.0f, 4.0f}, 0.0f, 1.0f, ProgressFn(), [&](int first, int end) {
+      blur_plane({WIDTH, HEIGHT, BlurSource(src.data(), nullptr), BlurScratch(sv.data(), sw.data()),
+                  BlurResult(dest.data(), dest_weights.data())},
+                 {4.0f, 4.0f}, {0.0f, 1.0f, ProgressFn()}, [&](int first, int end) {
                    rows_handed_on += end - first;
                    ++hand_ons;
                    stop = true;  // the first hand-on is the last

@@ -77,9 +77,9 @@ Output run_blur(bool fast, const BlurCase &c, bool tile, const std::vector<float
       std::copy(out.weights.begin() + from, out.weights.begin() + to, out.handed_weights.begin() + from);
   };
   auto blur = fast ? blur_plane : blur_plane_reference;
-  blur(out.values.data(), want_weights ? out.weights.data() : nullptr, src.data(),
-       scratch_values.data(), scratch_weights.data(), c.width, c.height, weights,
-       {c.xsigma, c.ysigma, tile}, 0.0f, 1.0f, ProgressFn{}, hand_over);
+  blur({c.width, c.height, BlurSource(src.data(), weights), BlurScratch(scratch_values.data(), scratch_weights.data()),
+        BlurResult(out.values.data(), want_weights ? out.weights.data() : nullptr)},
+       {c.xsigma, c.ysigma, tile}, {0.0f, 1.0f, ProgressFn{}}, hand_over);
   out.handed_in_order &= next_row == c.height;
   return out;
 }
@@ -171,11 +171,12 @@ TEST_F(BlurExactness, ProgressComesTwiceFromTheCallingThread) {
   std::vector<double> positions;
   const std::thread::id caller = std::this_thread::get_id();
   bool foreign_thread = false;
-  blur_plane(dest.data(), nullptr, src.data(), scratch_values.data(), scratch_weights.data(),
-             c.width, c.height, nullptr, {c.xsigma, c.ysigma}, 0.25f, 0.75f, [&](double p) {
-               positions.push_back(p);
-               foreign_thread |= std::this_thread::get_id() != caller;
-             });
+  blur_plane({c.width, c.height, BlurSource(src.data(), nullptr),
+              BlurScratch(scratch_values.data(), scratch_weights.data()), BlurResult(dest.data(), nullptr)},
+             {c.xsigma, c.ysigma}, {0.25f, 0.75f, [&](double p) {
+                                      positions.push_back(p);
+                                      foreign_thread |= std::this_thread::get_id() != caller;
+                                    }});
   EXPECT_EQ(positions, (std::vector<double>{0.5, 0.75}));
   EXPECT_FALSE(foreign_thread);
 }

@@ -24,9 +24,10 @@ Blurred blur(const Plane &src, const Plane *mask, float xsigma, float ysigma, bo
   Blurred out{make_plane(src.width, src.height), make_plane(src.width, src.height)};
   Plane scratch_values = make_plane(src.width, src.height);
   Plane scratch_weights = make_plane(src.width, src.height);
-  blur_plane(out.values.values.data(), out.weights.values.data(), src.values.data(),
-             scratch_values.values.data(), scratch_weights.values.data(), src.width, src.height,
-             mask ? mask->values.data() : nullptr, {xsigma, ysigma, tile}, 0.0f, 1.0f, ProgressFn{});
+  blur_plane({src.width, src.height, BlurSource(src.values.data(), mask ? mask->values.data() : nullptr),
+              BlurScratch(scratch_values.values.data(), scratch_weights.values.data()),
+              BlurResult(out.values.values.data(), out.weights.values.data())},
+             {xsigma, ysigma, tile}, {0.0f, 1.0f, ProgressFn{}});
   return out;
 }
 
@@ -168,8 +169,9 @@ TEST(BlurPlane, ReportsHalfwayThenEnd) {
   std::vector<double> positions;
   const Plane src = filled(4, 3, 0.5f);
   Plane a = make_plane(4, 3), b = make_plane(4, 3), dest = make_plane(4, 3);
-  blur_plane(dest.values.data(), nullptr, src.values.data(), a.values.data(), b.values.data(), 4, 3,
-             nullptr, {2.0f, 2.0f}, 0.25f, 0.75f, [&](double p) { positions.push_back(p); });
+  blur_plane({4, 3, BlurSource(src.values.data(), nullptr), BlurScratch(a.values.data(), b.values.data()),
+              BlurResult(dest.values.data(), nullptr)},
+             {2.0f, 2.0f}, {0.25f, 0.75f, [&](double p) { positions.push_back(p); }});
   EXPECT_EQ(positions, (std::vector<double>{0.5, 0.75}));
 }
 
