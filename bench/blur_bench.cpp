@@ -48,9 +48,10 @@ void BM_blur_simd(benchmark::State &state) {
   std::vector<float> dest(src.size()), dest_weights(src.size()), scratch_values(src.size()),
       scratch_weights(src.size());
   for (auto _ : state) {
-    blur_plane(dest.data(), dest_weights.data(), src.data(), scratch_values.data(), scratch_weights.data(),
-               BENCH_WIDTH, BENCH_HEIGHT, weighted ? mask.data() : nullptr, {sigma, sigma}, 0.0f, 1.0f,
-               ProgressFn{});
+    blur_plane({BENCH_WIDTH, BENCH_HEIGHT, BlurSource(src.data(), weighted ? mask.data() : nullptr),
+                BlurScratch(scratch_values.data(), scratch_weights.data()),
+                BlurResult(dest.data(), dest_weights.data())},
+               {sigma, sigma}, {0.0f, 1.0f, ProgressFn{}});
     benchmark::DoNotOptimize(dest.data());
   }
   state.SetLabel(simd_path_name(static_cast<SimdPath>(state.range(2))));
