@@ -14,9 +14,10 @@
 namespace {
 
 // Every wait has a limit, so that a dialog that never opens (or never
-// closes) fails its test within a minute instead of hanging it. The pause
-// in open_dialog covers the dialog's drawing and the preview's 150 ms pause
-// plus its computation on the tests' small layers.
+// closes) fails its test instead of hanging it. GIMP 3.2 on a loaded
+// machine took three minutes to reach the dialog once, so the limits are
+// generous. The pause in open_dialog covers the dialog's drawing and the
+// preview's 150 ms pause plus its computation on the tests' small layers.
 const char *const FUNCTIONS = R"SH(
 dialog_window() {
   xdotool search --onlyvisible --name '^Pellisand$' 2>/dev/null | head -n1
@@ -25,7 +26,7 @@ open_dialog() {
   waited=0
   until w=$(dialog_window) && [ -n "$w" ]; do
     waited=$((waited + 1))
-    if [ "$waited" -gt 300 ]; then echo "answer: no Pellisand dialog opened within 60 s" >&2; exit 1; fi
+    if [ "$waited" -gt 1500 ]; then echo "answer: no Pellisand dialog opened within 300 s" >&2; exit 1; fi
     sleep 0.2
   done
   sleep 2

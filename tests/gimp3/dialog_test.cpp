@@ -49,7 +49,7 @@ const Results &results() {
                 " #:run-mode RUN-INTERACTIVE #:image img #:drawables (vector cancelled)) \"done\"))"
                 " (pt-dump cancelled " + scheme_string(after_cancel) + ")"
                 " (gimp-image-delete img))");
-    EXPECT_TRUE(session.run(120)) << session.log();
+    EXPECT_TRUE(session.run(420)) << session.log();
     EXPECT_TRUE(dialogs.finish());
     r.log = session.log();
     r.ok_call = Gimp3Session::read_text(ok);

@@ -54,7 +54,7 @@ const Results &results() {
                 " (pt-filter-names again))" + " (gimp-drawable-merge-filters layer)" + " (pt-dump layer " +
                 file("merged-ok") + ")" + " (gimp-drawable-merge-filters again)" + " (pt-dump again " +
                 file("merged-last") + ")" + " (gimp-image-delete img))");
-    EXPECT_TRUE(session.run(120)) << session.log();
+    EXPECT_TRUE(session.run(420)) << session.log();
     EXPECT_TRUE(dialogs.finish());
     r.after_ok = Gimp3Session::read_bytes(session.file("after-ok"));
     r.after_last_values = Gimp3Session::read_bytes(session.file("after-last"));

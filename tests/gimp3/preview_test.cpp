@@ -87,7 +87,7 @@ const Results &results() {
                 q(stale) + ")"
                 " (pt-dump stale " + q(after_stale) + ")"
                 " (gimp-image-delete img))");
-    EXPECT_TRUE(session.run(180)) << session.log();
+    EXPECT_TRUE(session.run(480)) << session.log();
     EXPECT_TRUE(dialogs.finish());
     r.original = Gimp3Session::read_bytes(original);
     r.gauss_reference = Gimp3Session::read_bytes(gauss_ref);
