@@ -49,6 +49,9 @@ chmod 755 "$work"
 cluster=$work/cluster
 mkdir -m 755 "$cluster" "$cluster/run"
 mkdir -m 700 "$cluster/state" "$cluster/spool" "$cluster/log"
+# Only the test's Slurm: no setting of another one (or of a job this test
+# might run in) reaches its commands.
+while read -r name; do unset "$name"; done < <(compgen -e | grep -E '^(SLURM|SBATCH|SQUEUE|SINFO|SCONTROL|SCANCEL)_')
 export SLURM_CONF=$cluster/slurm.conf
 
 pids=()     # the daemons this test started, in the order they were started
@@ -158,7 +161,7 @@ slurmd -D -N pellisand-test -f "$SLURM_CONF" >"$cluster/log/slurmd.out" 2>&1 &
 pids+=($!)
 node_idle() { [[ $(sinfo -h -n pellisand-test -o %T 2>/dev/null) == idle ]]; }
 wait_until 60 node_idle || give_up "the test's Slurm node does not become idle"
-echo "batch_slurm_test: Slurm $(sinfo -V | cut -d' ' -f2) up, node with $node_cpus CPU(s)"
+echo "batch_slurm_test: Slurm $(sinfo -V | cut -d' ' -f2) up on ports $controller_port and $node_port, node with $node_cpus CPU(s)"
 
 # --- The files and the one-machine run.
 mkdir in reports logs
@@ -203,7 +206,7 @@ says_one_cpu() {  # every task of SCENARIO saw the one CPU Slurm gave it
 # --- Four tasks, all at once where the node has the CPUs.
 job=$(submit whole) || give_up "sbatch refused the array"
 jobs_submitted+=("$job")
-wait_until 240 job_done "$job" || give_up "the array $job did not end"
+wait_until 150 job_done "$job" || give_up "the array $job did not end"
 all_reports() { for task in 0 1 2 3; do [[ -f reports/$1-$task-run0.json ]] || return 1; done; }
 check "each of the four tasks wrote its report" all_reports whole
 all_reports whole || give_up "no report to read"
@@ -234,7 +237,7 @@ victim_written() {
 job=$(submit stopped) || give_up "sbatch refused the second array"
 jobs_submitted+=("$job")
 first_result_there() { (($(victim_written) > 0)); }
-wait_until 240 first_result_there || give_up "task $victim wrote nothing"
+wait_until 120 first_result_there || give_up "task $victim wrote nothing"
 scontrol requeue "${job}_$victim" || give_up "scontrol requeue ${job}_$victim failed"
 # Slurm holds a requeued job back for a while: once its first run has ended,
 # it may start at once.
@@ -242,7 +245,7 @@ task_pending() { [[ $(squeue -h -j "${job}_$victim" -o %T 2>/dev/null) == PENDIN
 wait_until 60 task_pending || give_up "the requeued task does not come back as pending"
 stopped_with=$(victim_written)
 scontrol update jobid="${job}_$victim" StartTime=now || give_up "the requeued task's start cannot be moved"
-wait_until 240 job_done "$job" || give_up "the array $job did not end"
+wait_until 150 job_done "$job" || give_up "the array $job did not end"
 
 first=reports/stopped-$victim-run0.json second=reports/stopped-$victim-run1.json
 check "the stopped run left its report" test -f "$first"
