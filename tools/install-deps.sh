@@ -2,7 +2,9 @@
 # Installs what building, running and testing Pellisand needs on Debian 12:
 # GIMP 2.10 as the host only, its plug-in libraries, GSL, OpenImageIO for the
 # batch tool's files and Exiv2 for their metadata, and the test tools (exiv2
-# and exiftool give the metadata tests their inputs and read their results).
+# and exiftool give the metadata tests their inputs and read their results;
+# Slurm and munge run the batch tool's job-array test on a Slurm of its own,
+# iproute2 brings up the loopback of that test's network namespace).
 set -euo pipefail
 
 packages=(
@@ -12,6 +14,7 @@ packages=(
   googletest libgtest-dev libbenchmark-dev
   xvfb xdotool imagemagick valgrind man-db exiv2 libimage-exiftool-perl
   clang libclang-rt-14-dev
+  slurmctld slurmd slurm-client munge iproute2
 )
 
 missing=()
