@@ -10,6 +10,10 @@
 // or the file cannot be read.
 int cpu_quota_in_cpus(const std::string &cpu_max_path);
 
-// The fewer of the processors in the affinity mask and the quota of the
-// process's own control group.
+// The same for cgroup v1's cpu controller: cpu.cfs_quota_us (-1 for none)
+// over cpu.cfs_period_us, in the folder `cpu_folder`.
+int cfs_quota_in_cpus(const std::string &cpu_folder);
+
+// The fewer of the processors in the affinity mask and the quotas of the
+// process's own control group and those above it, cgroup v2 or v1.
 int usable_cpus();

@@ -24,6 +24,24 @@ TEST(UsableCpus, CpuMaxQuotaIsRoundedUpToWholeCpus) {
   EXPECT_EQ(cpu_quota_in_cpus(path), 0) << "a missing file is no quota";
 }
 
+// cgroup v1's cpu controller states its quota in two files.
+TEST(UsableCpus, CfsQuotaIsRoundedUpToWholeCpus) {
+  const struct {
+    const char *quota, *period;
+    int cpus;
+  } cases[] = {{"-1\n", "100000\n", 0}, {"400000\n", "100000\n", 4}, {"150000\n", "100000\n", 2},
+               {"1\n", "100000\n", 1},  {"400000\n", "0\n", 0},      {"garbage\n", "100000\n", 0}};
+  const std::string folder = ::testing::TempDir();
+  for (const auto &c : cases) {
+    std::ofstream(folder + "/cpu.cfs_quota_us") << c.quota;
+    std::ofstream(folder + "/cpu.cfs_period_us") << c.period;
+    EXPECT_EQ(cfs_quota_in_cpus(folder), c.cpus) << c.quota << " over " << c.period;
+  }
+  std::remove((folder + "/cpu.cfs_quota_us").c_str());
+  EXPECT_EQ(cfs_quota_in_cpus(folder), 0) << "a missing file is no quota";
+  std::remove((folder + "/cpu.cfs_period_us").c_str());
+}
+
 // The affinity mask narrows what the process may use.
 TEST(UsableCpus, FollowTheAffinityMask) {
   cpu_set_t all, one;
