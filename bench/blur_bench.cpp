@@ -10,12 +10,9 @@
 
 namespace {
 
-// Arguments: sigma, weighted (0/1), path, threads (0 = all).
-void BM_blur(benchmark::State &state) {
-  const float sigma = static_cast<float>(state.range(0));
-  const bool weighted = state.range(1) != 0;
-  ScopedBenchPath path(state, state.range(2), state.range(3));
-
+// Blurs one channel of the bench layer at `sigma`, with or without its
+// mask, once per iteration.
+void blur_iterations(benchmark::State &state, float sigma, bool weighted) {
   static const std::vector<float> src = bench_plane(BENCH_WIDTH, BENCH_HEIGHT);
   static const std::vector<float> mask = bench_mask(BENCH_WIDTH, BENCH_HEIGHT);
   std::vector<float> dest(src.size()), dest_weights(src.size()), scratch_values(src.size()),
@@ -31,29 +28,23 @@ void BM_blur(benchmark::State &state) {
       static_cast<double>(src.size()) * state.iterations() / 1e6, benchmark::Counter::kIsRate);
 }
 
+// Arguments: sigma, weighted (0/1), path, threads (0 = all).
+void BM_blur(benchmark::State &state) {
+  ScopedBenchPath path(state, state.range(2), state.range(3));
+  blur_iterations(state, static_cast<float>(state.range(0)), state.range(1) != 0);
+}
+
 // One thread on each vector path the processor has, the sums' instruction
 // set being all that differs: whether a wider path pays. Arguments: sigma,
 // weighted (0/1), SimdPath.
 void BM_blur_simd(benchmark::State &state) {
-  const float sigma = static_cast<float>(state.range(0));
-  const bool weighted = state.range(1) != 0;
   const ScopedSimdPath simd(static_cast<SimdPath>(state.range(2)));
   if (!simd.taken()) {
     state.SkipWithError("this processor lacks the path");
     return;
   }
   const ScopedCoreThreadCount threads(1);
-  static const std::vector<float> src = bench_plane(BENCH_WIDTH, BENCH_HEIGHT);
-  static const std::vector<float> mask = bench_mask(BENCH_WIDTH, BENCH_HEIGHT);
-  std::vector<float> dest(src.size()), dest_weights(src.size()), scratch_values(src.size()),
-      scratch_weights(src.size());
-  for (auto _ : state) {
-    blur_plane({BENCH_WIDTH, BENCH_HEIGHT, BlurSource(src.data(), weighted ? mask.data() : nullptr),
-                BlurScratch(scratch_values.data(), scratch_weights.data()),
-                BlurResult(dest.data(), dest_weights.data())},
-               {sigma, sigma}, {0.0f, 1.0f, ProgressFn{}});
-    benchmark::DoNotOptimize(dest.data());
-  }
+  blur_iterations(state, static_cast<float>(state.range(0)), state.range(1) != 0);
   state.SetLabel(simd_path_name(static_cast<SimdPath>(state.range(2))));
 }
 

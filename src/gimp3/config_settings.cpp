@@ -4,15 +4,15 @@
 
 std::optional<double> ConfigValues::value(const ParameterInfo &row) const {
   const std::string name = declared_name(row);
-  GParamSpec *spec = g_object_class_find_property(G_OBJECT_GET_CLASS(config_), name.c_str());
-  if (!spec) return std::nullopt;
+  GParamSpec *property = g_object_class_find_property(G_OBJECT_GET_CLASS(config_), name.c_str());
+  if (!property) return std::nullopt;
   // A call sets the procedure's arguments; its aux arguments hold the last
   // values, which a non-interactive run does not take.
   if (run_mode_ == GIMP_RUN_NONINTERACTIVE &&
       gimp_procedure_find_aux_argument(gimp_procedure_config_get_procedure(config_), name.c_str()))
     return std::nullopt;
   GValue value = G_VALUE_INIT;
-  g_value_init(&value, spec->value_type);
+  g_value_init(&value, property->value_type);
   g_object_get_property(G_OBJECT(config_), name.c_str(), &value);
   std::optional<double> number;
   if (G_VALUE_HOLDS_INT(&value)) number = g_value_get_int(&value);

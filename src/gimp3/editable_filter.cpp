@@ -29,15 +29,15 @@ void set_filter_settings(GObject *config, const OperationSettings &settings) {
   for_each_setting([&](const ParameterInfo &row) {
     const std::optional<double> value = member_value(settings, row);
     const std::string name = declared_name(row);
-    GParamSpec *spec = g_object_class_find_property(G_OBJECT_GET_CLASS(config), name.c_str());
-    if (!value || !spec) return;
+    GParamSpec *property = g_object_class_find_property(G_OBJECT_GET_CLASS(config), name.c_str());
+    if (!value || !property) return;
     // Through int64, so that a count's unsigned bits come back as GIMP 2.10 passed them.
-    if (spec->value_type == G_TYPE_INT)
+    if (property->value_type == G_TYPE_INT)
       g_object_set(config, name.c_str(), static_cast<gint>(static_cast<int64_t>(*value)), nullptr);
-    if (spec->value_type == G_TYPE_BOOLEAN) g_object_set(config, name.c_str(), *value != 0 ? TRUE : FALSE, nullptr);
-    if (spec->value_type == G_TYPE_DOUBLE) g_object_set(config, name.c_str(), *value, nullptr);
+    if (property->value_type == G_TYPE_BOOLEAN) g_object_set(config, name.c_str(), *value != 0 ? TRUE : FALSE, nullptr);
+    if (property->value_type == G_TYPE_DOUBLE) g_object_set(config, name.c_str(), *value, nullptr);
     // GIMP offers a GEGL enum property (the method, a choice) as a choice of its nicks.
-    if (spec->value_type == G_TYPE_STRING) {
+    if (property->value_type == G_TYPE_STRING) {
       const int32_t number = static_cast<int32_t>(*value);
       if (parameter_position(row) == PARAM_METHOD)
         g_object_set(config, name.c_str(), highpass_method_nick(number), nullptr);
