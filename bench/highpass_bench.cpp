@@ -8,10 +8,11 @@
 
 #include "bench_layer.h"
 #include "bench_path.h"
-#include "highpass/highpass_pixels.h"
 #include "highpass/periodic_fit.h"
 #include "highpass/polynome_fit.h"
 #include "highpass/polynome_sampling.h"
+#include "highpass/sampling_generator.h"
+#include "highpass_iterations.h"
 #include "planes/blur_plane.h"
 #include "settings/operation_settings.h"
 
@@ -24,20 +25,8 @@ void BM_highpass(benchmark::State &state) {
   const bool weighted = state.range(1) != 0;
   ScopedBenchPath path(state, state.range(2), state.range(3));
 
-  static const std::vector<uint8_t> layer = bench_layer(BENCH_WIDTH, BENCH_HEIGHT, 3);
   static const std::vector<float> mask = bench_mask(BENCH_WIDTH, BENCH_HEIGHT);
-  std::vector<uint8_t> pixels;
-  for (auto _ : state) {
-    state.PauseTiming();
-    pixels = layer;
-    SamplingGenerator generator;
-    state.ResumeTiming();
-    const CoreStatus status =
-        highpass_pixels(pixels.data(), BENCH_WIDTH, BENCH_HEIGHT, 3, 3,
-                        weighted ? mask.data() : nullptr, settings, &generator, ProgressFn{});
-    if (!status.ok) state.SkipWithError(status.message.c_str());
-    benchmark::DoNotOptimize(pixels.data());
-  }
+  highpass_iterations(state, settings, weighted ? mask.data() : nullptr);
 }
 
 void highpass_cases(benchmark::internal::Benchmark *b, BenchPath path) {

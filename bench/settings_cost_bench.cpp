@@ -4,11 +4,9 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
-#include <vector>
 
-#include "bench_layer.h"
 #include "bench_path.h"
-#include "highpass/highpass_pixels.h"
+#include "highpass_iterations.h"
 #include "settings/operation_settings.h"
 
 namespace {
@@ -27,18 +25,7 @@ void BM_highpass_setting(benchmark::State &state) {
   }
   ScopedBenchPath path(state, BENCH_FAST, state.range(2));
 
-  static const std::vector<uint8_t> layer = bench_layer(BENCH_WIDTH, BENCH_HEIGHT, 3);
-  std::vector<uint8_t> pixels;
-  for (auto _ : state) {
-    state.PauseTiming();
-    pixels = layer;
-    SamplingGenerator generator;
-    state.ResumeTiming();
-    const CoreStatus status =
-        highpass_pixels(pixels.data(), BENCH_WIDTH, BENCH_HEIGHT, 3, 3, nullptr, settings, &generator, ProgressFn{});
-    if (!status.ok) state.SkipWithError(status.message.c_str());
-    benchmark::DoNotOptimize(pixels.data());
-  }
+  highpass_iterations(state, settings, nullptr);
 }
 
 void setting_cases(benchmark::internal::Benchmark *b) {
