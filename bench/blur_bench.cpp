@@ -56,6 +56,7 @@ void blur_cases(benchmark::internal::Benchmark *b, BenchPath path) {
     for (int weighted : {0, 1}) {
       if (path == BENCH_FAST) {
         b->Args({sigma, weighted, BENCH_FAST, 0});
+        b->Args({sigma, weighted, BENCH_FAST, 4});  // a four-core laptop
         b->Args({sigma, weighted, BENCH_FAST, 1});
       } else {
         b->Args({sigma, weighted, BENCH_REFERENCE, 1});
