@@ -2,7 +2,7 @@
 // grey and RGB (CMYK and YCCK refused), progressive included; results at
 // the chosen quality with the input's chroma sampling, JFIF density and
 // colour profile, and the EXIF block OpenImageIO put in, byte for byte the
-// file it wrote (tests/tools/batch_codecs_test.sh compares them).
+// file it wrote (tests/batch/codec_agreement_test.cpp compares them).
 #pragma once
 
 #include <string>

@@ -2,7 +2,7 @@
 // palettes, grey of 1, 2 and 4 bits and tRNS expanded to 8-bit grey, RGB
 // and alpha; 16-bit samples as levels v/65535; results with the Sub filter
 // and the input's profile (iCCP) and resolution (pHYs), byte for byte the
-// file OpenImageIO wrote (tests/tools/batch_codecs_test.sh compares them).
+// file OpenImageIO wrote (tests/batch/codec_agreement_test.cpp compares them).
 #pragma once
 
 #include <string>
