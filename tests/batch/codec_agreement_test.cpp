@@ -301,7 +301,8 @@ TEST_F(CodecAgreement, DamagedFilesFailAsBefore) {
     const CoreStatus native = read_image_file(file, &ours), oiio = oiio_read_image_file(file, &theirs);
     EXPECT_FALSE(native.ok);
     EXPECT_FALSE(oiio.ok);
-    EXPECT_EQ(native.message, oiio.message);
+    // OpenImageIO 2.5 adds where it gave up ("... in png reader").
+    EXPECT_EQ(oiio.message.rfind(native.message, 0), 0u) << native.message << " | " << oiio.message;
     EXPECT_EQ(native.message.rfind("cannot be read whole: ", 0), 0u) << native.message;
   }
 }
