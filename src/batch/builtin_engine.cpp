@@ -39,7 +39,7 @@ CoreStatus BuiltinEngine::load_template() {
   if (!template_status_.ok) {
     template_status_.message = "template " + options_.template_path + " " + template_status_.message;
   } else if (!options_.template_mask_path.empty()) {
-    template_status_ = read_mask_file(options_.template_mask_path, template_.header.width, template_.header.height,
+    template_status_ = read_mask_file(options_.template_mask_path, template_.width, template_.height,
                                       &template_mask_);
   }
   return template_status_;

@@ -1,24 +1,27 @@
-// Image files in and out through OpenImageIO: the pixels as the plug-in
-// would see them in a layer, and the file's kind (format, bit depth,
-// profile and other metadata) to write the result back alike.
+// Image files in and out: the pixels as the plug-in would see them in a
+// layer, and the file's kind (format, bit depth, profile and other
+// metadata) to write the result back alike. PNG and JPEG files go through
+// libpng and libjpeg here; every other format through OpenImageIO, in a
+// module loaded when the first such file is met (foreign_codec.h).
 #pragma once
 
-#include <OpenImageIO/imageio.h>
-
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "batch/native_header.h"
 #include "operations/layer_image.h"
 #include "planes/core_status.h"
 
-// OpenImageIO's own name for what a file says of itself: size, channels,
-// bit depth and metadata.
-using ImageHeader = OIIO::ImageSpec;
-
 struct ImageFile {
   std::string path;         // where it was read, for the metadata its result keeps
-  std::string format_name;  // OpenImageIO's: "png", "jpeg", "tiff", ...
-  ImageHeader header;       // as read
+  std::string format_name;  // "png", "jpeg", or OpenImageIO's name: "tiff", "openexr", ...
+  int width = 0;
+  int height = 0;
+  NativeHeader native;      // PNG and JPEG: what the result repeats of the input
+  // Other formats: OpenImageIO's header as read, held for the module that
+  // made it and opaque to the program.
+  std::shared_ptr<const void> foreign_header;
   LayerImage pixels;
   int jpeg_quality = 0;     // estimated from the input's tables; 0 when unknown
   bool lossless = false;    // a format with a lossy mode, here written losslessly

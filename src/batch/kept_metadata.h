@@ -1,6 +1,6 @@
 // Metadata kept as the input had it. For JPEG, TIFF and WebP Exiv2 carries
 // EXIF, IPTC, XMP and the comment, for PNG its metadata chunks are copied
-// whole; OpenImageIO then writes only the pixels, their resolution and the
+// whole; the encoder then writes only the pixels, their resolution and the
 // colour profile, so that no second, converted copy competes. Other
 // formats keep what OpenImageIO's attributes carry.
 #pragma once
@@ -8,15 +8,10 @@
 #include <string>
 #include <vector>
 
-#include "batch/image_file.h"
 #include "planes/core_status.h"
 
 // Whether a format's metadata is copied from the input file.
 bool metadata_copied_from_input(const std::string &format_name);
-
-// The header without the metadata that the copy brings: what describes
-// the encoding (depth, compression, alpha, resolution, profile) stays.
-ImageHeader header_without_metadata(const ImageHeader &header);
 
 // Puts the metadata of the file at `source` into `encoded`, a whole file
 // of the same format in memory.

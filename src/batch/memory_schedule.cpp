@@ -6,6 +6,8 @@
 #include <cerrno>
 
 #include "batch/file_header.h"
+#include "batch/foreign_codec.h"
+#include "batch/native_format.h"
 
 namespace {
 
@@ -22,8 +24,23 @@ void estimate_into(int fd, const FilePlan &plan, const BatchOptions &options) {
   }
 }
 
+// OpenImageIO's module is loaded before the child and the workers are
+// forked, if a file needs it, so that they find it bound rather than each
+// loading it (a PNG or JPEG it is left to is met by a worker alone).
+void load_foreign_codec_if_needed(const FilePlan &plan, const BatchOptions &options) {
+  std::vector<std::string> paths = {options.template_path, options.mask_path, options.template_mask_path};
+  for (const PlannedFile &f : plan.files) paths.push_back(f.input);
+  for (const std::string &path : paths)
+    if (!path.empty() && native_format_of(path) == NativeFormat::NONE) {
+      std::string ignored;  // a module that cannot be loaded fails its files by name later
+      foreign_codec(&ignored);
+      return;
+    }
+}
+
 // Each file's estimate, 0 for those the child did not reach.
 std::vector<uint64_t> estimates_from_child(const FilePlan &plan, const BatchOptions &options) {
+  load_foreign_codec_if_needed(plan, options);
   std::vector<uint64_t> needs(plan.files.size(), 0);
   int ends[2];
   if (pipe(ends) != 0) return needs;

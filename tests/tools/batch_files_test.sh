@@ -231,14 +231,18 @@ check "--memory: a file above the budget is refused naming it" bash -c \
 # fails with the plug-in's message, and the worker goes on to the next
 # file. The limit: the address space a run of the small file takes, with
 # room to decode the large one but not for its planes (20 bytes a pixel).
+# A TIFF loads OpenImageIO's module, whose address space the estimate does
+# not count, which leaves the estimate room to pass; it comes last, as
+# OpenImageIO may abort in a worker left with so little room.
 if [[ -z ${PELLISAND_TEST_SANITIZED:-} ]]; then  # ASan cannot run under a limit
   convert -size 4000x4000 gradient: -colorspace Gray -depth 8 planes.png
+  convert small.png small.tif
   limit=200000
-  until (ulimit -v $limit && "$batch" --gauss -j 1 -o limit-out small.png >/dev/null 2>&1) || ((limit > 4000000)); do
+  until (ulimit -v $limit && "$batch" --gauss -j 1 -o limit-out small.tif >/dev/null 2>&1) || ((limit > 4000000)); do
     limit=$((limit + 25000))
   done
   limit=$((limit + 120000))
-  (ulimit -v $limit && exec timeout 120 "$batch" --gauss -j 1 -o oom-out planes.png small.png >log 2>&1)
+  (ulimit -v $limit && exec timeout 120 "$batch" --gauss -j 1 -o oom-out planes.png small.png small.tif >log 2>&1)
   status=$?
   check "out of memory in the operation: status 1" test $status -eq 1
   check "out of memory in the operation: the plug-in's message" \

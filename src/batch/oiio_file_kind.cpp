@@ -1,4 +1,4 @@
-#include "batch/file_kind.h"
+#include "batch/oiio_file_kind.h"
 
 #include <cstdint>
 #include <cstring>
@@ -16,13 +16,13 @@ uint32_t little_endian32(const unsigned char *p) {
 
 }  // namespace
 
-bool is_cmyk(const ImageHeader &header) {
+bool is_cmyk(const OIIO::ImageSpec &header) {
   return names_cmyk(header.get_string_attribute("jpeg:ColorSpace")) ||
          names_cmyk(header.get_string_attribute("tiff:ColorSpace")) ||
          header.get_int_attribute("tiff:PhotometricInterpretation") == TIFF_PHOTOMETRIC_SEPARATED;
 }
 
-bool alpha_is_associated(const std::string &format_name, const ImageHeader &header) {
+bool alpha_is_associated(const std::string &format_name, const OIIO::ImageSpec &header) {
   if (header.alpha_channel < 0) return false;
   if (format_name == "openexr") return true;
   return format_name == "tiff" && header.get_int_attribute("tiff:UnassociatedAlpha") == 0;

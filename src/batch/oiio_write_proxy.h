@@ -1,13 +1,13 @@
-// Where OpenImageIO's writers put a result's bytes: a file descriptor that
-// keeps the first failure (full disk, I/O error) with the system's reason.
-// Writes always report success to the library, because some writers give
-// up on a short write in ways a worker cannot survive (libjpeg's default
-// handler calls exit()); the failure is told once the writer is done.
+// Where OpenImageIO's writers put a result's bytes: a FileSink behind
+// OpenImageIO's I/O proxy, so that the first write failure is kept and
+// told once the writer is done (file_sink.h says why).
 #pragma once
 
 #include <OpenImageIO/filesystem.h>
 
 #include <string>
+
+#include "batch/file_sink.h"
 
 class WriteProxy : public OIIO::Filesystem::IOProxy {
  public:
@@ -24,14 +24,10 @@ class WriteProxy : public OIIO::Filesystem::IOProxy {
   size_t pwrite(const void *buf, size_t size, int64_t offset) override;
   size_t size() const override { return static_cast<size_t>(size_); }
 
-  bool failed() const { return error_ != 0; }
-  // The system's reason for the first failure ("No space left on device").
-  std::string reason() const;
+  bool failed() const { return sink_.failed(); }
+  std::string reason() const { return sink_.reason(); }
 
  private:
-  void keep_error(int error);
-
-  int fd_ = -1;
+  FileSink sink_;
   int64_t size_ = 0;
-  int error_ = 0;
 };
