@@ -145,7 +145,7 @@ class Parser {
       } else if (arg == "--quality") {
         o.quality = static_cast<int>(whole(arg, QUALITY_RANGE));
       } else if (arg == "--png-compression") {
-        o.png_compression = static_cast<int>(whole(arg, PNG_COMPRESSION_RANGE));
+        o.png_compression = png_compression(arg);
       } else if (arg == "--memory") {
         const std::string text = value(arg);
         const std::optional<uint64_t> bytes = parse_byte_size(text);
@@ -220,6 +220,16 @@ class Parser {
     const OptionRange range = option_range(option, row);
     if (row.type == ParameterType::FLOAT) return real(option, range, is_sigma(row));
     return static_cast<double>(whole(option, range));
+  }
+
+  // "fast", the default, or a zlib level.
+  std::optional<int> png_compression(const std::string &option) {
+    const std::string text = value(option);
+    if (!ok() || text == "fast") return std::nullopt;
+    const std::optional<int64_t> v = parse_whole(text);
+    if (!v || !in_range(static_cast<double>(*v), PNG_COMPRESSION_RANGE))
+      fail(option + " needs fast or a whole number from " + range_text(PNG_COMPRESSION_RANGE) + ", not '" + text + "'");
+    return v ? std::optional<int>(static_cast<int>(*v)) : std::nullopt;
   }
 
   int64_t whole(const std::string &option, const OptionRange &range) {
@@ -324,10 +334,12 @@ std::string batch_help_text() {
        "  --quality Q             JPEG quality, "
     << range_text(QUALITY_RANGE)
     << ", when the input's cannot be told (default 90)\n"
-       "  --png-compression N     zlib level of PNG results, "
+       "  --png-compression C     PNG results: fast (the default: zlib's run lengths,\n"
+       "                          half the time of level 1 or less, files no larger on\n"
+       "                          photos) or a zlib level, "
     << range_text(PNG_COMPRESSION_RANGE)
-    << " (default 1; 0 stores\n"
-       "                          uncompressed, in a tenth of the time, files about 8 to 45 % larger)\n"
+    << " (0 stores uncompressed,\n"
+       "                          files about 8 to 45 % larger; 9 is the smallest and slowest)\n"
        "Running:\n"
        "  -j, --jobs N            files processed at once, "
     << range_text(JOBS_RANGE)

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -23,7 +24,7 @@ struct BatchOptions {
   bool version = false;
   int jobs = 0;  // 0: the default for the machine
   int quality = 90;
-  int png_compression = 1;  // zlib level of PNG results
+  std::optional<int> png_compression;  // zlib level of PNG results; none: "fast"
   uint64_t memory_limit = 0;  // --memory, bytes; 0: what the machine has available
   Shard shard;
   bool skip_existing = false;

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -40,7 +41,9 @@ CoreStatus read_mask_file(const std::string &path, int width, int height, std::v
 // How results are encoded where the input does not tell.
 struct OutputChoices {
   int fallback_quality = 90;  // JPEG, when the input's quality is not known
-  int png_compression = 1;    // zlib level, 0 to 9
+  // PNG: a zlib level, 0 to 9, or none for zlib's run-length strategy, the
+  // fastest (png_codec.h).
+  std::optional<int> png_compression;
 };
 
 // Writes `pixels` as a file of the same kind as `like`, to `path` (an

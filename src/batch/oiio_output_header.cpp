@@ -35,11 +35,8 @@ OIIO::ImageSpec output_header(const ImageFile &like, const OutputChoices &choice
   if (like.format_name == "jpeg")
     header.attribute("Compression", "jpeg:" + std::to_string(like.jpeg_quality > 0 ? like.jpeg_quality : choices.fallback_quality));
   if (like.lossless) header.attribute("compression", "lossless");
-  // zlib's fastest level with the Sub filter alone: a 16-bit 12 MP photo
-  // took 30 % less time than with libpng's choice among all filters, for a
-  // file 1 to 3 % larger (docs/performance.md); level 1 was a quarter of
-  // level 6's time.
-  header.attribute("png:compressionLevel", choices.png_compression);
+  // OpenImageIO sets no zlib strategy: the fast choice is its fastest level.
+  header.attribute("png:compressionLevel", choices.png_compression.value_or(1));
   header.attribute("png:filter", 16);  // PNG_FILTER_SUB
   return header;
 }

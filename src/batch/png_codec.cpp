@@ -215,7 +215,8 @@ void set_header_chunks(png_structp png, png_infop info, const ImageFile &like, c
 
 }  // namespace
 
-CoreStatus encode_png(const ImageFile &like, const LayerImage &pixels, int compression, std::vector<unsigned char> *encoded) {
+CoreStatus encode_png(const ImageFile &like, const LayerImage &pixels, std::optional<int> level,
+                      std::vector<unsigned char> *encoded) {
   const bool sixteen = like.native.bit_depth == 16;
   // Levels of an 8-bit file never reach here: its result is bytes again.
   std::vector<uint16_t> samples16;
@@ -228,14 +229,14 @@ CoreStatus encode_png(const ImageFile &like, const LayerImage &pixels, int compr
   encoded->clear();
   if (setjmp(png_jmpbuf(png))) return core_failure("cannot write the result: " + errors.message);
   png_set_write_fn(png, encoded, append, flush);
-  // zlib's fastest level with the Sub filter alone: a 16-bit 12 MP photo
-  // took 30 % less time than with libpng's choice among all filters, for a
-  // file 1 to 3 % larger (docs/performance.md); level 1 was a quarter of
-  // level 6's time.
-  png_set_compression_level(png, compression);
-  // zlib's default strategy, as OpenImageIO asked, not libpng's Z_FILTERED
-  // (which only levels 4 to 9 feel).
-  png_set_compression_strategy(png, Z_DEFAULT_STRATEGY);
+  // The Sub filter alone: a 16-bit 12 MP photo took 30 % less time than
+  // with libpng's choice among all filters, for a file 1 to 3 % larger.
+  // After it, the differences of a photo's neighbours rarely repeat as
+  // strings, so run lengths and Huffman codes do what the string search
+  // would, without its time. A level keeps zlib's default strategy, as
+  // OpenImageIO asked, not libpng's Z_FILTERED (which only levels 4 to 9 feel).
+  png_set_compression_level(png, level.value_or(1));
+  png_set_compression_strategy(png, level ? Z_DEFAULT_STRATEGY : Z_RLE);
   png_set_filter(png, PNG_FILTER_TYPE_BASE, PNG_FILTER_SUB);
   set_header_chunks(png, info, like, pixels);
   png_write_info(png, info);

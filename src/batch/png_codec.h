@@ -19,4 +19,9 @@ CoreStatus read_png_file(const std::string &path, ImageFile *image, bool *declin
 bool read_png_shape(const std::string &path, FileShape *shape);
 
 // The result as a whole PNG in memory, its metadata chunks still to be copied.
-CoreStatus encode_png(const ImageFile &like, const LayerImage &pixels, int compression, std::vector<unsigned char> *encoded);
+// `level`: a zlib level with zlib's default strategy, as OpenImageIO
+// wrote; none: the run-length strategy, the default of the tool. On 12 MP
+// photos it wrote in half the time of level 1 or less, in files no larger
+// (docs/performance.md, "Writing PNG").
+CoreStatus encode_png(const ImageFile &like, const LayerImage &pixels, std::optional<int> level,
+                      std::vector<unsigned char> *encoded);

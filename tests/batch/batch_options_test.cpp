@@ -112,8 +112,15 @@ TEST(BatchOptions, RefusesMalformedAndWrappingValues) {
       {"--samples", "99999999999"}, {"--samples", "1e4"}, {"--degree-x", "9"},
       {"--degree-y", "-1"},      {"--jobs", "0"},         {"--quality", "101"},
       {"--gauss=1"},             {"--frobnicate"},        {"--blur"},
-      {"--template-mask", "m.png"}, {"--png-compression", "10"}, {"--png-compression", "-1"}};
+      {"--template-mask", "m.png"}, {"--png-compression", "10"}, {"--png-compression", "-1"}, {"--png-compression", "fst"}};
   for (const auto &args : refused) EXPECT_FALSE(parse(args).ok) << args[0] << " " << (args.size() > 1 ? args[1] : "");
+}
+
+TEST(BatchOptions, PngCompressionIsFastUnlessALevelIsGiven) {
+  EXPECT_FALSE(parse({}).options.png_compression);
+  EXPECT_FALSE(parse({"--png-compression", "fast"}).options.png_compression);
+  EXPECT_EQ(parse({"--png-compression", "0"}).options.png_compression, 0);
+  EXPECT_EQ(parse({"--png-compression=9"}).options.png_compression, 9);
 }
 
 TEST(BatchOptions, TakesSigmasInEveryDecimalForm) {

@@ -238,7 +238,9 @@ if [[ -z ${PELLISAND_TEST_SANITIZED:-} ]]; then  # ASan cannot run under a limit
   convert -size 4000x4000 gradient: -colorspace Gray -depth 8 planes.png
   convert small.png small.tif
   limit=200000
-  until (ulimit -v $limit && "$batch" --gauss -j 1 -o limit-out small.tif >/dev/null 2>&1) || ((limit > 4000000)); do
+  # A try may hang rather than abort when a library's threads cannot start.
+  until (ulimit -v $limit && exec timeout 30 "$batch" --gauss -j 1 -o limit-out small.tif >/dev/null 2>&1) ||
+    ((limit > 4000000)); do
     limit=$((limit + 25000))
   done
   limit=$((limit + 120000))

@@ -49,6 +49,10 @@ check "JPEG quality 95 is kept" test "$(identify -format %Q kinds-out/q95.jpg)" 
 run --gauss --sigma 4 --png-compression 0 -o stored kinds/deep.png
 check "--png-compression 0: the same 16-bit pixels" same_pixels stored/deep.png kinds-out/deep.png
 check "--png-compression 0: stored larger" test "$(stat -c %s stored/deep.png)" -gt "$(stat -c %s kinds-out/deep.png)"
+run --gauss --sigma 4 --png-compression 9 -o level9 kinds/deep.png kinds/rgba.png
+check "--png-compression 9: the same 16-bit pixels as fast" same_pixels level9/deep.png kinds-out/deep.png
+check "--png-compression 9: the same 8-bit pixels and alpha as fast" same_pixels level9/rgba.png kinds-out/rgba.png
+check "fast and level 9 are other encodings" bash -c '! cmp -s level9/deep.png kinds-out/deep.png'
 check "a 16-bit result is not 8 bits widened" bash -c \
   "convert kinds-out/deep.png -depth 16 gray:- | od -An -tu2 -v | tr -s ' ' '\n' | awk 'NF && \$1 % 257 { n++ } END { exit !(n > 0) }'"
 
