@@ -1,5 +1,6 @@
 #include "highpass/low_frequency_removal.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <new>
 #include <string>
@@ -34,18 +35,36 @@ void correct_by_blur(float *plane, const float *blurred, int width, int height, 
   });
 }
 
+// The surface at every pixel as polynome_value gives it, bit for bit: the
+// same powers (built once per column and per row rather than at each pixel),
+// the same products added in the same order, term by term along a row.
 template <bool Clamp, class Correction>
 void correct_by_surface(float *plane, int width, int height, const PolynomeFit &fit, const Correction &correct) {
+  constexpr int POWERS = 5;
   double coefficients[POLYNOME_TERM_COUNT];
   polynome_coefficients(fit.p, fit.factors, coefficients);
+  // x_powers[i * width + c]: x^i at column c, by repeated multiplication.
+  std::vector<double> x_powers(static_cast<size_t>(POWERS) * width);
+  for (int c = 0; c < width; ++c) {
+    const double x = normalised_coordinate(c, width);
+    double power = 1.0;
+    x_powers[c] = power;
+    for (int i = 1; i < POWERS; ++i) x_powers[static_cast<size_t>(i) * width + c] = power *= x;
+  }
   parallel_rows(height, width, [&](int first, int end) {
+    std::vector<double> surface(static_cast<size_t>(width));
     for (int r = first; r < end; ++r) {
       const double y = normalised_coordinate(r, height);
-      float *row = plane + static_cast<size_t>(r) * width;
-      for (int c = 0; c < width; ++c) {
-        const double x = normalised_coordinate(c, width);
-        row[c] = new_level<Clamp>(correct(row[c], polynome_value(coefficients, x, y)));
+      double y_powers[POWERS] = {1.0};
+      for (int j = 1; j < POWERS; ++j) y_powers[j] = y_powers[j - 1] * y;
+      std::fill(surface.begin(), surface.end(), 0.0);
+      for (int k = 0; k < POLYNOME_TERM_COUNT; ++k) {
+        const double *x_power = &x_powers[static_cast<size_t>(POLYNOME_X_EXPONENTS[k]) * width];
+        const double y_power = y_powers[POLYNOME_Y_EXPONENTS[k]], coefficient = coefficients[k];
+        for (int c = 0; c < width; ++c) surface[c] += coefficient * (x_power[c] * y_power);
       }
+      float *row = plane + static_cast<size_t>(r) * width;
+      for (int c = 0; c < width; ++c) row[c] = new_level<Clamp>(correct(row[c], surface[c]));
     }
   });
 }
