@@ -1,6 +1,7 @@
 // The dialog's preview on a 4000 x 3000 RGB layer with 4 threads: the time
-// from a settings change to a settled preview for each method, and the time
-// a running computation takes to stop once a newer request comes. The
+// from a settings change to a settled preview for each method, the same for
+// a change that leaves the blur as it was (taken from the kept planes), and
+// the time a running computation takes to stop once a newer request comes. The
 // dialog's pause (150 ms) comes on top of the first figure; it is left out
 // here (pause 0) so that the computing alone is measured.
 #include <benchmark/benchmark.h>
@@ -82,6 +83,35 @@ void BM_preview_settles(benchmark::State &state) {
   }
 }
 
+// Arguments: method, sigma. After a settled preview each iteration changes
+// what comes after the blur: the Polynome's degrees between 2 and 3, or
+// Gauss's correction and strength; the blur is taken from the kept planes.
+void BM_preview_settles_on_kept_blur(benchmark::State &state) {
+  const int32_t method = static_cast<int32_t>(state.range(0));
+  const float sigma = static_cast<float>(state.range(1));
+  BenchPreview preview;
+  const auto key_for = [&](int step) {
+    PreviewKey key = key_of(method, sigma);
+    const bool odd = step % 2 != 0;
+    if (method == METHOD_POLYNOME) {
+      key.settings.degree_x = key.settings.degree_y = odd ? 2 : 3;
+    } else {
+      key.settings.correction = odd ? CORRECTION_DIVIDE : CORRECTION_SUBTRACT;
+      key.settings.strength = odd ? 70.0 : 100.0;
+    }
+    return key;
+  };
+  int settled = 0;
+  preview.computation.request(key_for(settled));
+  preview.settled.wait_for(++settled);
+  for (auto _ : state) {
+    const auto start = Clock::now();
+    preview.computation.request(key_for(settled));
+    preview.settled.wait_for(++settled);
+    state.SetIterationTime(std::chrono::duration<double>(Clock::now() - start).count());
+  }
+}
+
 // Arguments: method, sigma, how far into the run (in ms) the newer request
 // comes. Measures from that request until the stopped computation has
 // returned and its worker has ended.
@@ -123,6 +153,14 @@ BENCHMARK(BM_preview_settles)
     ->Args({METHOD_GAUSS, 64})
     ->Args({METHOD_POLYNOME, 64})
     ->Args({METHOD_COLOR, 2})
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(5);
+
+BENCHMARK(BM_preview_settles_on_kept_blur)
+    ->ArgNames({"method", "sigma"})
+    ->Args({METHOD_POLYNOME, 64})
+    ->Args({METHOD_GAUSS, 64})
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond)
     ->Iterations(5);

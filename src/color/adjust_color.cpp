@@ -1,5 +1,6 @@
 #include "color/adjust_color.h"
 
+#include <functional>
 #include <future>
 #include <string>
 #include <system_error>
@@ -7,6 +8,7 @@
 #include <vector>
 
 #include "color/color_image.h"
+#include "planes/core_cancel.h"
 #include "planes/core_threads.h"
 
 namespace {
@@ -17,9 +19,26 @@ std::string channel_count(int channels) {
 
 const float *or_null(const std::vector<float> &weights) { return weights.empty() ? nullptr : weights.data(); }
 
+// The image's histograms from `kept` when it holds them, else taken and
+// kept. A run stopped while it took them leaves none: once stopped a run
+// stays stopped, so still being wanted after them means they are whole.
+CoreStatus kept_or_taken_histograms(KeptHistograms *kept, const HistogramKey &key,
+                                    const std::function<CoreStatus(ChannelHistograms *)> &take,
+                                    ChannelHistograms *histograms) {
+  const ChannelHistograms *found = kept ? kept->find(key) : nullptr;
+  if (found) {
+    *histograms = *found;
+    return CoreStatus{};
+  }
+  const CoreStatus status = take(histograms);
+  if (status.ok && kept && core_work_wanted()) kept->keep(key, *histograms);
+  return status;
+}
+
 }  // namespace
 
-CoreStatus adjust_color(LayerHost &host, const OperationSettings &settings) {
+CoreStatus adjust_color(LayerHost &host, const OperationSettings &settings, KeptHistograms *layer_kept,
+                        KeptHistograms *template_kept) {
   // The template is read whole before the layer changes: it may be the layer itself.
   LayerImage templ;
   CoreStatus status = host.read_layer(LayerRole::TEMPLATE, &templ);
@@ -32,9 +51,16 @@ CoreStatus adjust_color(LayerHost &host, const OperationSettings &settings) {
   // layer's alpha lock is not known yet.
   ChannelHistograms histograms;
   const CoreWork work = current_core_work();  // so that the template's blur can be stopped too
+  const HistogramKey template_key =
+      histogram_key(settings, templ.width, templ.height, templ.channels, !template_weights.empty());
   const auto take_template_histograms = [&] {
     const ScopedCoreWorkOnThread for_this_operation(work);
-    return image_histograms(templ, or_null(template_weights), templ.channels, settings, &histograms, ProgressFn());
+    return kept_or_taken_histograms(
+        template_kept, template_key,
+        [&](ChannelHistograms *taken) {
+          return image_histograms(templ, or_null(template_weights), templ.channels, settings, taken, ProgressFn());
+        },
+        &histograms);
   };
   std::future<CoreStatus> template_status;
   try {
@@ -55,9 +81,16 @@ CoreStatus adjust_color(LayerHost &host, const OperationSettings &settings) {
 
   const std::vector<float> weights = host.read_mask(LayerRole::LAYER, layer.width, layer.height);
   const ProgressFn progress = [&host](double position) { host.report_progress(position); };
-  status = match_image_to_histograms(layer, or_null(weights), histograms, channels_to_process(layer), settings,
-                                     progress);
+  const int matched = channels_to_process(layer);
+  ChannelHistograms layer_histograms;
+  status = kept_or_taken_histograms(
+      layer_kept, histogram_key(settings, layer.width, layer.height, matched, !weights.empty()),
+      [&](ChannelHistograms *taken) {
+        return image_histograms(layer, or_null(weights), matched, settings, taken, progress);
+      },
+      &layer_histograms);
   if (!status.ok) return status;
+  remap_image_to_histograms(layer, histograms, layer_histograms, settings.strength);
   if (!host.still_wanted()) return cancelled();
   return host.hand_over_result(std::move(layer));
 }

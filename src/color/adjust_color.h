@@ -2,11 +2,16 @@
 // whole, match the layer's levels to the template's, hand the layer back.
 #pragma once
 
+#include "color/kept_histograms.h"
 #include "operations/layer_host.h"
 #include "planes/core_status.h"
 #include "settings/operation_settings.h"
 
 // A mask that does not cover its layer is ignored. Without a usable
 // template (the host says why), or with a template of another number of
-// channels than the layer, it fails and writes nothing.
-CoreStatus adjust_color(LayerHost &host, const OperationSettings &settings);
+// channels than the layer, it fails and writes nothing. `layer_kept` and
+// `template_kept` (either may be null) each serve one image and its mask,
+// the host's layer and its template: their histograms are taken where they
+// fit these settings, and this run's are kept.
+CoreStatus adjust_color(LayerHost &host, const OperationSettings &settings, KeptHistograms *layer_kept = nullptr,
+                        KeptHistograms *template_kept = nullptr);

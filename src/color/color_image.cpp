@@ -80,23 +80,30 @@ CoreStatus image_histograms(const LayerImage &image, const float *weights, int m
 CoreStatus match_image_to_histograms(LayerImage &image, const float *weights,
                                      const ChannelHistograms &template_histograms, int matched,
                                      const OperationSettings &settings, const ProgressFn &progress) {
-  if (image.type == SampleType::BYTES)
-    return match_pixels_to_histograms(image.bytes.get(), image.width, image.height, weights, template_histograms,
-                                      image.channels, matched, settings, progress);
   ChannelHistograms layer;
-  const CoreStatus status = level_histograms(image, weights, matched, settings, &layer, progress);
+  const CoreStatus status = image_histograms(image, weights, matched, settings, &layer, progress);
   if (!status.ok) return status;
+  remap_image_to_histograms(image, template_histograms, layer, settings.strength);
+  return CoreStatus{};
+}
+
+void remap_image_to_histograms(LayerImage &image, const ChannelHistograms &template_histograms,
+                               const ChannelHistograms &layer_histograms, double strength) {
+  if (image.type == SampleType::BYTES) {
+    remap_pixels_to_histograms(image.bytes.get(), image.width, image.height, template_histograms, layer_histograms,
+                               image.channels, strength);
+    return;
+  }
   const int channels = image.channels;
   // The level line of each remapped channel; the others keep their levels.
   std::vector<std::optional<LevelLine>> lines(static_cast<size_t>(channels));
   // The lines run through the whole change; the strength blends after them.
   const std::vector<std::optional<ByteTable>> tables =
-      matched_byte_tables(template_histograms, layer, channels, 100.0);
+      matched_byte_tables(template_histograms, layer_histograms, channels, 100.0);
   for (int c = 0; c < channels; ++c)
     if (tables[c]) lines[c] = level_line(tables[c]->data());
   float *levels = image.levels.get();
   const size_t row_samples = static_cast<size_t>(image.width) * channels;
-  const double strength = settings.strength;
   const bool blend = !full_strength(strength);
   parallel_rows(image.height, image.width, [&](int first, int end) {
     for (int y = first; y < end; ++y) {
@@ -110,5 +117,4 @@ CoreStatus match_image_to_histograms(LayerImage &image, const float *weights,
         }
     }
   });
-  return CoreStatus{};
 }

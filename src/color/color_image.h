@@ -27,6 +27,11 @@ CoreStatus match_image_to_histograms(LayerImage &image, const float *weights,
                                      const ChannelHistograms &template_histograms, int matched,
                                      const OperationSettings &settings, const ProgressFn &progress);
 
+// Its second half, once the layer's histograms (as image_histograms takes
+// them) are known: the remap at `strength` percent.
+void remap_image_to_histograms(LayerImage &image, const ChannelHistograms &template_histograms,
+                               const ChannelHistograms &layer_histograms, double strength);
+
 // table_bytes[b] / 255 for b = 0 .. 255: the new levels of the byte levels,
 // the points the remap of other precisions runs through.
 using LevelLine = std::array<double, 256>;

@@ -56,9 +56,14 @@ CoreStatus match_pixels_to_histograms(uint8_t *pixels, int width, int height, co
   const CoreStatus status =
       channel_histograms(pixels, width, height, weights, bpp, matched, settings, &layer, progress);
   if (!status.ok) return status;
+  remap_pixels_to_histograms(pixels, width, height, template_histograms, layer, bpp, settings.strength);
+  return CoreStatus{};
+}
 
+void remap_pixels_to_histograms(uint8_t *pixels, int width, int height, const ChannelHistograms &template_histograms,
+                                const ChannelHistograms &layer_histograms, int bpp, double strength) {
   const std::vector<std::optional<ByteTable>> matched_tables =
-      matched_byte_tables(template_histograms, layer, bpp, settings.strength);
+      matched_byte_tables(template_histograms, layer_histograms, bpp, strength);
   std::vector<ByteTable> tables(static_cast<size_t>(bpp));
   for (int c = 0; c < bpp; ++c) {
     if (matched_tables[c]) {
@@ -69,7 +74,6 @@ CoreStatus match_pixels_to_histograms(uint8_t *pixels, int width, int height, co
   }
   // The tables apply to the unblurred levels, so the layer keeps its detail.
   remap_bytes(pixels, width, height, bpp, tables);
-  return CoreStatus{};
 }
 
 std::vector<std::optional<ByteTable>> matched_byte_tables(const ChannelHistograms &template_histograms,

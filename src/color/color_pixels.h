@@ -47,6 +47,11 @@ CoreStatus match_pixels_to_histograms(uint8_t *pixels, int width, int height, co
                                       const ChannelHistograms &template_histograms, int bpp, int matched,
                                       const OperationSettings &settings, const ProgressFn &progress);
 
+// Its second half, once the layer's histograms (as channel_histograms takes
+// them) are known: the channels remapped at `strength` percent.
+void remap_pixels_to_histograms(uint8_t *pixels, int width, int height, const ChannelHistograms &template_histograms,
+                                const ChannelHistograms &layer_histograms, int bpp, double strength);
+
 // Each channel's table of new bytes, matching the layer's histogram to the
 // template's at `strength` percent (see level_table_bytes); none where either
 // histogram has no weight (a black mask, or a channel not taken): matching it

@@ -2,6 +2,7 @@
 // hand it back.
 #pragma once
 
+#include "highpass/blurred_planes.h"
 #include "operations/layer_host.h"
 #include "planes/core_status.h"
 #include "settings/operation_settings.h"
@@ -9,4 +10,6 @@
 // A mask that does not cover the layer is ignored. Each call draws its
 // Polynome samples from a freshly seeded generator, so a layer gives the same
 // result in every run. The layer is written only when every channel succeeded.
-CoreStatus highpass_layer(LayerHost &host, const OperationSettings &settings);
+// `kept` (or null) serves the host's layer and mask alone: its blurs are
+// taken where they fit these settings, and this run's are kept.
+CoreStatus highpass_layer(LayerHost &host, const OperationSettings &settings, BlurredPlanes *kept = nullptr);

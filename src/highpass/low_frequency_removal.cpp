@@ -1,5 +1,6 @@
 #include "highpass/low_frequency_removal.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <new>
 #include <string>
@@ -10,8 +11,6 @@
 #include "highpass/polynome_fit.h"
 #include "highpass/polynome_sampling.h"
 #include "planes/memory_limit.h"
-#include "planes/blur_plane.h"
-#include "planes/core_cancel.h"
 #include "planes/core_threads.h"
 
 namespace {
@@ -36,18 +35,36 @@ void correct_by_blur(float *plane, const float *blurred, int width, int height, 
   });
 }
 
+// The surface at every pixel as polynome_value gives it, bit for bit: the
+// same powers (built once per column and per row rather than at each pixel),
+// the same products added in the same order, term by term along a row.
 template <bool Clamp, class Correction>
 void correct_by_surface(float *plane, int width, int height, const PolynomeFit &fit, const Correction &correct) {
+  constexpr int POWERS = 5;
   double coefficients[POLYNOME_TERM_COUNT];
   polynome_coefficients(fit.p, fit.factors, coefficients);
+  // x_powers[i * width + c]: x^i at column c, by repeated multiplication.
+  std::vector<double> x_powers(static_cast<size_t>(POWERS) * width);
+  for (int c = 0; c < width; ++c) {
+    const double x = normalised_coordinate(c, width);
+    double power = 1.0;
+    x_powers[c] = power;
+    for (int i = 1; i < POWERS; ++i) x_powers[static_cast<size_t>(i) * width + c] = power *= x;
+  }
   parallel_rows(height, width, [&](int first, int end) {
+    std::vector<double> surface(static_cast<size_t>(width));
     for (int r = first; r < end; ++r) {
       const double y = normalised_coordinate(r, height);
-      float *row = plane + static_cast<size_t>(r) * width;
-      for (int c = 0; c < width; ++c) {
-        const double x = normalised_coordinate(c, width);
-        row[c] = new_level<Clamp>(correct(row[c], polynome_value(coefficients, x, y)));
+      double y_powers[POWERS] = {1.0};
+      for (int j = 1; j < POWERS; ++j) y_powers[j] = y_powers[j - 1] * y;
+      std::fill(surface.begin(), surface.end(), 0.0);
+      for (int k = 0; k < POLYNOME_TERM_COUNT; ++k) {
+        const double *x_power = &x_powers[static_cast<size_t>(POLYNOME_X_EXPONENTS[k]) * width];
+        const double y_power = y_powers[POLYNOME_Y_EXPONENTS[k]], coefficient = coefficients[k];
+        for (int c = 0; c < width; ++c) surface[c] += coefficient * (x_power[c] * y_power);
       }
+      float *row = plane + static_cast<size_t>(r) * width;
+      for (int c = 0; c < width; ++c) row[c] = new_level<Clamp>(correct(row[c], surface[c]));
     }
   });
 }
@@ -119,68 +136,44 @@ CoreStatus correct_by_fitted_surface(const OperationSettings &settings, float *p
 
 }  // namespace
 
-CoreStatus remove_low_frequencies(const OperationSettings &settings, float *plane, int width,
-                                  int height, const float *weights, float *const work[4],
-                                  float progress_start, float progress_end,
-                                  SamplingGenerator *generator, const ProgressFn &progress, bool clamp,
-                                  const std::vector<size_t> *excluded) {
-  const float mid = static_cast<float>((progress_start + progress_end) * 0.5);
-  const float *blurred = work[2];
-  const float *blurred_weights = work[3];
+CoreStatus correct_low_frequencies(const OperationSettings &settings, float *plane, int width, int height,
+                                   const ChannelBlur &blur, float progress_end, SamplingGenerator *generator,
+                                   const ProgressFn &progress, bool clamp) {
   const size_t count = static_cast<size_t>(width) * static_cast<size_t>(height);
-
-  // The mean of the valid blurred values is one sum in pixel order, as the
-  // result is defined; it is added up row by row while the blur finishes
-  // the rows below.
-  int64_t valid = 0;
-  double sum = 0.0;
-  const RowsDone add_rows = [&](int first, int end) {
-    // The totals are captured by reference; adding into locals lets the loop
-    // keep them in registers rather than store every addition.
-    const float *values = blurred, *value_weights = blurred_weights;
-    int64_t rows_valid = valid;
-    double rows_sum = sum;
-    const size_t stop = static_cast<size_t>(end) * width;
-    for (size_t i = static_cast<size_t>(first) * width; i < stop; ++i) {
-      if (value_weights[i] >= VALID_BLUR_WEIGHT) {
-        ++rows_valid;
-        rows_sum += values[i];
-      }
-    }
-    valid = rows_valid;
-    sum = rows_sum;
-  };
-  const bool excluding = excluded && !excluded->empty();
-  blur_plane({width, height, BlurSource(plane, weights), BlurScratch(work[0], work[1]), BlurResult(work[2], work[3])},
-             {settings.hp_xsigma, settings.hp_ysigma, settings.tile}, {progress_start, mid, progress},
-             excluding ? RowsDone() : add_rows);
-  if (!core_work_wanted()) return cancelled();
-  if (excluding) {
-    // Invalid from here on, so that the same sum, in pixel order, and the
-    // sampling pass them by.
-    for (size_t i : *excluded) work[3][i] = 0.0f;
-    add_rows(0, height);
-  }
   // With no valid pixel at all there is no mean to restore.
-  if (valid == 0 || valid < static_cast<int64_t>(count) / 10) return CoreStatus{};
-  const double mean = sum / static_cast<double>(valid);
+  if (blur.valid == 0 || blur.valid < static_cast<int64_t>(count) / 10) return CoreStatus{};
+  const double mean = blur.sum / static_cast<double>(blur.valid);
   if (settings.method == METHOD_GAUSS) {
     with_level_correction(settings, mean, [&](const auto &correct) {
       if (clamp)
-        correct_by_blur<true>(plane, blurred, width, height, correct);
+        correct_by_blur<true>(plane, blur.values, width, height, correct);
       else
-        correct_by_blur<false>(plane, blurred, width, height, correct);
+        correct_by_blur<false>(plane, blur.values, width, height, correct);
     });
   } else {
     // A loop that can never accept a sample would not end.
-    if (settings.nsamples != 0 && !any_drawable_pixel_valid(blurred_weights, width, height)) return CoreStatus{};
+    if (settings.nsamples != 0 && !any_drawable_pixel_valid(blur.weights, width, height)) return CoreStatus{};
     CoreStatus status;
     with_level_correction(settings, mean, [&](const auto &correct) {
-      status = correct_by_fitted_surface(settings, plane, width, height, blurred, blurred_weights, generator,
+      status = correct_by_fitted_surface(settings, plane, width, height, blur.values, blur.weights, generator,
                                          correct, clamp);
     });
     if (!status.ok) return status;
   }
   report_progress(progress, progress_end);
   return CoreStatus{};
+}
+
+CoreStatus remove_low_frequencies(const OperationSettings &settings, float *plane, int width,
+                                  int height, const float *weights, float *const work[4],
+                                  float progress_start, float progress_end,
+                                  SamplingGenerator *generator, const ProgressFn &progress, bool clamp,
+                                  const std::vector<size_t> *excluded) {
+  const float mid = static_cast<float>((progress_start + progress_end) * 0.5);
+  ChannelBlur blur;
+  const CoreStatus blurred =
+      blur_channel(settings, plane, width, height, weights, BlurScratch(work[0], work[1]),
+                   BlurResult(work[2], work[3]), {progress_start, mid, progress}, excluded, &blur);
+  if (!blurred.ok) return blurred;
+  return correct_low_frequencies(settings, plane, width, height, blur, progress_end, generator, progress, clamp);
 }

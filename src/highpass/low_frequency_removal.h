@@ -6,13 +6,11 @@
 #include <cstddef>
 #include <vector>
 
+#include "highpass/channel_blur.h"
 #include "highpass/sampling_generator.h"
 #include "planes/core_status.h"
 #include "planes/progress.h"
 #include "settings/operation_settings.h"
-
-// A pixel counts as valid where the blur saw at least this much mask weight.
-constexpr float VALID_BLUR_WEIGHT = 0.0625f;
 
 // `work` holds four width x height planes: the blur's scratch pair, then the
 // blurred values and the blurred weights. `weights` may be null. The channel
@@ -27,3 +25,10 @@ CoreStatus remove_low_frequencies(const OperationSettings &settings, float *plan
                                   float progress_start, float progress_end,
                                   SamplingGenerator *generator, const ProgressFn &progress, bool clamp = true,
                                   const std::vector<size_t> *excluded = nullptr);
+
+// The same once the channel is blurred: `blur` is what blur_channel gave for
+// this plane and its weights, then or in an earlier run. Reports
+// `progress_end` when done.
+CoreStatus correct_low_frequencies(const OperationSettings &settings, float *plane, int width, int height,
+                                   const ChannelBlur &blur, float progress_end, SamplingGenerator *generator,
+                                   const ProgressFn &progress, bool clamp = true);

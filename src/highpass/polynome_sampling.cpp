@@ -3,7 +3,7 @@
 #include <cstddef>
 #include <vector>
 
-#include "highpass/low_frequency_removal.h"
+#include "highpass/channel_blur.h"
 
 namespace {
 

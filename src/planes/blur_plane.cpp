@@ -374,6 +374,10 @@ void clear_result(float *dest, float *dest_weights, int width, int height) {
 
 }  // namespace
 
+bool blur_wraps(const BlurWindow &window) {
+  return window.tile && (blur_radius(window.xsigma) > 0 || blur_radius(window.ysigma) > 0);
+}
+
 void blur_plane(const BlurPlanes &planes, const BlurWindow &window, const BlurProgress &progress,
                 const RowsDone &rows_done) {
   const int width = planes.width, height = planes.height;

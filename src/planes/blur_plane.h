@@ -25,6 +25,10 @@ struct BlurWindow {
   bool tile = false;
 };
 
+// Whether the window's tile changes the blur: only a window reaching beyond
+// the pixel itself meets the edges; one of radius 0 blurs alike either way.
+bool blur_wraps(const BlurWindow &window);
+
 // A blur's planes come in pairs, values and their weights. Each pair is a
 // type of its own, built by name at the call, so that the look-alike
 // pointers cannot trade places.

@@ -6,8 +6,10 @@
 #include <utility>
 
 #include "operations/refusals.h"
-#include "run/run_operation.h"
+#include "planes/memory_limit.h"
 #include "settings/settings_validation.h"
+
+uint64_t preview_blur_budget() { return usable_memory_bytes() / 4; }
 
 // The operations' host inside the worker: the layer as read at the start,
 // the template as handed over, and results stored under the lock.
@@ -44,13 +46,15 @@ class PreviewComputation::Host : public LayerHost {
 };
 
 PreviewComputation::PreviewComputation(LayerImage layer, std::vector<float> layer_mask, int threads,
-                                       std::chrono::milliseconds pause, Settled settled, ProgressFn progress)
+                                       std::chrono::milliseconds pause, Settled settled, ProgressFn progress,
+                                       uint64_t blur_budget)
     : pause_(pause),
       settled_(std::move(settled)),
       source_(std::move(layer)),
       source_mask_(std::move(layer_mask)),
       threads_(threads),
       progress_(std::move(progress)),
+      layer_planes_(blur_budget),
       worker_([this] { work(); }) {}
 
 PreviewComputation::~PreviewComputation() { stop(); }
@@ -73,7 +77,7 @@ void PreviewComputation::cancel_running() {
 void PreviewComputation::set_template(int32_t layer, int32_t mask, const CoreStatus &read, LayerImage image,
                                       std::vector<float> weights) {
   std::lock_guard<std::mutex> lock(mutex_);
-  next_template_ = Template{layer, mask, read, std::move(image), std::move(weights)};
+  next_template_ = Template{layer, mask, read, std::move(image), std::move(weights), KeptHistograms()};
   template_layer_ = layer;
   template_mask_ = mask;
   have_template_ = true;
@@ -89,6 +93,7 @@ void PreviewComputation::request(const PreviewKey &key) {
   {
     std::lock_guard<std::mutex> lock(mutex_);
     latest_ = key;
+    pending_if_kept_ = false;
     if (running_ && !cancelled_ && same_result(*running_, key)) {
       pending_.reset();
       return;
@@ -123,10 +128,18 @@ bool PreviewComputation::take_result(const PreviewKey &key, LayerImage *result) 
     std::unique_lock<std::mutex> lock(mutex_);
     const bool coming = (pending_ && same_result(*pending_, key)) ||
                         (running_ && !cancelled_ && same_result(*running_, key));
-    if (!coming) pending_.reset();
+    const bool stored = outcome_.have && same_result(outcome_.key, key);
+    if (!coming) {
+      cancel_running();
+      pending_.reset();
+      if (!stored) {
+        pending_ = key;
+        pending_if_kept_ = true;
+      }
+    }
     hurry_ = true;
     wake_.notify_all();
-    if (coming) wake_.wait(lock, [&] { return !pending_ && !running_; });
+    wake_.wait(lock, [&] { return !pending_ && !running_; });
   }
   stop();
   if (!outcome_.have || !outcome_.status.ok || !same_result(outcome_.key, key) || result_.sample_count() == 0)
@@ -152,13 +165,30 @@ CoreStatus PreviewComputation::compute(const PreviewKey &key) {
   const bool template_fits = current_template_ && current_template_->layer == key.template_layer &&
                              current_template_->mask == key.template_mask;
   Host host(*this, template_fits ? &*current_template_ : nullptr);
+  KeptBlurs kept = kept_blurs();
+  if (template_fits) kept.template_histograms = &current_template_->histograms;
   CoreStatus status;
   try {
-    status = run_operation(host, key.settings);
+    status = run_operation(host, key.settings, kept);
   } catch (const std::bad_alloc &) {
     status = out_of_memory(source_.width, source_.height);
   }
   return status;
+}
+
+KeptBlurs PreviewComputation::kept_blurs() {
+  KeptBlurs kept;
+  kept.layer_planes = &layer_planes_;
+  kept.layer_histograms = &layer_histograms_;
+  return kept;
+}
+
+bool PreviewComputation::blurs_kept_for(const PreviewKey &key) {
+  // As the host's read_mask gives the mask to the operations.
+  const bool masked =
+      !source_mask_.empty() && source_mask_.size() == static_cast<size_t>(source_.width) * source_.height;
+  return kept_blurs_cover(kept_blurs(), key.settings, source_.width, source_.height, channels_to_process(source_),
+                          masked);
 }
 
 void PreviewComputation::work() {
@@ -181,10 +211,13 @@ void PreviewComputation::work() {
       next_template_.reset();
     }
     const PreviewKey key = *running_;
+    const bool if_kept = pending_if_kept_;
+    pending_if_kept_ = false;
     lock.unlock();
-    const CoreStatus status = compute(key);
+    const bool skipped = if_kept && !blurs_kept_for(key);
+    const CoreStatus status = skipped ? CoreStatus{} : compute(key);
     lock.lock();
-    const bool stored = !cancelled_;
+    const bool stored = !cancelled_ && !skipped;
     // Successes were stored by write_result; failures show the layer unchanged.
     if (stored && !status.ok) outcome_ = PreviewOutcome{true, key, status};
     running_.reset();

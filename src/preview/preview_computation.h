@@ -2,7 +2,10 @@
 // the dialog opened, one worker thread that computes the whole result as OK
 // would, a pause before each start so that a burst of edits starts one
 // computation, the cancellation of a computation nobody wants any more, and
-// the last result kept with its key so that OK can write it. Every call but
+// the last result kept with its key so that OK can write it, and the blurs
+// of the layer kept between computations, so that a change that leaves the
+// blur as it was (degrees, samples, correction, strength, Gauss or
+// Polynome, the colour adjustment's template) skips it. Every call but
 // the constructor's callbacks comes from the dialog's (main) thread; the
 // callbacks come from the worker, and a toolkit's glue hops back to its main
 // loop from them.
@@ -20,6 +23,13 @@
 
 #include "operations/memory_layer_host.h"
 #include "preview/preview_key.h"
+#include "run/run_operation.h"
+
+// The blurred planes a preview keeps between computations take at most a
+// quarter of usable_memory_bytes() (an eighth of the machine's memory):
+// room for them beside the layer, its result and a computation's own planes.
+// Where a layer's planes need more, the channels beyond it are blurred anew.
+uint64_t preview_blur_budget();
 
 // The latest computation that ran to its end.
 struct PreviewOutcome {
@@ -35,9 +45,11 @@ class PreviewComputation {
   using Settled = std::function<void()>;
 
   // `threads` as the host's thread_count(); `progress` may be empty and is
-  // told each computation's position.
+  // told each computation's position; the kept planes take at most
+  // `blur_budget` bytes.
   PreviewComputation(LayerImage layer, std::vector<float> layer_mask, int threads,
-                     std::chrono::milliseconds pause, Settled settled, ProgressFn progress = ProgressFn());
+                     std::chrono::milliseconds pause, Settled settled, ProgressFn progress = ProgressFn(),
+                     uint64_t blur_budget = preview_blur_budget());
   // Stops a running computation at its next check and waits for it.
   ~PreviewComputation();
   PreviewComputation(const PreviewComputation &) = delete;
@@ -64,7 +76,8 @@ class PreviewComputation {
   void read_latest(const std::function<void(const PreviewOutcome &, const LayerImage &)> &read) const;
 
   // For OK: waits for `key` when it is pending (without the pause) or
-  // running, stops the worker, and moves the result into `result` when the
+  // running, or else, when its blurs are kept, computes it at once from
+  // them; stops the worker, and moves the result into `result` when the
   // stored one is a success for `key`. Returns whether it did.
   bool take_result(const PreviewKey &key, LayerImage *result);
 
@@ -72,6 +85,8 @@ class PreviewComputation {
   class Host;
   void work();
   CoreStatus compute(const PreviewKey &key);
+  KeptBlurs kept_blurs();  // the layer's stores
+  bool blurs_kept_for(const PreviewKey &key);
   CoreStatus store_result(const LayerImage &image);
   void cancel_running();  // with the lock held
   void stop();
@@ -93,6 +108,9 @@ class PreviewComputation {
   std::atomic<bool> cancelled_{false};
   std::optional<PreviewKey> latest_;  // of the latest request
   bool hurry_ = false;
+  // The pending key is OK's, to be computed only from kept blurs: without
+  // them the host's own run costs as much.
+  bool pending_if_kept_ = false;
   bool stopping_ = false;
 
   struct Template {
@@ -101,6 +119,7 @@ class PreviewComputation {
     CoreStatus read;
     LayerImage image;
     std::vector<float> weights;
+    KeptHistograms histograms;  // the worker's, of this template
   };
   std::optional<Template> next_template_;  // handed to the worker between computations
   std::optional<Template> current_template_;  // the worker's own
@@ -109,6 +128,10 @@ class PreviewComputation {
 
   PreviewOutcome outcome_;
   LayerImage result_;
+
+  // The worker's, of the layer as read.
+  BlurredPlanes layer_planes_;
+  KeptHistograms layer_histograms_;
 
   std::thread worker_;  // last: starts once everything above exists
 };

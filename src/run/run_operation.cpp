@@ -6,11 +6,20 @@
 #include "planes/core_threads.h"
 #include "operations/refusals.h"
 
-CoreStatus run_operation(LayerHost &host, const OperationSettings &settings) {
+CoreStatus run_operation(LayerHost &host, const OperationSettings &settings, const KeptBlurs &kept) {
   const ScopedCoreThreadCount threads(host.thread_count());
   const ScopedStillWanted wanted([&host] { return host.still_wanted(); });
-  if (settings.method == METHOD_COLOR) return adjust_color(host, settings);
-  return highpass_layer(host, settings);
+  if (settings.method == METHOD_COLOR)
+    return adjust_color(host, settings, kept.layer_histograms, kept.template_histograms);
+  return highpass_layer(host, settings, kept.layer_planes);
+}
+
+bool kept_blurs_cover(const KeptBlurs &kept, const OperationSettings &settings, int width, int height, int channels,
+                      bool masked) {
+  if (settings.method == METHOD_COLOR)
+    return kept.layer_histograms &&
+           kept.layer_histograms->find(histogram_key(settings, width, height, channels, masked));
+  return kept.layer_planes && kept.layer_planes->holds(settings, width, height, masked, channels);
 }
 
 CoreStatus out_of_memory(int width, int height) { return core_failure(out_of_memory_message(width, height)); }

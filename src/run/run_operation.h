@@ -1,14 +1,30 @@
 // One run of an operation on a host's layer, chosen by the settings' method.
 #pragma once
 
+#include "color/kept_histograms.h"
+#include "highpass/blurred_planes.h"
 #include "operations/layer_host.h"
 #include "planes/core_status.h"
 #include "settings/operation_settings.h"
 
+// What earlier runs' blurs left for this one, each store for its own image
+// and mask (see blurred_planes.h and kept_histograms.h); none by default.
+struct KeptBlurs {
+  BlurredPlanes *layer_planes = nullptr;          // the high-pass's, of the layer
+  KeptHistograms *layer_histograms = nullptr;     // the colour adjustment's, of the layer
+  KeptHistograms *template_histograms = nullptr;  // and of its template
+};
+
+// Whether `kept` holds every blur that a run with `settings` on a layer of
+// this shape (`channels` of them computed, `masked` by its mask) reads:
+// the high-pass's planes, or the colour adjustment's histograms of the layer.
+bool kept_blurs_cover(const KeptBlurs &kept, const OperationSettings &settings, int width, int height, int channels,
+                      bool masked);
+
 // Uses the host's thread count for the length of the call, and its
 // still_wanted() as the core's check between row blocks and fit iterations. The settings
 // must have passed validate_settings.
-CoreStatus run_operation(LayerHost &host, const OperationSettings &settings);
+CoreStatus run_operation(LayerHost &host, const OperationSettings &settings, const KeptBlurs &kept = KeptBlurs());
 
 // The failure a host reports when a layer's buffers do not fit in memory.
 CoreStatus out_of_memory(int width, int height);

@@ -22,6 +22,7 @@ constexpr WindowPoint COLOR_TAB{50, 17};
 constexpr WindowPoint HIGHPASS_TAB{135, 17};
 constexpr WindowPoint BLUR_CHECK{27, 129};  // on "Adjust color"
 constexpr WindowPoint XSIGMA_UP{133, 104};  // on "Highpass": the X sigma spin's up arrow
+constexpr WindowPoint POLYNOME_RADIO{87, 52};  // on "Highpass"
 
 enum class Answer { Ok, Cancel, Close };
 

@@ -201,7 +201,7 @@ struct DialogSession {
       preview_before_shot, preview_after_shot;
   PluginRun cancelled, closed, default_reference, ok_default, gauss_reference, ok_stored, switched_reference,
       switched, last_values, colour_reference, colour, out_of_range, sigma_four_reference, sigma_five_reference,
-      previewed, ok_extended;
+      previewed, polynome_reference, polynome_on_kept_blur, ok_extended;
 
   // `before` may bind `tmpl`, a template layer, whose id is then recorded too.
   PluginRun add_run(const std::string &name, const HostLayer &layer, const PluginCall &call,
@@ -285,6 +285,13 @@ struct DialogSession {
                       {DialogAction::Wait, {}, ""},
                       {DialogAction::Capture, {}, preview_after_shot}},
                      Answer::Ok});
+
+    // OK straight after the switch to Polynome: its result is computed from
+    // the blur the settled Gauss preview kept.
+    polynome_reference = add_run("polynome_reference", layer, non_interactive(METHOD_POLYNOME, 4, 4));
+    polynome_on_kept_blur = add_run("polynome_on_kept_blur", layer, interactive(), store_record(stored_gauss_four()));
+    steps.push_back(
+        {SETTINGS_TITLE, {{DialogAction::Wait, {}, ""}, {DialogAction::Click, POLYNOME_RADIO, ""}}, Answer::Ok});
 
     out_of_range = add_run("out_of_range", layer, interactive(), store_record(stored_out_of_range()));
     steps.push_back({SETTINGS_TITLE, {}, Answer::Ok});
@@ -486,6 +493,14 @@ TEST_F(DialogHostTest, OkAfterASettledPreviewWritesTheNonInteractiveBytes) {
   expect_succeeded(ok);
   EXPECT_EQ(first_difference(after(seen_->sigma_five_reference), after(ok), WIDTH, 3), "");
   EXPECT_EQ(stored_after(ok).value().hp_xsigma, 5.0f);
+}
+
+TEST_F(DialogHostTest, OkOnTheBlurOfASettledPreviewWritesTheNonInteractiveBytes) {
+  const PluginRun &ok = seen_->polynome_on_kept_blur;
+  expect_succeeded(ok);
+  EXPECT_EQ(first_difference(after(seen_->polynome_reference), after(ok), WIDTH, 3), "");
+  EXPECT_NE(after(seen_->polynome_reference), after(seen_->sigma_four_reference)) << "the method did not change";
+  EXPECT_EQ(stored_after(ok).value().method, METHOD_POLYNOME);
 }
 
 TEST_F(DialogHostTest, NonLayerShowsTheErrorMessageAndFails) {

@@ -7,6 +7,7 @@
 
 #include <condition_variable>
 #include <cstring>
+#include <functional>
 #include <mutex>
 #include <vector>
 
@@ -169,13 +170,86 @@ TEST(PreviewComputation, ABurstOfRequestsWithinThePauseComputesOnlyTheLast) {
   EXPECT_EQ(preview.settled.count(), 1);
 }
 
-TEST(PreviewComputation, OkWithOtherSettingsGetsNoResult) {
+TEST(PreviewComputation, OkWithAnotherBlurGetsNoResult) {
   Preview preview(NO_PAUSE);
   preview.computation.request(key_of(METHOD_GAUSS, 2.0f));
   preview.settled.wait_for(1);
   LayerImage result;
-  EXPECT_FALSE(preview.computation.take_result(key_of(METHOD_POLYNOME, 2.0f), &result));
+  EXPECT_FALSE(preview.computation.take_result(key_of(METHOD_POLYNOME, 3.0f), &result));
   EXPECT_EQ(result.bytes, nullptr);
+}
+
+PreviewKey changed(PreviewKey key, const std::function<void(PreviewKey &)> &change) {
+  change(key);
+  return key;
+}
+
+// A change that leaves the blur as it was: OK computes its result from the
+// kept blur at once, and it is the operation's.
+struct SameBlurCase {
+  const char *name;
+  PreviewKey settled;
+  PreviewKey ok;
+  uint32_t template_seed;  // of OK's template
+};
+const SameBlurCase SAME_BLUR[] = {
+    {"Gauss: strength", key_of(METHOD_GAUSS, 3.0f),
+     changed(key_of(METHOD_GAUSS, 3.0f), [](PreviewKey &k) { k.settings.strength = 30.0; }), 2},
+    {"Gauss to Polynome", key_of(METHOD_GAUSS, 3.0f), key_of(METHOD_POLYNOME, 3.0f), 2},
+    {"Polynome: degree", key_of(METHOD_POLYNOME, 4.0f),
+     changed(key_of(METHOD_POLYNOME, 4.0f), [](PreviewKey &k) { k.settings.degree_y = 1; }), 2},
+    {"colour: template", key_of(METHOD_COLOR, 1.5f),
+     changed(key_of(METHOD_COLOR, 1.5f), [](PreviewKey &k) { k.template_layer = TEMPLATE + 1; }), 3},
+};
+
+TEST(PreviewComputation, OkWithOtherSettingsOnTheKeptBlurGetsTheOperationsResult) {
+  for (const SameBlurCase &c : SAME_BLUR) {
+    SCOPED_TRACE(c.name);
+    Preview preview(NO_PAUSE);
+    preview.computation.request(c.settled);
+    preview.settled.wait_for(1);
+    preview.computation.set_template(TEMPLATE + 1, TEMPLATE_MASK, CoreStatus{}, pattern(3), std::vector<float>());
+    LayerImage result;
+    ASSERT_TRUE(preview.computation.take_result(c.ok, &result));
+    EXPECT_EQ(bytes_of(result), operation_result(c.ok, c.template_seed));
+  }
+}
+
+// No plane is kept: OK's run is the host's own.
+TEST(PreviewComputation, WithoutABudgetOkGetsNoResultForOtherSettings) {
+  SettledCalls settled;
+  PreviewComputation computation(pattern(1), std::vector<float>(), 2, NO_PAUSE, [&] { settled(); }, ProgressFn(),
+                                 0);
+  computation.request(key_of(METHOD_POLYNOME, 4.0f));
+  settled.wait_for(1);
+  LayerImage result;
+  EXPECT_FALSE(computation.take_result(
+      changed(key_of(METHOD_POLYNOME, 4.0f), [](PreviewKey &k) { k.settings.degree_y = 1; }), &result));
+}
+
+// Stopped halfway through its first blur by a request with the same blur,
+// which must blur anew rather than take what the stopped one left.
+TEST(PreviewComputation, AStoppedComputationLeavesNoBlurBehind) {
+  for (const MethodCase &c : METHODS) {
+    SCOPED_TRACE(c.name);
+    const PreviewKey stopped = key_of(c.method, c.sigma);
+    const PreviewKey wanted = changed(stopped, [](PreviewKey &k) {
+      k.settings.strength = 50.0;
+      k.settings.degree_y = 1;
+    });
+    PreviewComputation *computation = nullptr;
+    bool asked = false;
+    Preview preview(NO_PAUSE, [&](double) {
+      if (asked) return;
+      asked = true;
+      computation->request(wanted);
+    });
+    computation = &preview.computation;
+    preview.computation.request(stopped);
+    preview.settled.wait_for(1);
+    ASSERT_TRUE(asked);
+    EXPECT_EQ(shown(preview.computation).pixels, operation_result(wanted));
+  }
 }
 
 TEST(PreviewComputation, ARefusedRunShowsTheLayerUnchangedAndHandsNothingOn) {

@@ -100,20 +100,28 @@ TEST(PreviewController, LeavesNoSettledCallQueuedWhenThePaneGoes) {
   }
 }
 
-// The first result settles for sigma 2; the settings then become sigma 3.
+// The first result settles for sigma 2; the settings then become sigma 3,
+// or keep the blur and change the strength alone.
 TEST(PreviewController, ShowsAndHandsOnOnlyTheResultOfTheCurrentSettings) {
   struct EditCase {
     const char *name;
     bool off_while_edited;
     bool on_again;
-    bool taken;  // by OK, with sigma 3's result
+    bool same_blur;
+    bool taken;  // by OK, with the edited settings' result
   };
-  const EditCase cases[] = {{"edited with the preview on", false, false, true},
-                            {"edited with the preview off", true, false, false},
-                            {"edited with the preview off, then turned on", true, true, true}};
-  const PreviewKey first = key_of(METHOD_GAUSS, 2.0f), edited = key_of(METHOD_GAUSS, 3.0f);
+  const EditCase cases[] = {{"edited with the preview on", false, false, false, true},
+                            {"edited with the preview off", true, false, false, false},
+                            {"edited with the preview off, then turned on", true, true, false, true},
+                            {"strength edited with the preview off", true, false, true, true}};
+  const PreviewKey first = key_of(METHOD_GAUSS, 2.0f);
   for (const EditCase &c : cases) {
     SCOPED_TRACE(c.name);
+    PreviewKey edited = key_of(METHOD_GAUSS, 3.0f);
+    if (c.same_blur) {
+      edited = first;
+      edited.settings.strength = 40.0;
+    }
     FakePane pane;
     pane.key = first;
     PreviewController controller(pane, pattern(1), std::vector<float>(), 2, NO_PAUSE);

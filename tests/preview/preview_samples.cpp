@@ -35,10 +35,10 @@ PreviewKey key_of(int32_t method, float sigma) {
   return key;
 }
 
-std::vector<uint8_t> operation_result(const PreviewKey &key) {
+std::vector<uint8_t> operation_result(const PreviewKey &key, uint32_t template_seed) {
   MemoryLayerHost host;
   host.layer = pattern(1);
-  host.template_image = pattern(2);
+  host.template_image = pattern(template_seed);
   EXPECT_TRUE(run_operation(host, key.settings).ok);
   return bytes_of(host.result);
 }

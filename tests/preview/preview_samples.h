@@ -21,7 +21,8 @@ std::vector<uint8_t> bytes_of(const LayerImage &image);
 // `method` at `sigma` (both sigmas, the colour blur's too) with the template above.
 PreviewKey key_of(int32_t method, float sigma);
 
-// What a plug-in call with the key's settings writes into the layer.
-std::vector<uint8_t> operation_result(const PreviewKey &key);
+// What a plug-in call with the key's settings writes into the layer, the
+// template made with `template_seed`.
+std::vector<uint8_t> operation_result(const PreviewKey &key, uint32_t template_seed = 2);
 
 }  // namespace preview_test
