@@ -189,12 +189,13 @@ CoreStatus encode_jpeg(const ImageFile &like, const LayerImage &pixels, int qual
   jpeg_compress_struct c;
   JpegErrors errors;
   c.err = errors_of(&errors);
-  // libjpeg grows the buffer as it writes; an error (none is known to
-  // come from whole rows of samples) leaves it to the process's end.
+  // libjpeg grows the buffer as it writes and leaves it to be freed. Its
+  // address is libjpeg's too, so after the jump it is read from memory.
   unsigned char *memory = nullptr;
   unsigned long size = 0;
   if (setjmp(errors.jump)) {
     jpeg_destroy_compress(&c);
+    std::free(memory);
     return core_failure("cannot write the result: " + errors.message);
   }
   jpeg_create_compress(&c);
