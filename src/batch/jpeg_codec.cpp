@@ -5,10 +5,11 @@
 #include <csetjmp>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <memory>
+#include <optional>
 
 #include "batch/jpeg_quality.h"
+#include "batch/jpeg_resolution.h"
 
 namespace {
 
@@ -48,36 +49,22 @@ const char CMYK_REFUSAL[] =
     "is a CMYK image; the built-in engine processes grey and RGB files and does not convert "
     "inks to RGB (convert it yourself, keeping the original)";
 
-bool has_exif(const jpeg_decompress_struct &d) {
-  for (jpeg_saved_marker_ptr m = d.marker_list; m; m = m->next)
-    if (m->marker == JPEG_APP0 + 1 && m->data_length >= 6 && std::memcmp(m->data, "Exif\0\0", 6) == 0) return true;
-  return false;
-}
-
-// What OpenImageIO read in a way not repeated here: its resolution taken
-// from EXIF where JFIF gives none, its handling of unitless densities and
-// of rarer sampling factors.
-bool left_to_openimageio(const jpeg_decompress_struct &d) {
-  const bool jfif_density = d.saw_JFIF_marker && (d.density_unit == 1 || d.density_unit == 2);
-  if (!jfif_density && has_exif(d)) return true;
-  if (d.saw_JFIF_marker && !jfif_density && (d.density_unit != 0 || d.X_density != 1 || d.Y_density != 1)) return true;
-  if (d.num_components == 1) return false;
-  if (d.num_components != 3) return true;
+// Sampling factors other than these OpenImageIO read in a way not
+// repeated here.
+bool usual_sampling(const jpeg_decompress_struct &d) {
+  if (d.num_components == 1) return true;
+  if (d.num_components != 3) return false;
   const jpeg_component_info *c = d.comp_info;
   const bool plain_chroma = c[1].h_samp_factor == 1 && c[1].v_samp_factor == 1 && c[2].h_samp_factor == 1 &&
                             c[2].v_samp_factor == 1;
   const int h = c[0].h_samp_factor, v = c[0].v_samp_factor;
-  return !plain_chroma || !((h == 1 && v == 1) || (h == 2 && v == 1) || (h == 2 && v == 2));
+  return plain_chroma && ((h == 1 && v == 1) || (h == 2 && v == 1) || (h == 2 && v == 2));
 }
 
-void read_header_facts(jpeg_decompress_struct &d, NativeHeader *header) {
+void read_header_facts(jpeg_decompress_struct &d, const JpegResolution &resolution, NativeHeader *header) {
   header->channels = d.num_components == 1 ? 1 : 3;
   header->bit_depth = 8;
-  if (d.saw_JFIF_marker && (d.density_unit == 1 || d.density_unit == 2)) {
-    header->density_unit = d.density_unit;
-    header->x_density = d.X_density;
-    header->y_density = d.Y_density;
-  }
+  header->jpeg_resolution = resolution;
   if (d.num_components == 3) {
     header->luma_h_sampling = d.comp_info[0].h_samp_factor;
     header->luma_v_sampling = d.comp_info[0].v_samp_factor;
@@ -114,12 +101,13 @@ CoreStatus read_jpeg_file(const std::string &path, ImageFile *image, bool *decli
     jpeg_destroy_decompress(&d);
     return core_failure(CMYK_REFUSAL);
   }
-  if (left_to_openimageio(d)) {
+  const std::optional<JpegResolution> resolution = read_jpeg_resolution(d);
+  if (!resolution || !usual_sampling(d)) {
     jpeg_destroy_decompress(&d);
     *declined = true;
     return CoreStatus{};
   }
-  read_header_facts(d, &image->native);
+  read_header_facts(d, *resolution, &image->native);
   d.out_color_space = d.num_components == 1 ? JCS_GRAYSCALE : JCS_RGB;
   jpeg_start_decompress(&d);
   image->path = path;
@@ -141,60 +129,20 @@ CoreStatus read_jpeg_file(const std::string &path, ImageFile *image, bool *decli
   return CoreStatus{};
 }
 
-namespace {
-
-void put_le16(std::vector<unsigned char> *bytes, unsigned value) {
-  bytes->push_back(value & 0xff);
-  bytes->push_back(value >> 8 & 0xff);
-}
-
-void put_le32(std::vector<unsigned char> *bytes, uint32_t value) {
-  put_le16(bytes, value & 0xffff);
-  put_le16(bytes, value >> 16);
-}
-
-// The EXIF block OpenImageIO wrote: its first directory holding only the
-// resolution as rationals of the density (no unit tag), or empty. The
-// input's own EXIF replaces it where there is one (kept_metadata.h).
-std::vector<unsigned char> openimageio_exif(const NativeHeader &header) {
-  std::vector<unsigned char> bytes = {'E', 'x', 'i', 'f', 0, 0, 'I', 'I', 42, 0};
-  if (header.density_unit == 0) {
-    put_le32(&bytes, 8);
-    put_le16(&bytes, 0);
-    put_le32(&bytes, 0);
-    return bytes;
-  }
-  const uint32_t rationals = 8, directory = rationals + 16;
-  put_le32(&bytes, directory);
-  for (int density : {header.x_density, header.y_density}) {
-    put_le32(&bytes, static_cast<uint32_t>(density));
-    put_le32(&bytes, 1);
-  }
-  put_le16(&bytes, 2);
-  for (unsigned tag : {0x011au, 0x011bu}) {
-    put_le16(&bytes, tag);
-    put_le16(&bytes, 5);  // RATIONAL
-    put_le32(&bytes, 1);
-    put_le32(&bytes, tag == 0x011a ? rationals : rationals + 8);
-  }
-  put_le32(&bytes, 0);
-  return bytes;
-}
-
-}  // namespace
-
 CoreStatus encode_jpeg(const ImageFile &like, const LayerImage &pixels, int quality, std::vector<unsigned char> *encoded) {
   const NativeHeader &header = like.native;
-  const std::vector<unsigned char> exif = openimageio_exif(header);
+  const std::vector<unsigned char> exif = openimageio_exif(header.jpeg_resolution);
+  const JfifDensity density = jfif_density(header.jpeg_resolution);
   jpeg_compress_struct c;
   JpegErrors errors;
   c.err = errors_of(&errors);
-  // libjpeg grows the buffer as it writes; an error (none is known to
-  // come from whole rows of samples) leaves it to the process's end.
+  // libjpeg grows the buffer as it writes and leaves it to be freed. Its
+  // address is libjpeg's too, so after the jump it is read from memory.
   unsigned char *memory = nullptr;
   unsigned long size = 0;
   if (setjmp(errors.jump)) {
     jpeg_destroy_compress(&c);
+    std::free(memory);
     return core_failure("cannot write the result: " + errors.message);
   }
   jpeg_create_compress(&c);
@@ -205,9 +153,9 @@ CoreStatus encode_jpeg(const ImageFile &like, const LayerImage &pixels, int qual
   c.in_color_space = pixels.channels == 1 ? JCS_GRAYSCALE : JCS_RGB;
   jpeg_set_defaults(&c);
   jpeg_set_quality(&c, quality, TRUE);
-  c.density_unit = static_cast<UINT8>(header.density_unit);
-  c.X_density = static_cast<UINT16>(header.x_density);
-  c.Y_density = static_cast<UINT16>(header.y_density);
+  c.density_unit = static_cast<UINT8>(density.unit);
+  c.X_density = static_cast<UINT16>(density.x);
+  c.Y_density = static_cast<UINT16>(density.y);
   if (pixels.channels == 3) {
     c.comp_info[0].h_samp_factor = header.luma_h_sampling;
     c.comp_info[0].v_samp_factor = header.luma_v_sampling;

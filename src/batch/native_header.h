@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "batch/jpeg_resolution.h"
+
 struct NativeHeader {
   int channels = 0;   // as handed over: palettes and tRNS expanded
   int bit_depth = 8;  // of the samples handed over: 8 or 16
@@ -14,11 +16,9 @@ struct NativeHeader {
   bool has_pixels_per_metre = false;
   uint32_t x_pixels_per_metre = 0;
   uint32_t y_pixels_per_metre = 0;
-  // JPEG: the JFIF density (unit 1 inch, 2 cm; 0 none) and the luma
-  // sampling factors, the chroma ones being 1.
-  int density_unit = 0;
-  int x_density = 1;
-  int y_density = 1;
+  // JPEG: the resolution and the luma sampling factors, the chroma ones
+  // being 1.
+  JpegResolution jpeg_resolution;
   int luma_h_sampling = 2;
   int luma_v_sampling = 2;
 };

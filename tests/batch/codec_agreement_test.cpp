@@ -7,11 +7,13 @@
 #include <png.h>
 #include <stdlib.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -125,7 +127,8 @@ struct JpegCase {
   bool exif = false;
 };
 
-void write_jpeg(const std::string &path, const JpegCase &j) {
+// Without a JFIF header where `jfif` is false, as cameras write them.
+void write_jpeg(const std::string &path, const JpegCase &j, bool jfif = true) {
   FILE *file = std::fopen(path.c_str(), "wb");
   jpeg_compress_struct c;
   jpeg_error_mgr errors;
@@ -136,6 +139,7 @@ void write_jpeg(const std::string &path, const JpegCase &j) {
   c.in_color_space = j.components == 1 ? JCS_GRAYSCALE : JCS_RGB;
   jpeg_set_defaults(&c);
   jpeg_set_quality(&c, j.quality, TRUE);
+  c.write_JFIF_header = jfif;
   if (j.progressive) jpeg_simple_progression(&c);
   c.optimize_coding = TRUE;  // as cameras and tools write them, unlike the results
   c.comp_info[0].h_samp_factor = j.h_sampling, c.comp_info[0].v_samp_factor = j.v_sampling;
@@ -166,6 +170,38 @@ void write_jpeg(const std::string &path, const JpegCase &j) {
     image->setExifData(exif);
     image->writeMetadata();
   }
+}
+
+// A camera's EXIF block: the image's resolution in the first directory
+// (tags absent where empty), the thumbnail's another in the second, camera
+// tags around them.
+struct CameraCase {
+  const char *name;
+  Exiv2::ByteOrder order;
+  std::optional<Exiv2::URational> x, y;
+  int unit = -1;                               // no ResolutionUnit when -1
+  int jfif_unit = -1, jfif_x = 1, jfif_y = 1;  // no JFIF header when -1
+};
+
+void write_camera_jpeg(const std::string &path, const CameraCase &c) {
+  write_jpeg(path, {c.name, 3, 92, false, 2, 2, false, std::max(c.jfif_unit, 0), c.jfif_x, c.jfif_y}, c.jfif_unit >= 0);
+  auto image = Exiv2::ImageFactory::open(path);
+  image->readMetadata();
+  Exiv2::ExifData exif;
+  exif["Exif.Image.Make"] = "Pell";
+  exif["Exif.Image.Model"] = "Pell 1";
+  exif["Exif.Image.Orientation"] = uint16_t(1);
+  if (c.x) exif["Exif.Image.XResolution"] = *c.x;
+  if (c.y) exif["Exif.Image.YResolution"] = *c.y;
+  if (c.unit >= 0) exif["Exif.Image.ResolutionUnit"] = uint16_t(c.unit);
+  exif["Exif.Photo.ExposureTime"] = Exiv2::URational(1, 250);
+  exif["Exif.Photo.FocalPlaneXResolution"] = Exiv2::URational(4000, 1);
+  exif["Exif.Thumbnail.XResolution"] = Exiv2::URational(96, 1);
+  exif["Exif.Thumbnail.YResolution"] = Exiv2::URational(48, 1);
+  exif["Exif.Thumbnail.ResolutionUnit"] = uint16_t(3);
+  image->setByteOrder(c.order);
+  image->setExifData(exif);
+  image->writeMetadata();
 }
 
 Bytes contents(const std::string &path) {
@@ -263,12 +299,84 @@ TEST_F(CodecAgreement, JpegFilesReadAndWrittenAlike) {
       {"density-inch", 3, 90, false, 2, 2, false, 1, 300, 300},
       {"density-cm", 3, 80, false, 1, 1, false, 2, 118, 59},
       {"exif-with-density", 3, 90, false, 2, 2, true, 1, 72, 72, true},
+      {"unitless-2-1", 3, 90, false, 2, 2, false, 0, 2, 1},
+      {"unitless-1-3", 3, 90, false, 2, 2, false, 0, 1, 3},
+      {"unitless-1-16", 3, 90, false, 2, 2, false, 0, 1, 16},  // 4.5 rounded
+      {"unitless-3-2", 3, 90, false, 2, 2, false, 0, 3, 2},
+      {"unitless-300-300", 3, 90, false, 2, 2, false, 0, 300, 300},
+      {"unitless-0-5", 3, 90, false, 2, 2, false, 0, 0, 5},
   };
   for (const JpegCase &j : cases) {
     SCOPED_TRACE(j.name);
     const std::string input = path(std::string(j.name) + ".jpg");
     write_jpeg(input, j);
     expect_agreement(input, false, OutputChoices{});
+  }
+}
+
+TEST_F(CodecAgreement, CameraJpegsReadAndWrittenAlike) {
+  using R = Exiv2::URational;
+  const auto le = Exiv2::littleEndian, be = Exiv2::bigEndian;
+  const CameraCase cases[] = {
+      {"72-inch", le, R(72, 1), R(72, 1), 2},
+      {"300-inch-big-endian", be, R(300, 1), R(300, 1), 2},
+      {"350-cm", le, R(350, 1), R(350, 1), 3},
+      {"72-no-unit-big-endian", be, R(72, 1), R(72, 1)},
+      {"300-unit-none", le, R(300, 1), R(300, 1), 1},
+      {"72.5", le, R(145, 2), R(145, 2), 2},
+      {"72.01", be, R(7201, 100), R(7201, 100), 2},
+      {"zero", le, R(0, 1), R(0, 1), 2},
+      {"unit-alone", be, std::nullopt, std::nullopt, 2},
+      {"no-resolution", le, std::nullopt, std::nullopt},
+      {"x-alone", le, R(300, 1), std::nullopt, 2},
+      {"y-alone", be, std::nullopt, R(200, 1), 3},
+      {"x-zero", le, R(0, 1), R(300, 1), 2},
+      {"unequal", le, R(300, 1), R(200, 1), 2},
+      {"beyond-16-bits", be, R(70000, 1), R(70000, 1), 2},
+      {"a-third", le, R(1, 3), R(1, 3), 2},
+      {"a-half", le, R(1, 2), R(1, 2), 2},  // OpenImageIO's rational for it: 1/0
+      {"unitless-jfif", le, R(300, 1), R(300, 1), 2, 0, 1, 1},
+      {"unitless-jfif-300", le, R(72, 1), R(72, 1), 2, 0, 300, 300},
+      {"unitless-jfif-2-1", be, R(300, 1), R(200, 1), 2, 0, 2, 1},
+      {"unitless-jfif-3-2", le, R(300, 1), R(300, 1), 2, 0, 3, 2},
+      {"inch-jfif", le, R(300, 1), R(300, 1), 3, 1, 72, 72},
+  };
+  for (const CameraCase &c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string input = path(std::string(c.name) + ".jpg");
+    write_camera_jpeg(input, c);
+    expect_agreement(input, false, OutputChoices{});
+  }
+}
+
+// Files whose resolution OpenImageIO read in ways not known here.
+TEST_F(CodecAgreement, UnknownResolutionsLeftToOpenImageIO) {
+  const std::string no_denominator = path("no-denominator.jpg"), short_resolution = path("short.jpg"),
+                    xmp = path("xmp.jpg");
+  write_camera_jpeg(no_denominator, {"no-denominator", Exiv2::littleEndian, Exiv2::URational(72, 0), Exiv2::URational(72, 0), 2});
+  write_camera_jpeg(short_resolution, {"short", Exiv2::littleEndian, std::nullopt, std::nullopt, 2});
+  {
+    auto image = Exiv2::ImageFactory::open(short_resolution);
+    image->readMetadata();
+    image->exifData()["Exif.Image.XResolution"] = uint16_t(300);
+    image->writeMetadata();
+  }
+  write_jpeg(xmp, {"xmp", 3, 90}, false);
+  {
+    auto image = Exiv2::ImageFactory::open(xmp);
+    image->readMetadata();
+    image->xmpData()["Xmp.tiff.XResolution"] = "300/1";
+    image->writeMetadata();
+  }
+  const std::string inch_zero = path("inch-zero.jpg"), cm_one = path("cm-one.jpg");
+  write_jpeg(inch_zero, {"inch-zero", 3, 90, false, 2, 2, false, 1, 0, 0});
+  write_jpeg(cm_one, {"cm-one", 3, 90, false, 2, 2, false, 2, 1, 1});
+  for (const std::string &file : {no_denominator, short_resolution, xmp, inch_zero, cm_one}) {
+    SCOPED_TRACE(file);
+    ImageFile image;
+    bool declined = false;
+    ASSERT_TRUE(read_jpeg_file(file, &image, &declined).ok);
+    EXPECT_TRUE(declined);
   }
 }
 
