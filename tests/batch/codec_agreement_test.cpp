@@ -1,6 +1,7 @@
 // The program's own PNG and JPEG codecs against OpenImageIO's, which read
 // and wrote these files before: for each kind of input, the same pixels
 // read, and the same bytes written for them, metadata copy included.
+#include <OpenImageIO/oiioversion.h>
 #include <exiv2/exiv2.hpp>
 #include <gtest/gtest.h>
 #include <jpeglib.h>
@@ -242,8 +243,20 @@ class CodecAgreement : public ::testing::Test {
     ASSERT_TRUE(wrote.ok) << wrote.message;
     const CoreStatus oiio_wrote = oiio_write_image_file(theirs, oiio, oiio.pixels, choices);
     ASSERT_TRUE(oiio_wrote.ok) << oiio_wrote.message;
+    if (!OPENIMAGEIO_WRITES_AS_OURS) {
+      ImageFile ours_back, theirs_back;
+      ASSERT_TRUE(oiio_read_image_file(ours, &ours_back).ok);
+      ASSERT_TRUE(oiio_read_image_file(theirs, &theirs_back).ok);
+      EXPECT_TRUE(same_samples(ours_back.pixels, theirs_back.pixels)) << "the pixels written differ";
+      return;
+    }
     EXPECT_TRUE(contents(ours) == contents(theirs)) << "the files written differ";
   }
+
+  // The codecs write what OpenImageIO 2.4, Debian 12's, wrote. Later ones
+  // write a JPEG's aspect ratio otherwise, and 3 adds sRGB, gAMA and cHRM
+  // chunks of its own to every PNG, so there the pixels alone must agree.
+  static constexpr bool OPENIMAGEIO_WRITES_AS_OURS = OIIO_VERSION < 20500;
 
   std::string folder_;
 };
