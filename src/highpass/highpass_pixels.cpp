@@ -3,8 +3,11 @@
 #include <cstddef>
 #include <functional>
 #include <memory>
+#include <optional>
+#include <utility>
 #include <vector>
 
+#include "highpass/fit_beside.h"
 #include "highpass/low_frequency_removal.h"
 #include "planes/channel_conversion.h"
 #include "planes/non_finite_samples.h"
@@ -61,37 +64,83 @@ class ChannelBlurs {
   ChannelBlur fresh_;
 };
 
+// A Polynome channel whose surface is being fitted beside the next
+// channel's blur, and what it needs to be finished.
+struct ChannelInFit {
+  int channel;
+  float *plane;
+  NonFiniteSamples found;
+  std::unique_ptr<FitBeside> fit;
+};
+
 // The channel loop shared by bytes and levels: `read` fills the plane with
-// channel i, `write` puts it back.
+// channel i, `write` puts it back. The Polynome fits each channel's surface
+// while the next channel is read and blurred, in a plane of its own; the
+// samples are still drawn channel after channel, so from the same generator
+// the same ones.
 CoreStatus highpass_channels(int width, int height, int channels, int processed, const float *weights,
                              const OperationSettings &settings, SamplingGenerator *generator,
                              const ProgressFn &progress, bool clamp, bool levels, BlurredPlanes *kept,
                              const std::function<void(int channel, float *plane)> &read,
                              const std::function<void(int channel, const float *plane)> &write) {
+  const bool fits_beside = settings.method != METHOD_GAUSS && processed > 1;
   // Each channel is written whole before it is read.
-  const std::unique_ptr<float[]> channel = make_unfilled_plane(width, height);
+  const std::unique_ptr<float[]> planes[2] = {make_unfilled_plane(width, height),
+                                              fits_beside ? make_unfilled_plane(width, height) : nullptr};
   ChannelBlurs blurs(width, height, weights != nullptr, kept);
+  std::optional<ChannelInFit> in_fit;
+  const auto finish = [&](ChannelInFit &c) {
+    const CoreStatus status = c.fit->wait();
+    if (!status.ok) return status;
+    correct_by_fitted_surface(settings, c.plane, width, height, c.fit->samples(), c.fit->surface(), clamp);
+    put_back(c.found, c.plane);
+    write(c.channel, c.plane);
+    return CoreStatus{};
+  };
 
   const double step = 1.0 / channels;
   float start = 0.0f;
   for (int i = 0; i < processed; ++i) {
-    read(i, channel.get());
+    float *const plane = planes[fits_beside ? i % 2 : 0].get();
+    read(i, plane);
     // Bytes are always finite; levels may hold NaN or infinities.
-    const NonFiniteSamples found = levels ? find_non_finite(channel.get(), width, height) : NonFiniteSamples();
+    NonFiniteSamples found = levels ? find_non_finite(plane, width, height) : NonFiniteSamples();
     std::vector<float> kept_weights;
-    if (found.any()) kept_weights = set_aside(found, channel.get(), weights, width, height);
+    if (found.any()) kept_weights = set_aside(found, plane, weights, width, height);
     const float end = static_cast<float>(start + step);
     const float mid = static_cast<float>((start + end) * 0.5);
     const ChannelBlur *blur = nullptr;
-    CoreStatus status = blurs.blur(settings, i, channel.get(), found.any() ? kept_weights.data() : weights,
+    CoreStatus status = blurs.blur(settings, i, plane, found.any() ? kept_weights.data() : weights,
                                    {start, mid, progress}, found.any() ? &found.at : nullptr, &blur);
     if (!status.ok) return status;
-    status = correct_low_frequencies(settings, channel.get(), width, height, *blur, end, generator, progress, clamp);
-    if (!status.ok) return status;
-    put_back(found, channel.get());
-    write(i, channel.get());
+    if (in_fit) {
+      status = finish(*in_fit);
+      in_fit.reset();
+      if (!status.ok) return status;
+    }
+    if (fits_beside) {
+      SurfaceSamples samples;
+      status = draw_surface_samples(settings, width, height, *blur, generator, &samples);
+      if (!status.ok) return status;
+      if (samples.fit) {
+        in_fit = ChannelInFit{i, plane, std::move(found), std::make_unique<FitBeside>(settings, std::move(samples))};
+      } else {
+        put_back(found, plane);
+        write(i, plane);
+      }
+    } else {
+      status = correct_low_frequencies(settings, plane, width, height, *blur, end, generator, progress, clamp);
+      if (!status.ok) return status;
+      put_back(found, plane);
+      write(i, plane);
+    }
     start = end;
   }
+  if (in_fit) {
+    const CoreStatus status = finish(*in_fit);
+    if (!status.ok) return status;
+  }
+  if (fits_beside) report_progress(progress, start);
   return CoreStatus{};
 }
 

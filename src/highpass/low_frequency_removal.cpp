@@ -95,45 +95,6 @@ CoreStatus refuse_sample_count(uint32_t nsamples) {
                       " is more samples than memory can hold for the polynome fit");
 }
 
-// The Polynome: samples of the blur, the surface fitted to them (on a tile
-// the periodic one), and the levels corrected by it.
-template <class Correction>
-CoreStatus correct_by_fitted_surface(const OperationSettings &settings, float *plane, int width, int height,
-                                     const float *blurred, const float *blurred_weights,
-                                     SamplingGenerator *generator, const Correction &correct, bool clamp) {
-  const uint32_t nsamples = settings.nsamples;
-  const bool tile = settings.tile;
-  if ((tile ? periodic_fit_bytes(nsamples) : polynome_fit_bytes(nsamples)) > usable_memory_bytes())
-    return refuse_sample_count(nsamples);
-  std::vector<PolynomeSample> samples;
-  try {
-    samples.resize(nsamples);
-  } catch (const std::bad_alloc &) {
-    return refuse_sample_count(nsamples);
-  }
-  draw_polynome_samples(blurred, blurred_weights, width, height, generator, samples.data(), nsamples, tile);
-  if (tile) {
-    PeriodicSurface surface;
-    const CoreStatus status =
-        fit_periodic_surface(samples.data(), nsamples, settings.degree_x, settings.degree_y, &surface);
-    if (!status.ok) return status;
-    if (clamp)
-      correct_by_periodic_surface<true>(plane, width, height, surface, correct);
-    else
-      correct_by_periodic_surface<false>(plane, width, height, surface, correct);
-  } else {
-    PolynomeFit fit;
-    const CoreStatus status =
-        fit_polynome(samples.data(), nsamples, correct.mean, settings.degree_x, settings.degree_y, &fit);
-    if (!status.ok) return status;
-    if (clamp)
-      correct_by_surface<true>(plane, width, height, fit, correct);
-    else
-      correct_by_surface<false>(plane, width, height, fit, correct);
-  }
-  return CoreStatus{};
-}
-
 }  // namespace
 
 CoreStatus correct_low_frequencies(const OperationSettings &settings, float *plane, int width, int height,
@@ -151,17 +112,61 @@ CoreStatus correct_low_frequencies(const OperationSettings &settings, float *pla
         correct_by_blur<false>(plane, blur.values, width, height, correct);
     });
   } else {
-    // A loop that can never accept a sample would not end.
-    if (settings.nsamples != 0 && !any_drawable_pixel_valid(blur.weights, width, height)) return CoreStatus{};
-    CoreStatus status;
-    with_level_correction(settings, mean, [&](const auto &correct) {
-      status = correct_by_fitted_surface(settings, plane, width, height, blur.values, blur.weights, generator,
-                                         correct, clamp);
-    });
+    SurfaceSamples samples;
+    FittedSurface surface;
+    CoreStatus status = draw_surface_samples(settings, width, height, blur, generator, &samples);
+    if (status.ok && samples.fit) status = fit_surface(settings, samples, &surface);
     if (!status.ok) return status;
+    if (!samples.fit) return CoreStatus{};
+    correct_by_fitted_surface(settings, plane, width, height, samples, surface, clamp);
   }
   report_progress(progress, progress_end);
   return CoreStatus{};
+}
+
+CoreStatus draw_surface_samples(const OperationSettings &settings, int width, int height, const ChannelBlur &blur,
+                                SamplingGenerator *generator, SurfaceSamples *samples) {
+  samples->fit = false;
+  samples->points.clear();
+  const size_t count = static_cast<size_t>(width) * static_cast<size_t>(height);
+  if (blur.valid == 0 || blur.valid < static_cast<int64_t>(count) / 10) return CoreStatus{};
+  // A loop that can never accept a sample would not end.
+  if (settings.nsamples != 0 && !any_drawable_pixel_valid(blur.weights, width, height)) return CoreStatus{};
+  const uint32_t nsamples = settings.nsamples;
+  if ((settings.tile ? periodic_fit_bytes(nsamples) : polynome_fit_bytes(nsamples)) > usable_memory_bytes())
+    return refuse_sample_count(nsamples);
+  try {
+    samples->points.resize(nsamples);
+  } catch (const std::bad_alloc &) {
+    return refuse_sample_count(nsamples);
+  }
+  draw_polynome_samples(blur.values, blur.weights, width, height, generator, samples->points.data(), nsamples,
+                        settings.tile);
+  samples->mean = blur.sum / static_cast<double>(blur.valid);
+  samples->fit = true;
+  return CoreStatus{};
+}
+
+CoreStatus fit_surface(const OperationSettings &settings, const SurfaceSamples &samples, FittedSurface *surface) {
+  const uint32_t n = static_cast<uint32_t>(samples.points.size());
+  if (settings.tile) return fit_periodic_surface(samples.points.data(), n, settings.degree_x, settings.degree_y, &surface->periodic);
+  return fit_polynome(samples.points.data(), n, samples.mean, settings.degree_x, settings.degree_y, &surface->polynome);
+}
+
+void correct_by_fitted_surface(const OperationSettings &settings, float *plane, int width, int height,
+                               const SurfaceSamples &samples, const FittedSurface &surface, bool clamp) {
+  with_level_correction(settings, samples.mean, [&](const auto &correct) {
+    if (settings.tile) {
+      if (clamp)
+        correct_by_periodic_surface<true>(plane, width, height, surface.periodic, correct);
+      else
+        correct_by_periodic_surface<false>(plane, width, height, surface.periodic, correct);
+    } else if (clamp) {
+      correct_by_surface<true>(plane, width, height, surface.polynome, correct);
+    } else {
+      correct_by_surface<false>(plane, width, height, surface.polynome, correct);
+    }
+  });
 }
 
 CoreStatus remove_low_frequencies(const OperationSettings &settings, float *plane, int width,

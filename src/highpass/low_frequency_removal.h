@@ -7,6 +7,9 @@
 #include <vector>
 
 #include "highpass/channel_blur.h"
+#include "highpass/periodic_surface.h"
+#include "highpass/polynome_fit.h"
+#include "highpass/polynome_sampling.h"
 #include "highpass/sampling_generator.h"
 #include "planes/core_status.h"
 #include "planes/progress.h"
@@ -32,3 +35,26 @@ CoreStatus remove_low_frequencies(const OperationSettings &settings, float *plan
 CoreStatus correct_low_frequencies(const OperationSettings &settings, float *plane, int width, int height,
                                    const ChannelBlur &blur, float progress_end, SamplingGenerator *generator,
                                    const ProgressFn &progress, bool clamp = true);
+
+// The Polynome's correction in three steps, so that one channel's fit can
+// run beside the next channel's blur; correct_low_frequencies takes them one
+// after the other.
+struct SurfaceSamples {
+  bool fit = false;  // false: too few valid pixels, the channel stays as it was
+  double mean = 0.0;
+  std::vector<PolynomeSample> points;
+};
+struct FittedSurface {
+  PolynomeFit polynome;
+  PeriodicSurface periodic;  // on a tile
+};
+
+// Draws the channel's samples from its blur: the generator's next ones.
+CoreStatus draw_surface_samples(const OperationSettings &settings, int width, int height, const ChannelBlur &blur,
+                                SamplingGenerator *generator, SurfaceSamples *samples);
+// Fits the surface to samples with `fit` set. It reads the samples alone
+// and gives the same surface on any number of threads.
+CoreStatus fit_surface(const OperationSettings &settings, const SurfaceSamples &samples, FittedSurface *surface);
+// Corrects the plane by the fitted surface, restoring the samples' mean.
+void correct_by_fitted_surface(const OperationSettings &settings, float *plane, int width, int height,
+                               const SurfaceSamples &samples, const FittedSurface &surface, bool clamp);
