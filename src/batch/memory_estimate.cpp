@@ -35,10 +35,12 @@ SampleSizes sample_sizes(const FileShape &shape) {
 double pixels(const FileShape &shape) { return static_cast<double>(shape.width) * static_cast<double>(shape.height); }
 
 // Planes of 4-byte levels per pixel: the high-pass holds the channel and
-// four work planes; the colour adjustment one to bin (none for bytes
-// without the blur), or four with its blur.
+// four work planes, the Polynome a second channel while its surface is
+// fitted beside the next channel's blur; the colour adjustment one to bin
+// (none for bytes without the blur), or four with its blur.
 int plane_bytes(const SampleSizes &s, const BatchOptions &options) {
-  if (options.settings.method != METHOD_COLOR) return 5 * 4;
+  if (options.settings.method == METHOD_POLYNOME) return 6 * 4;
+  if (options.settings.method == METHOD_GAUSS) return 5 * 4;
   if (options.settings.color_blur) return 4 * 4;
   return s.kept > 1 ? 4 : 0;
 }
