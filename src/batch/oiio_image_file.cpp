@@ -188,7 +188,7 @@ bool oiio_read_file_shape(const std::string &path, FileShape *shape) {
     OIIO::geterror();  // the decoder says it again when the file is read
     return false;
   }
-  const ImageHeader &header = in->spec();
+  const ImageHeader &header = header_of(*in);
   *shape = FileShape{header.width, header.height, header.nchannels, static_cast<int>(header.format.size())};
   return true;
 }
