@@ -18,8 +18,11 @@ uint32_t be32(const unsigned char *p) {
 
 bool is_type(const unsigned char *type, const char *name) { return std::memcmp(type, name, 4) == 0; }
 
+// The colour chunks say how the samples are meant (a gamma of 1 for linear
+// light, the primaries, sRGB, the coding of an HDR image), which a filter of
+// the levels leaves as it was; the profile (iCCP) is the encoder's own.
 bool is_metadata(const unsigned char *type) {
-  for (const char *name : {"tEXt", "zTXt", "iTXt", "eXIf", "tIME"})
+  for (const char *name : {"tEXt", "zTXt", "iTXt", "eXIf", "tIME", "gAMA", "cHRM", "sRGB", "cICP"})
     if (is_type(type, name)) return true;
   return false;
 }

@@ -1,6 +1,6 @@
 // A PNG's metadata is a set of self-contained chunks (text in tEXt, zTXt
-// and iTXt, XMP among them; EXIF in eXIf; the time in tIME), each with its
-// own checksum. Copied whole they stay byte for byte: OpenImageIO rewrites
+// and iTXt, XMP among them; EXIF in eXIf; the time in tIME; how the colours
+// are meant in gAMA, cHRM, sRGB and cICP), each with its own checksum. Copied whole they stay byte for byte: OpenImageIO rewrites
 // iTXt as Latin-1 tEXt and Exiv2 keeps only the keywords it knows.
 #pragma once
 

@@ -27,6 +27,8 @@ exiv2 -M"set Exif.Photo.ColorSpace 65535" -M"set Exif.Iop.InteroperabilityIndex 
 # UTF-8 text in iTXt chunks, as photo tools write it.
 cp plain.png tagged/text.png
 exiftool -q -q -overwrite_original '-PNG:Title=Dünen bei Nacht ✓' '-PNG:Comment=Ünïcödé' tagged/text.png
+# A PNG of linear light: gAMA 1 and its primaries in cHRM.
+convert -seed 5 -size 60x40 plasma:fractal -depth 8 -set gamma 1.0 tagged/linear.png
 
 run --gauss --sigma 4 -o out tagged plain.jpg plain.png plain.tif
 check "metadata: every file written" test $status -eq 0
@@ -52,6 +54,11 @@ check "PNG text: the UTF-8 title is kept" test "$(exiftool -q -q -b -PNG:Title o
 check "PNG text: the UTF-8 comment is kept" test "$(exiftool -q -q -b -PNG:Comment out/text.png)" = "Ünïcödé"
 check "PNG text: still iTXt chunks, no Latin-1 tEXt copy" test \
   "$(grep -ac 'iTXtTitle' out/text.png):$(grep -ac 'tEXtTitle' out/text.png)" = "1:0"
+# --- A linear PNG's gamma and primaries stay with it.
+check "PNG colour: the gamma of 1 is kept" test "$(exiftool -q -q -s3 -PNG:Gamma out/linear.png)" = 1
+check "PNG colour: the primaries are kept" test \
+  "$(exiftool -q -q -s3 -PNG:WhitePointX -PNG:RedX out/linear.png | paste -sd,)" = \
+  "$(exiftool -q -q -s3 -PNG:WhitePointX -PNG:RedX tagged/linear.png | paste -sd,)"
 
 # --- Files without metadata get none.
 for f in plain.jpg plain.png plain.tif; do
