@@ -72,6 +72,11 @@ batch_works() {
     as_user pellisand-batch --gauss --sigma 16 -o "$home/batch" /src/samples/wall.png >/dev/null 2>&1 &&
     test -s "$home/batch/wall.png"
 }
+# A TIFF goes through OpenImageIO's module, which the package installs apart.
+batch_reads_tiff() {
+  as_user pellisand-batch --gauss --sigma 4 -o "$home/batch-tiff" /src/tests/data/wall-small.tif >/dev/null 2>&1 &&
+    test -s "$home/batch-tiff/wall-small.tif"
+}
 manual_page_shows() { as_user env MANPAGER=cat MANWIDTH=80 man pellisand-batch 2>/dev/null | grep -q -- '--polynome'; }
 completion_loads() {
   as_user bash -c 'source /usr/share/bash-completion/completions/pellisand-batch && complete -p pellisand-batch' >/dev/null
@@ -84,6 +89,7 @@ for package in "$@"; do
       ;;
     pellisand-batch)
       check "pellisand-batch: --help, --version and a run on the sample" batch_works
+      check "pellisand-batch: a TIFF through OpenImageIO's module" batch_reads_tiff
       check "man pellisand-batch" manual_page_shows
       check "the bash completion loads" completion_loads
       ;;
