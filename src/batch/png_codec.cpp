@@ -36,15 +36,22 @@ struct FileCloser {
 };
 using File = std::unique_ptr<FILE, FileCloser>;
 
-// A read struct and its info, destroyed together.
-class PngReader {
+// libpng's structure for reading or writing and its info, freed together.
+template <bool Writing>
+class PngStructs {
  public:
-  explicit PngReader(PngErrors *errors)
-      : png_(png_create_read_struct(PNG_LIBPNG_VER_STRING, errors, on_error, on_warning)),
+  explicit PngStructs(PngErrors *errors)
+      : png_(Writing ? png_create_write_struct(PNG_LIBPNG_VER_STRING, errors, on_error, on_warning)
+                     : png_create_read_struct(PNG_LIBPNG_VER_STRING, errors, on_error, on_warning)),
         info_(png_ ? png_create_info_struct(png_) : nullptr) {}
-  ~PngReader() { png_destroy_read_struct(&png_, &info_, nullptr); }
-  PngReader(const PngReader &) = delete;
-  PngReader &operator=(const PngReader &) = delete;
+  ~PngStructs() {
+    if (Writing)
+      png_destroy_write_struct(&png_, &info_);
+    else
+      png_destroy_read_struct(&png_, &info_, nullptr);
+  }
+  PngStructs(const PngStructs &) = delete;
+  PngStructs &operator=(const PngStructs &) = delete;
   bool made() const { return png_ && info_; }
   png_structp png() const { return png_; }
   png_infop info() const { return info_; }
@@ -53,6 +60,8 @@ class PngReader {
   png_structp png_;
   png_infop info_;
 };
+using PngReader = PngStructs<false>;
+using PngWriter = PngStructs<true>;
 
 // Expansion as OpenImageIO asked of libpng: palettes to RGB, grey below 8
 // bits to 8, tRNS to an alpha channel; 16-bit samples in the machine's order.
@@ -172,23 +181,6 @@ int color_type(int channels) {
     default: return PNG_COLOR_TYPE_RGB_ALPHA;
   }
 }
-
-class PngWriter {
- public:
-  explicit PngWriter(PngErrors *errors)
-      : png_(png_create_write_struct(PNG_LIBPNG_VER_STRING, errors, on_error, on_warning)),
-        info_(png_ ? png_create_info_struct(png_) : nullptr) {}
-  ~PngWriter() { png_destroy_write_struct(&png_, &info_); }
-  PngWriter(const PngWriter &) = delete;
-  PngWriter &operator=(const PngWriter &) = delete;
-  bool made() const { return png_ && info_; }
-  png_structp png() const { return png_; }
-  png_infop info() const { return info_; }
-
- private:
-  png_structp png_;
-  png_infop info_;
-};
 
 // OpenImageIO held the resolution as float dots per inch and wrote back
 // their truncated product: 393701 pixels a metre came back as 393700.
