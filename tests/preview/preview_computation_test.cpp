@@ -70,6 +70,24 @@ struct Preview {
   PreviewComputation computation;
 };
 
+// A preview whose first computation, of `stopped`, is stopped from inside
+// its own run by a request for `wanted`, so that the request surely comes
+// while it works; constructed once that computation has settled.
+struct StoppedFromWithin {
+  StoppedFromWithin(const PreviewKey &stopped, const PreviewKey &wanted)
+      : wanted(wanted), preview(NO_PAUSE, [this](double) {
+          if (asked) return;
+          asked = true;
+          preview.computation.request(this->wanted);
+        }) {
+    preview.computation.request(stopped);
+    preview.settled.wait_for(1);
+  }
+  const PreviewKey wanted;
+  bool asked = false;
+  Preview preview;
+};
+
 struct MethodCase {
   const char *name;
   int32_t method;
@@ -132,23 +150,13 @@ TEST(PreviewComputation, ANewSigmaReplacesTheShownResult) {
   EXPECT_NE(second.pixels, first);
 }
 
-// The first computation is stopped from inside its own run, so that the
-// request surely comes while it works.
 TEST(PreviewComputation, AComputationStoppedByANewRequestIsNeverShown) {
   for (const MethodCase &c : METHODS) {
     SCOPED_TRACE(c.name);
     const PreviewKey stopped = key_of(c.method, c.sigma), wanted = key_of(c.method, c.sigma + 1.0f);
-    PreviewComputation *computation = nullptr;
-    bool asked = false;
-    Preview preview(NO_PAUSE, [&](double) {
-      if (asked) return;
-      asked = true;
-      computation->request(wanted);
-    });
-    computation = &preview.computation;
-    preview.computation.request(stopped);
-    preview.settled.wait_for(1);
-    EXPECT_TRUE(asked);
+    StoppedFromWithin run(stopped, wanted);
+    Preview &preview = run.preview;
+    EXPECT_TRUE(run.asked);
     const Shown s = shown(preview.computation);
     EXPECT_TRUE(same_result(s.outcome.key, wanted));
     EXPECT_EQ(s.pixels, operation_result(wanted));
@@ -237,18 +245,9 @@ TEST(PreviewComputation, AStoppedComputationLeavesNoBlurBehind) {
       k.settings.strength = 50.0;
       k.settings.degree_y = 1;
     });
-    PreviewComputation *computation = nullptr;
-    bool asked = false;
-    Preview preview(NO_PAUSE, [&](double) {
-      if (asked) return;
-      asked = true;
-      computation->request(wanted);
-    });
-    computation = &preview.computation;
-    preview.computation.request(stopped);
-    preview.settled.wait_for(1);
-    ASSERT_TRUE(asked);
-    EXPECT_EQ(shown(preview.computation).pixels, operation_result(wanted));
+    const StoppedFromWithin run(stopped, wanted);
+    ASSERT_TRUE(run.asked);
+    EXPECT_EQ(shown(run.preview.computation).pixels, operation_result(wanted));
   }
 }
 
