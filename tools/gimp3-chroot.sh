@@ -44,7 +44,20 @@ packages=(
 # changed list installs what is new instead of counting as ready.
 wanted_stamp=$(printf '%s\n' "${packages[@]}")
 
-is_ready() { [[ -f $stamp && $(cat "$stamp") == "$wanted_stamp" ]]; }
+# A GIMP 3 profile made by one start in the chroot: the tests copy it into
+# their fresh profiles, so that each start skips the user installation and
+# the query of GIMP's own plug-ins (3 s of a 4 s start alone, 11 s of 12
+# with six starts on two cores).
+seed_profile=/var/cache/pellisand-gimp3-profile
+
+is_ready() { [[ -f $stamp && $(cat "$stamp") == "$wanted_stamp" && -f $dir$seed_profile/pluginrc ]]; }
+
+make_seed_profile() {
+  in_chroot sh -c "rm -rf $seed_profile && data=\$(mktemp -d) &&
+    GIMP3_DIRECTORY=$seed_profile XDG_DATA_HOME=\$data \$(bash tools/gimp3-console.sh) -i -d -f --quit \\
+      --batch-interpreter=plug-in-script-fu-eval -b '(gimp-message \"seed\")' >/dev/null 2>&1;
+    rm -rf \$data; test -f $seed_profile/pluginrc"
+}
 
 # The host's own Debian mirror, as its apt sources name it.
 host_mirror() {
@@ -88,6 +101,11 @@ create() {
   exec 9>"$dir.lock"
   flock 9
   is_ready && return 0
+  if [[ -f $stamp && $(cat "$stamp") == "$wanted_stamp" ]]; then
+    echo "gimp3-chroot: making the tests' GIMP profile in $dir"
+    make_seed_profile || return 1
+    return 0
+  fi
   if [[ ! -f $dir/.pellisand-base ]]; then
     command -v mmdebstrap >/dev/null || {
       apt-get update -qq && DEBIAN_FRONTEND=noninteractive apt-get install -y -qq mmdebstrap >/dev/null
@@ -114,6 +132,7 @@ create() {
     in_chroot env DEBIAN_FRONTEND=noninteractive sh -c \
       "apt-get update -qq && apt-get install -y -qq --no-install-recommends ${packages[*]} >/dev/null" || return 3
   fi
+  make_seed_profile || return 1
   echo "$wanted_stamp" >"$stamp"
 }
 
@@ -140,7 +159,8 @@ case ${1:-} in
     # A clean environment, but the project's own settings pass.
     mapfile -t settings < <(env | grep '^PELLISAND_' || true)
     chroot "$dir" env -i HOME=/root LANG=C.UTF-8 PATH=/usr/local/bin:/usr/bin:/bin:/usr/local/sbin:/usr/sbin:/sbin \
-      CI="${CI:-}" TERM="${TERM:-dumb}" "${settings[@]}" sh -c 'cd /src && exec "$@"' sh "$@"
+      CI="${CI:-}" TERM="${TERM:-dumb}" PELLISAND_GIMP3_PROFILE_SEED="$seed_profile" "${settings[@]}" \
+      sh -c 'cd /src && exec "$@"' sh "$@"
     ;;
   *)
     sed -n '2,/^set -euo/p' "$self" | sed '$d; s/^# \{0,1\}//'

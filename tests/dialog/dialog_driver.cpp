@@ -6,6 +6,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <sstream>
 
 namespace {
@@ -103,7 +104,8 @@ bool window_is_open(unsigned long id) {
 
 }  // namespace
 
-DialogDriver::DialogDriver(std::vector<DialogStep> steps) : steps_(std::move(steps)) {
+DialogDriver::DialogDriver(std::vector<DialogStep> steps, std::string ready_marker)
+    : steps_(std::move(steps)), ready_marker_(std::move(ready_marker)) {
   thread_ = std::thread([this] { drive(); });
 }
 
@@ -127,6 +129,11 @@ void DialogDriver::problem(const std::string &text) {
 void DialogDriver::drive() {
   size_t next = 0;
   auto waiting_since = Clock::now();
+  for (bool ready = false; !stopping_ && !ready;) {
+    ready = std::filesystem::exists(ready_marker_);
+    waiting_since = Clock::now();
+    if (!ready) std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  }
   while (!stopping_) {
     const std::vector<unsigned long> windows = plugin_windows();
     if (windows.empty()) {

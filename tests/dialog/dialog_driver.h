@@ -42,7 +42,11 @@ struct DialogStep {
 
 class DialogDriver {
  public:
-  explicit DialogDriver(std::vector<DialogStep> steps);
+  // Each step's wait for its window counts from the moment the file
+  // `ready_marker` exists (the session's GIMP has started) or the last
+  // window was answered, so that a slow start on a loaded machine is no
+  // missing dialog.
+  DialogDriver(std::vector<DialogStep> steps, std::string ready_marker);
   ~DialogDriver();  // stops the driver; call stop() first to read problems()
   DialogDriver(const DialogDriver &) = delete;
   DialogDriver &operator=(const DialogDriver &) = delete;
@@ -59,6 +63,7 @@ class DialogDriver {
   void problem(const std::string &text);
 
   std::vector<DialogStep> steps_;
+  std::string ready_marker_;
   std::atomic<bool> stopping_{false};
   std::atomic<int> answered_{0};
   mutable std::mutex mutex_;

@@ -314,7 +314,7 @@ struct DialogSession {
     // The template's debug line goes to the log only when its domain is asked for.
     gimp.set_env("G_MESSAGES_DEBUG", "Pellisand");
     expected_dialogs = static_cast<int>(steps.size());
-    DialogDriver driver(steps);
+    DialogDriver driver(steps, gimp.ready_marker());
     ran = gimp.run(400);
     driver.stop();
     answered = driver.answered();

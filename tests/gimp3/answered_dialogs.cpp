@@ -4,29 +4,41 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 
+#include "gimp3_session.h"
 #include "operations/memory_layer_host.h"
 #include "run/run_operation.h"
 
 namespace {
 
-// Every wait has a limit, so that a dialog that never opens (or never
-// closes) fails its test instead of hanging it. GIMP 3.2 on a loaded
-// machine took three minutes to reach the dialog once, so the limits are
-// generous. The pause in open_dialog covers the dialog's drawing and the
-// preview's 150 ms pause plus its computation on the tests' small layers.
+// Every wait for a dialog starts once GIMP has started ($ready exists) and
+// ends when the session does ($ended exists), so that neither a slow start
+// nor a dialog that never opens hangs the test. Its limit counts from then:
+// GIMP 3.2 on a loaded machine took three minutes to reach the dialog once.
+// The pause in open_dialog covers the dialog's drawing and the preview's
+// 150 ms pause plus its computation on the tests' small layers.
 const char *const FUNCTIONS = R"SH(
 dialog_window() {
   xdotool search --onlyvisible --name '^Pellisand$' 2>/dev/null | head -n1
 }
+session_ended() {
+  if [ -e "$ended" ]; then echo "answer: the GIMP session ended $1" >&2; exit 1; fi
+}
 open_dialog() {
+  until [ -e "$ready" ]; do
+    session_ended "before GIMP had started"
+    sleep 0.2
+  done
   waited=0
   until w=$(dialog_window) && [ -n "$w" ]; do
+    session_ended "before a Pellisand dialog opened"
     waited=$((waited + 1))
-    if [ "$waited" -gt 1500 ]; then echo "answer: no Pellisand dialog opened within 300 s" >&2; exit 1; fi
+    if [ "$waited" -gt 1500 ]; then echo "answer: no Pellisand dialog opened within 300 s of GIMP's start or the last answer" >&2; exit 1; fi
     sleep 0.2
   done
   sleep 2
@@ -49,7 +61,7 @@ press() {
 
 }  // namespace
 
-AnsweredDialogs::AnsweredDialogs(const std::string &script) {
+AnsweredDialogs::AnsweredDialogs(const Gimp3Session &session, const std::string &script) {
   // Xvfb picks a free display and writes its number to the pipe, so that
   // suites run at once (two GIMPs, two checkouts) never share a display.
   int number_pipe[2];
@@ -65,17 +77,21 @@ AnsweredDialogs::AnsweredDialogs(const std::string &script) {
     _exit(127);
   }
   close(number_pipe[1]);
+  const auto started = std::chrono::steady_clock::now();
   std::string number;
   char c;
   while (read(number_pipe[0], &c, 1) == 1 && c != '\n') number += c;
   close(number_pipe[0]);
+  std::fprintf(stderr, "answer: Xvfb on :%s ready after %.1f s\n", number.c_str(),
+               std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count());
   if (number.empty()) return;
   setenv("DISPLAY", (":" + number).c_str(), 1);
   char pattern[] = "/tmp/pellisand-answer-XXXXXX";
   const int fd = mkstemp(pattern);
   close(fd);
   const std::string path = pattern;
-  std::ofstream(path) << FUNCTIONS << script;
+  ended_ = path + ".ended";
+  std::ofstream(path) << "ready='" << session.ready_marker() << "'\nended='" << ended_ << "'\n" << FUNCTIONS << script;
   answer_ = std::thread([this, path] {
     answered_ = std::system(("sh " + path).c_str()) == 0;
     std::filesystem::remove(path);
@@ -83,7 +99,10 @@ AnsweredDialogs::AnsweredDialogs(const std::string &script) {
 }
 
 bool AnsweredDialogs::finish() {
+  if (!ended_.empty()) std::ofstream{ended_};
   if (answer_.joinable()) answer_.join();
+  if (!ended_.empty()) std::filesystem::remove(ended_);
+  ended_.clear();
   return answered_;
 }
 

@@ -8,28 +8,34 @@
 #include <thread>
 #include <vector>
 
+class Gimp3Session;
+
 class AnsweredDialogs {
  public:
   // Starts Xvfb on a free display, points DISPLAY at it and runs
   // `script` with these shell functions defined:
-  //   open_dialog [SHOT]  waits for the dialog "Pellisand" and for its
-  //                       preview to settle; SHOT: a screenshot of it there
+  //   open_dialog [SHOT]  waits for the session's GIMP to start, then for
+  //                       the dialog "Pellisand" and for its preview to
+  //                       settle; SHOT: a screenshot of it there
   //   press OFFSET        clicks the bottom-row button OFFSET pixels left of
   //                       the dialog's right edge (56: OK, 148: Cancel) and
   //                       waits until the dialog has gone
   //   click DX Y          clicks DX pixels left of the dialog's right edge
   //                       and Y below its top
-  explicit AnsweredDialogs(const std::string &script);
+  // Make it before the session runs, which then inherits DISPLAY.
+  AnsweredDialogs(const Gimp3Session &session, const std::string &script);
   // Waits for the script and stops Xvfb.
   ~AnsweredDialogs();
   AnsweredDialogs(const AnsweredDialogs &) = delete;
   AnsweredDialogs &operator=(const AnsweredDialogs &) = delete;
 
-  // Waits for the script; true when it answered every dialog.
+  // Call once the session has ended: a script still waiting for a dialog
+  // fails then. True when it answered every dialog.
   bool finish();
 
  private:
   int xvfb_ = -1;
+  std::string ended_;  // made by finish(): the script stops waiting
   std::thread answer_;
   bool answered_ = false;
 };

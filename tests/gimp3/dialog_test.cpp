@@ -3,6 +3,7 @@
 // Cancel leaves the layer as it was.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <string>
 #include <vector>
 
@@ -29,8 +30,8 @@ const Results &results() {
     r.expected = layer.expected;
     EXPECT_FALSE(r.expected.empty());
 
-    AnsweredDialogs dialogs(ANSWER_DIALOGS);
     Gimp3Session session;
+    AnsweredDialogs dialogs(session, ANSWER_DIALOGS);
     const std::string pixels = scheme_string(session.write_bytes("layer.pixels", r.pixels));
     const std::string ok = session.file("ok"), cancel = session.file("cancel"), after_ok = session.file("after-ok"),
                       after_last = session.file("after-last"), after_cancel = session.file("after-cancel");
@@ -84,6 +85,22 @@ TEST(Dialog, StoringTheLastValuesWarnsOfNothing) {
 TEST(Dialog, CancelLeavesTheLayer) {
   EXPECT_EQ(results().cancel_call, "\"done\"");
   EXPECT_EQ(results().after_cancel, results().pixels);
+}
+
+// The answer has no clock before GIMP is up, so it must end with the
+// session: a dialog that never opens fails it then instead of hanging it.
+TEST(AnsweredDialogs, ADialogThatNeverOpensFailsOnceTheSessionEnds) {
+  Gimp3Session session;
+  AnsweredDialogs dialogs(session, "open_dialog; press 56\n");
+  const std::string ran = session.file("ran");
+  session.add("(pt-write " + scheme_string(ran) + " \"no dialog\")");
+  EXPECT_TRUE(session.run(300)) << session.log();
+  EXPECT_EQ(Gimp3Session::read_text(ran), "\"no dialog\"");
+  // The script's own wait for a dialog is 300 s: only the session's end
+  // can stop it within a minute.
+  const auto ended = std::chrono::steady_clock::now();
+  EXPECT_FALSE(dialogs.finish());
+  EXPECT_LT(std::chrono::steady_clock::now() - ended, std::chrono::seconds(60));
 }
 
 }  // namespace

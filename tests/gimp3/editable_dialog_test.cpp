@@ -35,8 +35,8 @@ const Results &results() {
     r.expected = layer.expected;
     EXPECT_FALSE(r.expected.empty());
 
-    AnsweredDialogs dialogs("open_dialog; press 56\n");
     Gimp3Session session;
+    AnsweredDialogs dialogs(session, "open_dialog; press 56\n");
     session.install_gegl_module(PELLISAND_GEGL_MODULE);
     const std::string pixels = scheme_string(session.write_bytes("layer.pixels", r.pixels));
     const std::string size = std::to_string(WIDTH) + " " + std::to_string(HEIGHT);

@@ -83,12 +83,24 @@ void install_plugin(const std::string &from, const fs::path &plug_ins) {
   fs::permissions(to, fs::perms::owner_all, fs::perm_options::add);
 }
 
+// The test program's own start, to tell a wait before GIMP from GIMP's start.
+const auto program_start = std::chrono::steady_clock::now();
+
+double seconds_since(std::chrono::steady_clock::time_point start) {
+  return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
 }  // namespace
 
 Gimp3Session::Gimp3Session(BatchLanguage language) : language_(language) {
   char pattern[] = "/tmp/pellisand-gimp3-XXXXXX";
   folder_ = mkdtemp(pattern);
   const fs::path profile = fs::path(folder_) / "profile";
+  // A profile that GIMP has started in once (the chroot makes one) spares
+  // every session the user installation and the query of GIMP's plug-ins.
+  const char *seed = std::getenv("PELLISAND_GIMP3_PROFILE_SEED");
+  std::error_code no_seed;
+  if (seed && *seed) fs::copy(seed, profile, fs::copy_options::recursive, no_seed);
   install_plugin(plugin_path("PELLISAND_TEST_PLUGIN", PELLISAND_PLUGIN_PATH), profile / "plug-ins");
   install_plugin(PROBE_PLUGIN_PATH, profile / "plug-ins");
 }
@@ -148,6 +160,13 @@ bool Gimp3Session::run(int timeout_seconds) {
   std::vector<std::string> args = {console.path, "-i", "-d", "-f", "--quit",
                                    language_ == BatchLanguage::SCRIPT_FU ? "--batch-interpreter=plug-in-script-fu-eval"
                                                                          : "--batch-interpreter=python-fu-eval"};
+  // GIMP evaluates batch commands only once its start is over.
+  std::error_code ignored;
+  fs::remove(ready_marker(), ignored);
+  args.push_back("-b");
+  args.push_back(language_ == BatchLanguage::SCRIPT_FU
+                     ? "(call-with-output-file " + scheme_string(ready_marker()) + " (lambda (p) (write 1 p)))"
+                     : "open(" + python_string(ready_marker()) + ", 'w').close()");
   for (const std::string &command : commands_) {
     args.push_back("-b");
     args.push_back(command);
@@ -171,19 +190,26 @@ bool Gimp3Session::run(int timeout_seconds) {
     _exit(127);
   }
   int status = 0;
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(timeout_seconds);
+  const auto started = std::chrono::steady_clock::now();
+  const auto deadline = started + std::chrono::seconds(timeout_seconds);
+  double ready_after = -1;
   bool finished = false;
   while (std::chrono::steady_clock::now() < deadline) {
     if (waitpid(pid, &status, WNOHANG) == pid) {
       finished = true;
       break;
     }
+    if (ready_after < 0 && fs::exists(ready_marker())) ready_after = seconds_since(started);
     std::this_thread::sleep_for(std::chrono::milliseconds(50));
   }
   if (!finished) {
     kill(-pid, SIGKILL);
     waitpid(pid, &status, 0);
   }
+  // Where a slow test's time went: GIMP's own start, or what it was asked to do.
+  std::fprintf(stderr, "session: %s started %.1f s into the test, ready %.1f s after its start, ended after %.1f s%s\n",
+               "GIMP 3", std::chrono::duration<double>(started - program_start).count(), ready_after,
+               seconds_since(started), finished ? "" : ", killed at the deadline");
 
   log_ = read_text(log_path);
   outcomes_.clear();
@@ -203,7 +229,10 @@ bool Gimp3Session::run(int timeout_seconds) {
       failing->error += line + "\n";
     }
   }
-  return finished && WIFEXITED(status) && WEXITSTATUS(status) == 0 && outcomes_.size() == commands_.size();
+  // The ready marker's command comes first.
+  const bool ready = !outcomes_.empty() && outcomes_.front().ok;
+  if (!outcomes_.empty()) outcomes_.erase(outcomes_.begin());
+  return finished && ready && WIFEXITED(status) && WEXITSTATUS(status) == 0 && outcomes_.size() == commands_.size();
 }
 
 std::string scheme_string(const std::string &text) {

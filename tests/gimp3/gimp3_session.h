@@ -40,6 +40,9 @@ class Gimp3Session {
   // Runs every command in one GIMP start; false when GIMP itself failed or
   // a command failed, as GIMP 3 stops at the first failing command.
   bool run(int timeout_seconds = 600);
+  // A file that exists once this session's GIMP has started and evaluates
+  // its first command: what a dialog's answer waits for before its clock.
+  std::string ready_marker() const { return file("gimp-ready"); }
 
   const std::vector<BatchOutcome> &outcomes() const { return outcomes_; }
   const std::string &log() const { return log_; }

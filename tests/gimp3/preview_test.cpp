@@ -52,7 +52,7 @@ const Results &results() {
     // The Gauss dialog is cancelled, so the colour one still starts with the
     // call's values. Its "Preview" toggle, under the preview at the right,
     // is turned off before OK.
-    AnsweredDialogs dialogs("open_dialog " + r.highpass_shot.path + "; press 148; open_dialog " +
+    AnsweredDialogs dialogs(session, "open_dialog " + r.highpass_shot.path + "; press 148; open_dialog " +
                                          r.color_shot.path + "; click 175 158; sleep 0.5; press 56\n");
     const std::string original = session.file("original"), gauss_ref = session.file("gauss-ref"),
                       color_ref = session.file("color-ref"), ok = session.file("ok"),

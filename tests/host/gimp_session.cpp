@@ -52,6 +52,13 @@ void install_plugin(const std::string &from, const fs::path &dir) {
   fs::permissions(to, fs::perms::owner_all, fs::perm_options::add);
 }
 
+// The test program's own start, to tell a wait before GIMP from GIMP's start.
+const auto program_start = std::chrono::steady_clock::now();
+
+double seconds_since(std::chrono::steady_clock::time_point start) {
+  return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
 }  // namespace
 
 GimpSession::GimpSession() {
@@ -111,6 +118,11 @@ void GimpSession::set_env(const std::string &name, const std::string &value) { e
 bool GimpSession::run(int timeout_seconds) {
   std::vector<std::string> args = {"gimp-console", "-i", "-d", "-f", "-c", "--batch-interpreter",
                                    "plug-in-script-fu-eval"};
+  // GIMP evaluates batch commands only once its start is over.
+  std::error_code ignored;
+  fs::remove(ready_marker(), ignored);
+  args.push_back("-b");
+  args.push_back("(call-with-output-file " + scheme_string(ready_marker()) + " (lambda (p) (write 1 p)))");
   for (const std::string &command : commands_) {
     args.push_back("-b");
     args.push_back(command);
@@ -136,19 +148,26 @@ bool GimpSession::run(int timeout_seconds) {
     _exit(127);
   }
   int status = 0;
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(timeout_seconds);
+  const auto started = std::chrono::steady_clock::now();
+  const auto deadline = started + std::chrono::seconds(timeout_seconds);
+  double ready_after = -1;
   bool finished = false;
   while (std::chrono::steady_clock::now() < deadline) {
     if (waitpid(pid, &status, WNOHANG) == pid) {
       finished = true;
       break;
     }
+    if (ready_after < 0 && fs::exists(ready_marker())) ready_after = seconds_since(started);
     std::this_thread::sleep_for(std::chrono::milliseconds(50));
   }
   if (!finished) {
     kill(-pid, SIGKILL);
     waitpid(pid, &status, 0);
   }
+  // Where a slow test's time went: GIMP's own start, or what it was asked to do.
+  std::fprintf(stderr, "session: %s started %.1f s into the test, ready %.1f s after its start, ended after %.1f s%s\n",
+               "GIMP 2.10", std::chrono::duration<double>(started - program_start).count(), ready_after,
+               seconds_since(started), finished ? "" : ", killed at the deadline");
 
   std::ifstream in(log_path);
   log_.assign((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
@@ -167,8 +186,10 @@ bool GimpSession::run(int timeout_seconds) {
       failing->error += line + "\n";
     }
   }
-  // The final (gimp-quit 0) reports nothing.
-  return finished && outcomes_.size() == commands_.size();
+  // The ready marker's command comes first; the final (gimp-quit 0) reports nothing.
+  const bool ready = !outcomes_.empty() && outcomes_.front().ok;
+  if (!outcomes_.empty()) outcomes_.erase(outcomes_.begin());
+  return finished && ready && outcomes_.size() == commands_.size();
 }
 
 std::string scheme_string(const std::string &text) {

@@ -45,6 +45,9 @@ class GimpSession {
   void set_env(const std::string &name, const std::string &value);
   // Runs every command in one GIMP start; false when GIMP itself failed.
   bool run(int timeout_seconds = 600);
+  // A file that exists once this session's GIMP has started and evaluates
+  // its first command: what a dialog's answer waits for before its clock.
+  std::string ready_marker() const { return file("gimp-ready"); }
 
   const std::vector<BatchOutcome> &outcomes() const { return outcomes_; }
   const std::string &log() const { return log_; }

@@ -36,7 +36,7 @@ class RobustnessDialogHost : public ::testing::Test {
     add_rows_for_bad_records(interactive);
 
     std::vector<DialogStep> steps(rows.size(), DialogStep{SETTINGS_TITLE, {}, Answer::Ok});
-    DialogDriver driver(steps);
+    DialogDriver driver(steps, session->ready_marker());
     ran = session->run(400);
     driver.stop();
     answered = driver.answered();
