@@ -3,7 +3,7 @@
 #include <cmath>
 #include <cstddef>
 
-#include "planes/channel_conversion.h"
+#include "core/planes/channel_conversion.h"
 
 std::vector<uint8_t> bench_layer(int width, int height, int bpp) {
   std::vector<uint8_t> pixels(static_cast<size_t>(width) * height * bpp);

@@ -6,8 +6,8 @@
 
 #include <cstdint>
 
-#include "planes/core_threads.h"
-#include "planes/simd_path.h"
+#include "core/planes/core_threads.h"
+#include "core/planes/simd_path.h"
 
 enum BenchPath { BENCH_REFERENCE = 0, BENCH_FAST = 1 };
 

@@ -6,7 +6,7 @@
 
 #include "bench_layer.h"
 #include "bench_path.h"
-#include "planes/blur_plane.h"
+#include "core/planes/blur_plane.h"
 
 namespace {
 

@@ -7,8 +7,8 @@
 
 #include "bench_layer.h"
 #include "bench_path.h"
-#include "color/color_pixels.h"
-#include "settings/operation_settings.h"
+#include "core/color/color_pixels.h"
+#include "core/settings/operation_settings.h"
 
 namespace {
 

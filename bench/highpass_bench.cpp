@@ -8,13 +8,13 @@
 
 #include "bench_layer.h"
 #include "bench_path.h"
-#include "highpass/periodic_fit.h"
-#include "highpass/polynome_fit.h"
-#include "highpass/polynome_sampling.h"
-#include "highpass/sampling_generator.h"
+#include "core/highpass/periodic_fit.h"
+#include "core/highpass/polynome_fit.h"
+#include "core/highpass/polynome_sampling.h"
+#include "core/highpass/sampling_generator.h"
+#include "core/planes/blur_plane.h"
+#include "core/settings/operation_settings.h"
 #include "highpass_iterations.h"
-#include "planes/blur_plane.h"
-#include "settings/operation_settings.h"
 
 namespace {
 

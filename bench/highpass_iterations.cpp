@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "bench_layer.h"
-#include "highpass/highpass_pixels.h"
+#include "core/highpass/highpass_pixels.h"
 
 void highpass_iterations(benchmark::State &state, const OperationSettings &settings, const float *weights) {
   static const std::vector<uint8_t> layer = bench_layer(BENCH_WIDTH, BENCH_HEIGHT, 3);

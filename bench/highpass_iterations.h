@@ -5,7 +5,7 @@
 
 #include <benchmark/benchmark.h>
 
-#include "settings/operation_settings.h"
+#include "core/settings/operation_settings.h"
 
 // `weights` may be null (no mask).
 void highpass_iterations(benchmark::State &state, const OperationSettings &settings, const float *weights);

@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "bench_layer.h"
-#include "preview/preview_computation.h"
+#include "hosts/common/preview/preview_computation.h"
 
 namespace {
 

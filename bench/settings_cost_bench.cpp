@@ -6,8 +6,8 @@
 #include <cstdint>
 
 #include "bench_path.h"
+#include "core/settings/operation_settings.h"
 #include "highpass_iterations.h"
-#include "settings/operation_settings.h"
 
 namespace {
 

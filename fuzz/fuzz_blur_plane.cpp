@@ -14,12 +14,12 @@
 #include <cstring>
 #include <vector>
 
+#include "core/planes/blur_kernel.h"
+#include "core/planes/blur_plane.h"
+#include "core/planes/core_threads.h"
+#include "core/planes/simd_path.h"
 #include "fuzz_input.h"
 #include "fuzz_sigma.h"
-#include "planes/blur_kernel.h"
-#include "planes/blur_plane.h"
-#include "planes/core_threads.h"
-#include "planes/simd_path.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
   FuzzInput in{data, size};

@@ -11,12 +11,12 @@
 #include <cstring>
 #include <vector>
 
-#include "color/color_pixels.h"
+#include "core/color/color_pixels.h"
+#include "core/planes/core_threads.h"
+#include "core/settings/operation_settings.h"
+#include "core/settings/settings_validation.h"
 #include "fuzz_input.h"
 #include "fuzz_sigma.h"
-#include "planes/core_threads.h"
-#include "settings/operation_settings.h"
-#include "settings/settings_validation.h"
 
 namespace {
 

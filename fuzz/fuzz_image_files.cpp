@@ -10,10 +10,10 @@
 #include <cstdint>
 #include <string>
 
-#include "batch/exif_resolution.h"
-#include "batch/file_header.h"
-#include "batch/jpeg_codec.h"
-#include "batch/png_codec.h"
+#include "batch/codecs/file_header.h"
+#include "batch/codecs/jpeg_codec.h"
+#include "batch/codecs/png_codec.h"
+#include "batch/metadata/exif_resolution.h"
 #include "fuzz_input.h"
 
 namespace {

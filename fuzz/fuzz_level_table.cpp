@@ -12,8 +12,8 @@
 #include <cstring>
 #include <vector>
 
-#include "color/level_histogram.h"
-#include "color/level_table.h"
+#include "core/color/level_histogram.h"
+#include "core/color/level_table.h"
 #include "fuzz_input.h"
 
 namespace {

@@ -13,11 +13,11 @@
 #include <cstring>
 #include <vector>
 
+#include "core/highpass/low_frequency_removal.h"
+#include "core/settings/operation_settings.h"
+#include "core/settings/settings_validation.h"
 #include "fuzz_input.h"
 #include "fuzz_sigma.h"
-#include "highpass/low_frequency_removal.h"
-#include "settings/operation_settings.h"
-#include "settings/settings_validation.h"
 
 namespace {
 

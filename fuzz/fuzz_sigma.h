@@ -5,8 +5,8 @@
 
 #include <cstring>
 
+#include "core/planes/blur_kernel.h"
 #include "fuzz_input.h"
-#include "planes/blur_kernel.h"
 
 inline float fuzz_sigma(FuzzInput &in) {
   switch (in.byte() % 4) {

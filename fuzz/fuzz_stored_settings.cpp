@@ -4,10 +4,10 @@
 #include <cstdint>
 #include <cstring>
 
+#include "core/planes/blur_kernel.h"
+#include "core/settings/settings_validation.h"
 #include "fuzz_input.h"
-#include "planes/blur_kernel.h"
-#include "plugin/filter_settings.h"
-#include "settings/settings_validation.h"
+#include "hosts/gimp2/filter_settings.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
   const FilterSettings defaults = default_filter_settings();

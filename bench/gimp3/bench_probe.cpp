@@ -13,7 +13,7 @@
 #include <cstdint>
 #include <cstdio>
 
-#include "gimp3/drawable_pixels.h"
+#include "hosts/gimp3/drawable_pixels.h"
 
 namespace {
 

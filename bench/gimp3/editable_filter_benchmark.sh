@@ -13,7 +13,7 @@
 set -euo pipefail
 
 build=$(cd "${1:-build-gimp3-release}" && pwd)
-for f in "$build/src/gimp3/pellisand" "$build/src/gegl/pellisand.so" "$build/bench/pellisand-bench-probe"; do
+for f in "$build/src/hosts/gimp3/pellisand" "$build/src/hosts/gegl/pellisand.so" "$build/bench/pellisand-bench-probe"; do
   [ -e "$f" ] || { echo "missing $f: build pellisand, pellisand-gegl and pellisand-bench-probe" >&2; exit 1; }
 done
 rounds=${PELLISAND_BENCH_ROUNDS:-3}
@@ -22,11 +22,11 @@ rounds=${PELLISAND_BENCH_ROUNDS:-3}
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 export GIMP3_DIRECTORY="$work/profile" XDG_DATA_HOME="$work/data"
-for f in "$build/src/gimp3/pellisand" "$build/bench/pellisand-bench-probe"; do
+for f in "$build/src/hosts/gimp3/pellisand" "$build/bench/pellisand-bench-probe"; do
   mkdir -p "$GIMP3_DIRECTORY/plug-ins/$(basename "$f")"
   cp "$f" "$GIMP3_DIRECTORY/plug-ins/$(basename "$f")/"
 done
-mkdir -p "$XDG_DATA_HOME/gegl-0.4/plug-ins" && cp "$build/src/gegl/pellisand.so" "$XDG_DATA_HOME/gegl-0.4/plug-ins/"
+mkdir -p "$XDG_DATA_HOME/gegl-0.4/plug-ins" && cp "$build/src/hosts/gegl/pellisand.so" "$XDG_DATA_HOME/gegl-0.4/plug-ins/"
 
 cat >"$work/bench.py" <<PY
 import os, time

@@ -14,14 +14,14 @@ set -euo pipefail
 
 build=$(cd "${1:-build-gimp3-release}" && pwd)
 results=${2:-}
-for f in "$build/src/gimp3/pellisand" "$build/bench/pellisand-bench-probe"; do
+for f in "$build/src/hosts/gimp3/pellisand" "$build/bench/pellisand-bench-probe"; do
   [ -x "$f" ] || { echo "missing $f: build the pellisand and pellisand-bench-probe targets" >&2; exit 1; }
 done
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 export GIMP3_DIRECTORY="$work/profile"
-for f in "$build/src/gimp3/pellisand" "$build/bench/pellisand-bench-probe"; do
+for f in "$build/src/hosts/gimp3/pellisand" "$build/bench/pellisand-bench-probe"; do
   mkdir -p "$GIMP3_DIRECTORY/plug-ins/$(basename "$f")"
   cp "$f" "$GIMP3_DIRECTORY/plug-ins/$(basename "$f")/"
 done

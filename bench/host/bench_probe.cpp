@@ -9,8 +9,8 @@
 
 #include <cstdio>
 
-#include "plugin/gegl_pixels.h"
-#include "plugin/layer_pixels.h"
+#include "hosts/gimp2/gegl_pixels.h"
+#include "hosts/gimp2/layer_pixels.h"
 
 namespace {
 

@@ -13,7 +13,7 @@ set -euo pipefail
 
 build=$(cd "${1:-build}" && pwd)
 results=${2:-}
-for f in "$build/src/plugin/pellisand" "$build/bench/pellisand_bench_probe"; do
+for f in "$build/src/hosts/gimp2/pellisand" "$build/bench/pellisand_bench_probe"; do
   [ -x "$f" ] || { echo "missing $f: build the pellisand and pellisand_bench_probe targets" >&2; exit 1; }
 done
 
@@ -21,7 +21,7 @@ work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 export GIMP2_DIRECTORY="$work/profile"
 mkdir -p "$GIMP2_DIRECTORY"/{plug-ins,gradients,patterns,brushes,palettes,fonts}
-cp "$build/src/plugin/pellisand" "$build/bench/pellisand_bench_probe" "$GIMP2_DIRECTORY/plug-ins/"
+cp "$build/src/hosts/gimp2/pellisand" "$build/bench/pellisand_bench_probe" "$GIMP2_DIRECTORY/plug-ins/"
 processors=${PELLISAND_BENCH_PROCESSORS:-}
 if [[ -n $processors ]]; then
   [[ $processors =~ ^[1-9][0-9]*$ ]] || { echo "PELLISAND_BENCH_PROCESSORS must be a positive whole number" >&2; exit 1; }

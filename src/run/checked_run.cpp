@@ -2,8 +2,8 @@
 
 #include <new>
 
-#include "operations/refusals.h"
-#include "settings/settings_validation.h"
+#include "core/operations/refusals.h"
+#include "core/settings/settings_validation.h"
 
 RunOutcome checked_run(const OperationSettings &settings, const LayerFacts &templ, int width, int height,
                        const std::function<CoreStatus()> &work) {

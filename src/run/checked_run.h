@@ -9,9 +9,9 @@
 #include <functional>
 #include <string>
 
-#include "planes/core_status.h"
-#include "operations/layer_facts.h"
-#include "settings/operation_settings.h"
+#include "core/operations/layer_facts.h"
+#include "core/planes/core_status.h"
+#include "core/settings/operation_settings.h"
 
 // Numbered as GIMP's PDB statuses, which 2.10 and 3 share, so that a GIMP
 // host passes a verdict on as it is.

@@ -1,10 +1,10 @@
 #include "run/run_operation.h"
 
-#include "color/adjust_color.h"
-#include "highpass/highpass_layer.h"
-#include "planes/core_cancel.h"
-#include "planes/core_threads.h"
-#include "operations/refusals.h"
+#include "core/color/adjust_color.h"
+#include "core/highpass/highpass_layer.h"
+#include "core/operations/refusals.h"
+#include "core/planes/core_cancel.h"
+#include "core/planes/core_threads.h"
 
 CoreStatus run_operation(LayerHost &host, const OperationSettings &settings, const KeptBlurs &kept) {
   const ScopedCoreThreadCount threads(host.thread_count());

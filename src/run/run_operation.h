@@ -1,11 +1,11 @@
 // One run of an operation on a host's layer, chosen by the settings' method.
 #pragma once
 
-#include "color/kept_histograms.h"
-#include "highpass/blurred_planes.h"
-#include "operations/layer_host.h"
-#include "planes/core_status.h"
-#include "settings/operation_settings.h"
+#include "core/color/kept_histograms.h"
+#include "core/highpass/blurred_planes.h"
+#include "core/operations/layer_host.h"
+#include "core/planes/core_status.h"
+#include "core/settings/operation_settings.h"
 
 // What earlier runs' blurs left for this one, each store for its own image
 // and mask (see blurred_planes.h and kept_histograms.h); none by default.

@@ -1,10 +1,10 @@
-#include "batch/batch_options.h"
+#include "batch/cli/option_parsing.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdio>
 
-#include "settings/parameter_table.h"
+#include "core/settings/parameter_table.h"
 
 namespace {
 

@@ -18,10 +18,10 @@
 #include <string>
 #include <vector>
 
-#include "batch/image_file.h"
-#include "batch/jpeg_codec.h"
-#include "batch/oiio_image_file.h"
-#include "batch/png_codec.h"
+#include "batch/codecs/image_codec.h"
+#include "batch/codecs/jpeg_codec.h"
+#include "batch/codecs/png_codec.h"
+#include "batch/oiio/oiio_image_file.h"
 
 namespace {
 

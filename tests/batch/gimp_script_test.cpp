@@ -1,4 +1,4 @@
-#include "batch/gimp_script.h"
+#include "batch/gimp_route/gimp_script.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "batch/json_report.h"
+#include "batch/report/json_report.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "batch/memory_schedule.h"
+#include "batch/schedule/memory_schedule.h"
 
 #include <OpenImageIO/imageio.h>
 #include <gtest/gtest.h>
@@ -7,7 +7,7 @@
 #include <filesystem>
 #include <vector>
 
-#include "batch/file_header.h"
+#include "batch/codecs/file_header.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "batch/number_text.h"
+#include "batch/plan/number_text.h"
 
 #include <gtest/gtest.h>
 

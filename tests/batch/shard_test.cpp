@@ -1,4 +1,4 @@
-#include "batch/shard.h"
+#include "batch/plan/shard.h"
 
 #include <gtest/gtest.h>
 
@@ -6,7 +6,7 @@
 #include <map>
 #include <random>
 
-#include "batch/batch_options.h"
+#include "batch/cli/option_parsing.h"
 
 TEST(Shard, ReadsIndexOverCountAndRefusesTheRest) {
   const struct {

@@ -1,4 +1,4 @@
-#include "batch/usable_cpus.h"
+#include "batch/schedule/usable_cpus.h"
 
 #include <gtest/gtest.h>
 #include <sched.h>

@@ -1,10 +1,10 @@
-#include "batch_docs/help_outline.h"
+#include "batch/docs/help_outline.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 
-#include "batch/batch_options.h"
+#include "batch/cli/option_parsing.h"
 
 namespace {
 

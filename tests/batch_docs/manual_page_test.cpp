@@ -1,4 +1,4 @@
-#include "batch_docs/manual_page.h"
+#include "batch/docs/manual_page.h"
 
 #include <gtest/gtest.h>
 

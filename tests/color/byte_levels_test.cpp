@@ -1,6 +1,6 @@
 // Working on a channel's bytes must give what converting it to a plane of
 // levels gives, bit for bit.
-#include "color/byte_levels.h"
+#include "core/color/byte_levels.h"
 
 #include <gtest/gtest.h>
 
@@ -8,10 +8,10 @@
 #include <cstdint>
 #include <vector>
 
-#include "color/level_histogram.h"
-#include "color/level_table.h"
-#include "planes/channel_conversion.h"
-#include "planes/core_threads.h"
+#include "core/color/level_histogram.h"
+#include "core/color/level_table.h"
+#include "core/planes/channel_conversion.h"
+#include "core/planes/core_threads.h"
 
 namespace {
 

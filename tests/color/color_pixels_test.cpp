@@ -1,11 +1,11 @@
-#include "color/color_pixels.h"
+#include "core/color/color_pixels.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdint>
 #include <vector>
 
-#include "settings/operation_settings.h"
+#include "core/settings/operation_settings.h"
 
 namespace {
 

@@ -4,8 +4,8 @@
 #include <cstdint>
 #include <vector>
 
-#include "color/color_image.h"
-#include "color/color_pixels.h"
+#include "core/color/color_image.h"
+#include "core/color/color_pixels.h"
 
 namespace {
 

@@ -5,8 +5,8 @@
 #include <cstddef>
 #include <vector>
 
-#include "color/level_histogram.h"
-#include "planes/core_threads.h"
+#include "core/color/level_histogram.h"
+#include "core/planes/core_threads.h"
 
 namespace {
 

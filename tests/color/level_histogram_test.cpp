@@ -1,4 +1,4 @@
-#include "color/level_histogram.h"
+#include "core/color/level_histogram.h"
 
 #include <gtest/gtest.h>
 

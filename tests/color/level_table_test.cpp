@@ -1,4 +1,4 @@
-#include "color/level_table.h"
+#include "core/color/level_table.h"
 
 #include <gtest/gtest.h>
 
@@ -6,8 +6,8 @@
 #include <cstdint>
 #include <vector>
 
-#include "color/level_histogram.h"
-#include "planes/channel_conversion.h"
+#include "core/color/level_histogram.h"
+#include "core/planes/channel_conversion.h"
 
 namespace {
 

@@ -1,10 +1,10 @@
-#include "plugin/dialog/color_blur_frame.h"
+#include "hosts/gimp2/dialog/color_blur_frame.h"
 
 #include <gtest/gtest.h>
 
 #include <cstring>
 
-#include "plugin/dialog/sigma_group.h"
+#include "hosts/gimp2/dialog/sigma_group.h"
 #include "widget_test_support.h"
 
 namespace {

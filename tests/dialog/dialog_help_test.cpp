@@ -1,4 +1,4 @@
-#include "plugin/dialog/dialog_help.h"
+#include "hosts/gimp2/dialog/dialog_help.h"
 
 #include <gtest/gtest.h>
 

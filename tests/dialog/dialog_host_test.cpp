@@ -10,9 +10,9 @@
 #include <optional>
 #include <sstream>
 
+#include "core/operations/memory_layer_host.h"
 #include "dialog_driver.h"
 #include "host_case.h"
-#include "operations/memory_layer_host.h"
 #include "run/run_operation.h"
 #include "screenshot_search.h"
 

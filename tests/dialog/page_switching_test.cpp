@@ -1,11 +1,11 @@
-#include "plugin/dialog/page_switching.h"
+#include "hosts/gimp2/dialog/page_switching.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 
-#include "plugin/dialog/highpass_page.h"
-#include "plugin/dialog/sigma_group.h"
+#include "hosts/gimp2/dialog/highpass_page.h"
+#include "hosts/gimp2/dialog/sigma_group.h"
 #include "widget_test_support.h"
 
 namespace {

@@ -1,4 +1,4 @@
-#include "plugin/dialog/sigma_group.h"
+#include "hosts/gimp2/dialog/sigma_group.h"
 
 #include <gtest/gtest.h>
 // The widget library's headers expect GEGL's (and so babl's) declarations first.

@@ -15,15 +15,15 @@
 #include <string>
 #include <vector>
 
-#include "gegl/histogram_text.h"
-#include "gegl/template_histograms.h"
+#include "core/operations/memory_layer_host.h"
+#include "core/settings/declared_ranges.h"
+#include "core/settings/operation_settings.h"
+#include "core/settings/parameter_table.h"
+#include "core/settings/procedure_info.h"
 #include "gegl_with_module.h"
-#include "operations/memory_layer_host.h"
+#include "hosts/gegl/histogram_text.h"
+#include "hosts/gegl/template_histograms.h"
 #include "run/run_operation.h"
-#include "run/declared_ranges.h"
-#include "settings/operation_settings.h"
-#include "settings/parameter_table.h"
-#include "settings/procedure_info.h"
 
 namespace {
 

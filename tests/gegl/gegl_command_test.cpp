@@ -11,10 +11,10 @@
 #include <string>
 #include <vector>
 
+#include "core/operations/memory_layer_host.h"
+#include "core/settings/operation_settings.h"
 #include "gegl_with_module.h"
-#include "operations/memory_layer_host.h"
 #include "run/run_operation.h"
-#include "settings/operation_settings.h"
 
 namespace fs = std::filesystem;
 

@@ -7,7 +7,7 @@
 #include <limits>
 #include <string>
 
-#include "gegl/histogram_text.h"
+#include "hosts/gegl/histogram_text.h"
 
 namespace {
 

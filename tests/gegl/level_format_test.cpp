@@ -1,8 +1,8 @@
 // Which float levels the operations compute on for each input format.
 #include <gtest/gtest.h>
 
-#include "gegl/level_format.h"
 #include "gegl_with_module.h"
+#include "hosts/gegl/level_format.h"
 
 namespace {
 

@@ -10,8 +10,8 @@
 #include <filesystem>
 #include <fstream>
 
+#include "core/operations/memory_layer_host.h"
 #include "gimp3_session.h"
-#include "operations/memory_layer_host.h"
 #include "run/run_operation.h"
 
 namespace {

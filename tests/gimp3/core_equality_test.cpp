@@ -16,10 +16,10 @@
 #include <string>
 #include <vector>
 
+#include "core/operations/memory_layer_host.h"
+#include "core/planes/channel_conversion.h"
 #include "gimp3_session.h"
-#include "operations/memory_layer_host.h"
 #include "run/run_operation.h"
-#include "planes/channel_conversion.h"
 
 namespace {
 

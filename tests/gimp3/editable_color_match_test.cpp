@@ -18,12 +18,12 @@
 #include <string>
 #include <vector>
 
-#include "gegl/histogram_text.h"
-#include "gegl/template_histograms.h"
+#include "core/operations/memory_layer_host.h"
+#include "core/planes/channel_conversion.h"
 #include "gimp3_session.h"
-#include "operations/memory_layer_host.h"
+#include "hosts/gegl/histogram_text.h"
+#include "hosts/gegl/template_histograms.h"
 #include "run/run_operation.h"
-#include "planes/channel_conversion.h"
 
 namespace {
 

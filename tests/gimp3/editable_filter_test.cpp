@@ -15,8 +15,8 @@
 #include <string>
 #include <vector>
 
+#include "core/operations/memory_layer_host.h"
 #include "gimp3_session.h"
-#include "operations/memory_layer_host.h"
 #include "run/run_operation.h"
 
 namespace {

@@ -13,7 +13,7 @@
 #include <sstream>
 #include <thread>
 
-#include "batch/gimp_console.h"
+#include "batch/gimp_route/gimp_console.h"
 
 namespace fs = std::filesystem;
 

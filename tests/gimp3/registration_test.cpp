@@ -12,8 +12,8 @@
 #include <string>
 #include <vector>
 
+#include "core/planes/blur_kernel.h"
 #include "gimp3_session.h"
-#include "planes/blur_kernel.h"
 
 namespace {
 

@@ -6,8 +6,8 @@
 #include <cstdint>
 #include <vector>
 
-#include "highpass/low_frequency_removal.h"
-#include "planes/plane.h"
+#include "core/highpass/low_frequency_removal.h"
+#include "core/planes/plane.h"
 
 namespace {
 

@@ -7,10 +7,10 @@
 #include <cstdio>
 #include <vector>
 
-#include "highpass/highpass_pixels.h"
-#include "planes/core_threads.h"
-#include "planes/simd_path.h"
-#include "settings/operation_settings.h"
+#include "core/highpass/highpass_pixels.h"
+#include "core/planes/core_threads.h"
+#include "core/planes/simd_path.h"
+#include "core/settings/operation_settings.h"
 #include "first_difference.h"
 
 namespace {

@@ -1,4 +1,4 @@
-#include "highpass/highpass_pixels.h"
+#include "core/highpass/highpass_pixels.h"
 
 #include <gtest/gtest.h>
 
@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "highpass/low_frequency_removal.h"
-#include "planes/channel_conversion.h"
+#include "core/highpass/low_frequency_removal.h"
+#include "core/planes/channel_conversion.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "highpass/low_frequency_removal.h"
+#include "core/highpass/low_frequency_removal.h"
 
 #include <gtest/gtest.h>
 
@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "planes/plane.h"
+#include "core/planes/plane.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "highpass/periodic_fit.h"
+#include "core/highpass/periodic_fit.h"
 
 #include <gtest/gtest.h>
 

@@ -1,11 +1,11 @@
-#include "highpass/polynome_fit.h"
+#include "core/highpass/polynome_fit.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-#include "planes/core_threads.h"
+#include "core/planes/core_threads.h"
 
 namespace {
 

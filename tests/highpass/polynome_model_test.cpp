@@ -1,5 +1,5 @@
-#include "highpass/polynome_model.h"
-#include "highpass/sample_monomials.h"
+#include "core/highpass/polynome_model.h"
+#include "core/highpass/sample_monomials.h"
 
 #include <gtest/gtest.h>
 

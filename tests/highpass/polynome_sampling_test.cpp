@@ -1,11 +1,11 @@
-#include "highpass/polynome_sampling.h"
+#include "core/highpass/polynome_sampling.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <vector>
 
-#include "highpass/sampling_generator.h"
+#include "core/highpass/sampling_generator.h"
 
 namespace {
 

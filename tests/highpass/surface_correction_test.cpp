@@ -7,10 +7,10 @@
 #include <cstring>
 #include <vector>
 
-#include "highpass/low_frequency_removal.h"
-#include "highpass/polynome_fit.h"
-#include "highpass/polynome_sampling.h"
-#include "planes/plane.h"
+#include "core/highpass/low_frequency_removal.h"
+#include "core/highpass/polynome_fit.h"
+#include "core/highpass/polynome_sampling.h"
+#include "core/planes/plane.h"
 
 namespace {
 

@@ -7,8 +7,8 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "highpass/low_frequency_removal.h"
-#include "planes/plane.h"
+#include "core/highpass/low_frequency_removal.h"
+#include "core/planes/plane.h"
 
 namespace {
 

@@ -6,9 +6,9 @@
 #include <memory>
 #include <sstream>
 
-#include "color/color_pixels.h"
+#include "core/color/color_pixels.h"
+#include "core/planes/channel_conversion.h"
 #include "host_case.h"
-#include "planes/channel_conversion.h"
 
 namespace {
 

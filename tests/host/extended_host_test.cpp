@@ -7,10 +7,10 @@
 #include <memory>
 #include <sstream>
 
+#include "core/operations/memory_layer_host.h"
+#include "core/settings/setting_source.h"
 #include "host_case.h"
-#include "operations/memory_layer_host.h"
 #include "run/run_operation.h"
-#include "settings/setting_source.h"
 
 namespace {
 

@@ -7,9 +7,9 @@
 #include <memory>
 #include <sstream>
 
+#include "core/settings/parameter_table.h"
+#include "core/settings/procedure_info.h"
 #include "host_case.h"
-#include "settings/parameter_table.h"
-#include "settings/procedure_info.h"
 
 namespace {
 

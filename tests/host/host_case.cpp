@@ -2,9 +2,9 @@
 
 #include <sstream>
 
-#include "color/color_pixels.h"
-#include "highpass/highpass_pixels.h"
-#include "planes/channel_conversion.h"
+#include "core/color/color_pixels.h"
+#include "core/highpass/highpass_pixels.h"
+#include "core/planes/channel_conversion.h"
 
 int bytes_per_pixel(int layer_type) {
   switch (layer_type) {

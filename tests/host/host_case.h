@@ -7,11 +7,11 @@
 #include <string>
 #include <vector>
 
-#include "gimp_session.h"
-#include "planes/core_status.h"
-#include "plugin/filter_settings.h"
-#include "settings/parameter_table.h"
+#include "core/planes/core_status.h"
+#include "core/settings/parameter_table.h"
 #include "first_difference.h"
+#include "gimp_session.h"
+#include "hosts/gimp2/filter_settings.h"
 
 // GIMP layer types: 0 RGB, 1 RGBA, 2 GRAY, 3 GRAYA.
 int bytes_per_pixel(int layer_type);

@@ -12,9 +12,9 @@
 #include <set>
 #include <sstream>
 
+#include "core/operations/memory_layer_host.h"
 #include "gimp_session.h"
 #include "host_case.h"
-#include "operations/memory_layer_host.h"
 #include "run/run_operation.h"
 #include "stored_levels.h"
 

@@ -8,9 +8,9 @@
 #include <sstream>
 #include <string>
 
+#include "core/settings/operation_settings.h"
 #include "gimp_session.h"
 #include "host_case.h"
-#include "settings/operation_settings.h"
 
 namespace {
 

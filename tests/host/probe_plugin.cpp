@@ -15,10 +15,10 @@
 #include <string>
 #include <vector>
 
-#include "plugin/dialog/preview_pane.h"
-#include "operations/memory_layer_host.h"
+#include "core/operations/memory_layer_host.h"
+#include "hosts/gimp2/dialog/preview_pane.h"
+#include "hosts/gimp2/layer_pixels.h"
 #include "run/run_operation.h"
-#include "plugin/layer_pixels.h"
 
 namespace {
 

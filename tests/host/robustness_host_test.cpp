@@ -11,7 +11,7 @@
 #include <fstream>
 #include <memory>
 
-#include "planes/blur_kernel.h"
+#include "core/planes/blur_kernel.h"
 #include "robustness_rows.h"
 
 namespace {

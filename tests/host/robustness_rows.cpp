@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <sstream>
 
-#include "color/color_pixels.h"
+#include "core/color/color_pixels.h"
 
 
 namespace {

@@ -10,7 +10,7 @@
 
 #include "gimp_session.h"
 #include "host_case.h"
-#include "plugin/filter_settings.h"
+#include "hosts/gimp2/filter_settings.h"
 
 constexpr int RGB = 0, RGBA = 1, GRAY = 2, GRAYA = 3;
 

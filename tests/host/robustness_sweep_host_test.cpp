@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "settings/settings_validation.h"
+#include "core/settings/settings_validation.h"
 #include "robustness_rows.h"
 
 namespace {

@@ -6,8 +6,8 @@
 #include <set>
 #include <vector>
 
-#include "color/color_image.h"
-#include "operations/memory_layer_host.h"
+#include "core/color/color_image.h"
+#include "core/operations/memory_layer_host.h"
 #include "run/run_operation.h"
 
 namespace {

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "operations/memory_layer_host.h"
+#include "core/operations/memory_layer_host.h"
 #include "run/run_operation.h"
 
 namespace {

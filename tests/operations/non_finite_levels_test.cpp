@@ -7,10 +7,10 @@
 #include <limits>
 #include <vector>
 
-#include "highpass/low_frequency_removal.h"
-#include "operations/memory_layer_host.h"
+#include "core/highpass/low_frequency_removal.h"
+#include "core/operations/memory_layer_host.h"
+#include "core/planes/blur_plane.h"
 #include "run/run_operation.h"
-#include "planes/blur_plane.h"
 
 namespace {
 

@@ -8,9 +8,9 @@
 #include <set>
 #include <thread>
 
-#include "operations/memory_layer_host.h"
+#include "core/operations/memory_layer_host.h"
+#include "core/planes/core_threads.h"
 #include "run/run_operation.h"
-#include "planes/core_threads.h"
 
 namespace {
 

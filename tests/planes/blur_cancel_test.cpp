@@ -6,9 +6,9 @@
 #include <thread>
 #include <vector>
 
-#include "planes/blur_plane.h"
-#include "planes/core_cancel.h"
-#include "planes/core_threads.h"
+#include "core/planes/blur_plane.h"
+#include "core/planes/core_cancel.h"
+#include "core/planes/core_threads.h"
 
 namespace {
 

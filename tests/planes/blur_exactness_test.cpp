@@ -11,10 +11,10 @@
 #include <thread>
 #include <vector>
 
-#include "planes/blur_plane.h"
-#include "planes/core_threads.h"
-#include "planes/plane.h"
-#include "planes/simd_path.h"
+#include "core/planes/blur_plane.h"
+#include "core/planes/core_threads.h"
+#include "core/planes/plane.h"
+#include "core/planes/simd_path.h"
 #include "first_difference.h"
 
 namespace {

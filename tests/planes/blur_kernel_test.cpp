@@ -1,4 +1,4 @@
-#include "planes/blur_kernel.h"
+#include "core/planes/blur_kernel.h"
 
 #include <gtest/gtest.h>
 

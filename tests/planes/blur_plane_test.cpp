@@ -1,11 +1,11 @@
-#include "planes/blur_plane.h"
+#include "core/planes/blur_plane.h"
 
 #include <gtest/gtest.h>
 
 #include <cstddef>
 #include <vector>
 
-#include "planes/plane.h"
+#include "core/planes/plane.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 // The blur trusts blur_sigma_is_valid for its kernel buffer, so the check
 // must hold for every float a script or a stored record can bring.
-#include "planes/blur_kernel.h"
+#include "core/planes/blur_kernel.h"
 
 #include <gtest/gtest.h>
 

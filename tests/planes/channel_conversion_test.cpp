@@ -1,4 +1,4 @@
-#include "planes/channel_conversion.h"
+#include "core/planes/channel_conversion.h"
 
 #include <gtest/gtest.h>
 

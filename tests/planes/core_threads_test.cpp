@@ -1,6 +1,6 @@
 // The work splits that the fast paths rely on: every row range and every
 // task handed out exactly once, whatever the thread count.
-#include "planes/core_threads.h"
+#include "core/planes/core_threads.h"
 
 #include <gtest/gtest.h>
 
@@ -8,7 +8,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "planes/channel_conversion.h"
+#include "core/planes/channel_conversion.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "plugin/filter_settings.h"
+#include "hosts/gimp2/filter_settings.h"
 
 // The defaults are what a last-values run uses before any record is stored.
 TEST(FilterSettingsDefaults, AreAPolynomeHighpassWithSigma64) {

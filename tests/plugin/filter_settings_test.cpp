@@ -1,4 +1,4 @@
-#include "plugin/filter_settings.h"
+#include "hosts/gimp2/filter_settings.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // The preview's computation shows, and hands to OK, exactly what an
 // operation run on the same layer gives; a computation that a newer request
 // stops is never shown.
-#include "preview/preview_computation.h"
+#include "hosts/common/preview/preview_computation.h"
 
 #include <gtest/gtest.h>
 
@@ -11,9 +11,9 @@
 #include <mutex>
 #include <vector>
 
-#include "operations/memory_layer_host.h"
-#include "run/run_operation.h"
+#include "core/operations/memory_layer_host.h"
 #include "preview_samples.h"
+#include "run/run_operation.h"
 
 namespace {
 

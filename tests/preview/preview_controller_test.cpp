@@ -1,7 +1,7 @@
 // The controller both dialogs' panes share: it shows and hands to OK only
 // results for the settings as they are, reads a template again only when
 // another one is named, and leaves no settled call queued once the pane goes.
-#include "preview/preview_controller.h"
+#include "hosts/common/preview/preview_controller.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "preview/preview_key.h"
+#include "hosts/common/preview/preview_key.h"
 
 #include <gtest/gtest.h>
 

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "operations/memory_layer_host.h"
+#include "core/operations/memory_layer_host.h"
 #include "run/run_operation.h"
 
 namespace preview_test {

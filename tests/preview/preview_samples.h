@@ -5,8 +5,8 @@
 #include <cstdint>
 #include <vector>
 
-#include "operations/layer_image.h"
-#include "preview/preview_key.h"
+#include "core/operations/layer_image.h"
+#include "hosts/common/preview/preview_key.h"
 
 namespace preview_test {
 

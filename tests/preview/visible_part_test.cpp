@@ -1,4 +1,4 @@
-#include "preview/visible_part.h"
+#include "hosts/common/preview/visible_part.h"
 
 #include <gtest/gtest.h>
 

@@ -10,9 +10,9 @@
 #include <limits>
 #include <vector>
 
-#include "operations/memory_layer_host.h"
-#include "run/run_operation.h"
+#include "core/operations/memory_layer_host.h"
 #include "first_difference.h"
+#include "run/run_operation.h"
 
 namespace {
 

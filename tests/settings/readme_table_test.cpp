@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "settings/parameter_table.h"
+#include "core/settings/parameter_table.h"
 
 namespace {
 

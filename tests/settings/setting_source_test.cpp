@@ -1,4 +1,4 @@
-#include "settings/setting_source.h"
+#include "core/settings/setting_source.h"
 
 #include <gtest/gtest.h>
 

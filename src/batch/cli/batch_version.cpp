@@ -1,0 +1,3 @@
+#include "batch/cli/batch_version.h"
+
+const char *batch_version() { return PELLISAND_VERSION; }

@@ -1,0 +1,47 @@
+#include "batch/oiio/oiio_file_kind.h"
+
+#include <cstdint>
+#include <cstring>
+#include <fstream>
+
+namespace {
+
+constexpr int TIFF_PHOTOMETRIC_SEPARATED = 5;
+
+bool names_cmyk(const std::string &space) { return space == "CMYK" || space == "YCbCrK" || space == "YCCK"; }
+
+uint32_t little_endian32(const unsigned char *p) {
+  return p[0] | (uint32_t(p[1]) << 8) | (uint32_t(p[2]) << 16) | (uint32_t(p[3]) << 24);
+}
+
+}  // namespace
+
+bool is_cmyk(const OIIO::ImageSpec &header) {
+  return names_cmyk(header.get_string_attribute("jpeg:ColorSpace")) ||
+         names_cmyk(header.get_string_attribute("tiff:ColorSpace")) ||
+         header.get_int_attribute("tiff:PhotometricInterpretation") == TIFF_PHOTOMETRIC_SEPARATED;
+}
+
+bool alpha_is_associated(const std::string &format_name, const OIIO::ImageSpec &header) {
+  if (header.alpha_channel < 0) return false;
+  if (format_name == "openexr") return true;
+  return format_name == "tiff" && header.get_int_attribute("tiff:UnassociatedAlpha") == 0;
+}
+
+bool webp_is_lossless(const std::string &path) {
+  // RIFF, its size, "WEBP", then chunks of a four-byte name, a size and
+  // the data padded to even; the image is a "VP8L" chunk or a lossy "VP8 ".
+  std::ifstream in(path, std::ios::binary);
+  unsigned char head[12];
+  if (!in.read(reinterpret_cast<char *>(head), sizeof head) || std::memcmp(head, "RIFF", 4) != 0 ||
+      std::memcmp(head + 8, "WEBP", 4) != 0)
+    return false;
+  unsigned char chunk[8];
+  while (in.read(reinterpret_cast<char *>(chunk), sizeof chunk)) {
+    if (std::memcmp(chunk, "VP8L", 4) == 0) return true;
+    if (std::memcmp(chunk, "VP8 ", 4) == 0) return false;
+    const uint32_t size = little_endian32(chunk + 4);
+    in.seekg(static_cast<std::streamoff>(size) + (size & 1), std::ios::cur);
+  }
+  return false;
+}

@@ -1,0 +1,52 @@
+#include "core/highpass/blurred_planes.h"
+
+#include <utility>
+
+#include "core/planes/blur_plane.h"
+
+namespace {
+
+bool same_blur(const ChannelBlurKey &a, const ChannelBlurKey &b) {
+  return a.width == b.width && a.height == b.height && a.xsigma == b.xsigma && a.ysigma == b.ysigma &&
+         a.wraps == b.wraps && a.masked == b.masked;
+}
+
+}  // namespace
+
+ChannelBlurKey channel_blur_key(const OperationSettings &settings, int width, int height, bool masked,
+                                int channel) {
+  return {width, height, settings.hp_xsigma, settings.hp_ysigma, blur_wraps(highpass_window(settings)), masked,
+          channel};
+}
+
+uint64_t channel_blur_bytes(int width, int height) {
+  return 2 * sizeof(float) * static_cast<uint64_t>(width) * static_cast<uint64_t>(height);
+}
+
+BlurredPlanes::BlurredPlanes(uint64_t budget) : budget_(budget) {}
+
+const ChannelBlur *BlurredPlanes::find(const ChannelBlurKey &key) const {
+  for (const Kept &kept : kept_)
+    if (same_blur(kept.key, key) && kept.key.channel == key.channel) return &kept.blur;
+  return nullptr;
+}
+
+bool BlurredPlanes::make_room(const ChannelBlurKey &key) {
+  kept_.remove_if([&](const Kept &kept) { return !same_blur(kept.key, key); });
+  const uint64_t bytes = channel_blur_bytes(key.width, key.height);
+  return bytes <= budget_ && kept_.size() * bytes <= budget_ - bytes;
+}
+
+const ChannelBlur *BlurredPlanes::keep(const ChannelBlurKey &key, std::unique_ptr<float[]> values,
+                                       std::unique_ptr<float[]> weights, const ChannelBlur &blur) {
+  const ChannelBlur planes{values.get(), weights.get(), blur.valid, blur.sum};
+  kept_.push_back(Kept{key, std::move(values), std::move(weights), planes});
+  return &kept_.back().blur;
+}
+
+bool BlurredPlanes::holds(const OperationSettings &settings, int width, int height, bool masked,
+                          int channels) const {
+  for (int c = 0; c < channels; ++c)
+    if (!find(channel_blur_key(settings, width, height, masked, c))) return false;
+  return true;
+}

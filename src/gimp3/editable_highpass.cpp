@@ -1,9 +1,0 @@
-#include "gimp3/editable_highpass.h"
-
-#include "gimp3/editable_filter.h"
-#include "settings/procedure_info.h"
-
-CoreStatus append_highpass_filter(GimpDrawable *layer, const OperationSettings &settings) {
-  return append_editable_filter(layer, HIGHPASS_OPERATION_NAME, HIGHPASS_OPERATION_TITLE,
-                                [&](GObject *config) { set_filter_settings(config, settings); });
-}

@@ -1,0 +1,181 @@
+#include "hosts/gegl/color_match_operation.h"
+
+#include <algorithm>
+#include <limits>
+#include <string>
+#include <utility>
+
+#include "core/color/color_image.h"
+#include "core/planes/core_threads.h"
+#include "core/settings/declared_ranges.h"
+#include "core/settings/operation_settings.h"
+#include "core/settings/parameter_table.h"
+#include "core/settings/procedure_info.h"
+#include "hosts/gegl/extended_properties.h"
+#include "hosts/gegl/histogram_text.h"
+#include "hosts/gegl/whole_input_filter.h"
+
+namespace {
+
+struct PellisandColorMatch {
+  GeglOperationFilter parent_instance;
+  gchar *template_histograms;
+  gboolean color_blur;
+  gdouble color_xsigma, color_ysigma;
+  ExtendedValues extended;
+};
+
+struct PellisandColorMatchClass {
+  GeglOperationFilterClass parent_class;
+};
+
+enum Property {
+  PROP_0,
+  PROP_TEMPLATE_HISTOGRAMS,
+  PROP_COLOR_BLUR,
+  PROP_COLOR_XSIGMA,
+  PROP_COLOR_YSIGMA,
+  PROP_EXTENDED
+};
+
+PellisandColorMatch *self_of(gpointer object) { return static_cast<PellisandColorMatch *>(object); }
+
+gdouble *sigma_field(PellisandColorMatch *self, guint id) {
+  return id == PROP_COLOR_XSIGMA ? &self->color_xsigma : id == PROP_COLOR_YSIGMA ? &self->color_ysigma : nullptr;
+}
+
+void set_property(GObject *object, guint id, const GValue *value, GParamSpec *pspec) {
+  PellisandColorMatch *self = self_of(object);
+  if (id == PROP_TEMPLATE_HISTOGRAMS) {
+    g_free(self->template_histograms);
+    self->template_histograms = g_value_dup_string(value);
+  } else if (id == PROP_COLOR_BLUR) {
+    self->color_blur = g_value_get_boolean(value);
+  } else if (gdouble *sigma = sigma_field(self, id)) {
+    *sigma = g_value_get_double(value);
+  } else if (id < PROP_EXTENDED || !set_extended_property(&self->extended, id - PROP_EXTENDED, value)) {
+    G_OBJECT_WARN_INVALID_PROPERTY_ID(object, id, pspec);
+  }
+}
+
+void get_property(GObject *object, guint id, GValue *value, GParamSpec *pspec) {
+  PellisandColorMatch *self = self_of(object);
+  if (id == PROP_TEMPLATE_HISTOGRAMS)
+    g_value_set_string(value, self->template_histograms);
+  else if (id == PROP_COLOR_BLUR)
+    g_value_set_boolean(value, self->color_blur);
+  else if (gdouble *sigma = sigma_field(self, id))
+    g_value_set_double(value, *sigma);
+  else if (id < PROP_EXTENDED || !get_extended_property(self->extended, id - PROP_EXTENDED, value))
+    G_OBJECT_WARN_INVALID_PROPERTY_ID(object, id, pspec);
+}
+
+void finalize(GObject *object) {
+  g_free(self_of(object)->template_histograms);
+  G_OBJECT_CLASS(g_type_class_peek_parent(G_OBJECT_GET_CLASS(object)))->finalize(object);
+}
+
+const auto PROPERTY_FLAGS =
+    static_cast<GParamFlags>(G_PARAM_READWRITE | G_PARAM_CONSTRUCT | GEGL_PARAM_PAD_INPUT | G_PARAM_STATIC_STRINGS);
+
+GParamSpec *histograms_property() {
+  return g_param_spec_string(TEMPLATE_HISTOGRAMS_PROPERTY, "Template histograms",
+                                "The template's level histograms, measured when the plug-in attached the filter "
+                                "(its mask and blur included); empty leaves the layer as it is",
+                                "", PROPERTY_FLAGS);
+}
+
+GParamSpec *blur_property() {
+  const ParameterInfo &info = procedure_parameter(PARAM_COLOR_BLUR);
+  return g_param_spec_boolean(g_intern_string(declared_name(info).c_str()), "Blur before adjusting",
+                              "Blur the layer before taking its histograms, with the colour sigmas (the "
+                              "template's were taken as it was set when the filter was attached)",
+                              info.default_value != 0, PROPERTY_FLAGS);
+}
+
+// The ranges of the plug-in's aux arguments of the same names.
+GParamSpec *sigma_property(int setting, const char *label) {
+  const ParameterInfo &info = record_setting(setting);
+  GParamSpec *property = gegl_param_spec_double(
+      g_intern_string(declared_name(info).c_str()), label, info.description, std::numeric_limits<float>::denorm_min(),
+      info.call_range.max, info.default_value, info.dialog_range.min, info.dialog_range.max, 1.0, PROPERTY_FLAGS);
+  gegl_param_spec_double_set_steps(GEGL_PARAM_SPEC_DOUBLE(property), info.dialog_step, info.dialog_step * 10);
+  gegl_param_spec_double_set_digits(GEGL_PARAM_SPEC_DOUBLE(property), 1);
+  return property;
+}
+
+OperationSettings settings_of(const PellisandColorMatch *self) {
+  SettingValues values;
+  values.set(procedure_parameter(PARAM_METHOD), METHOD_COLOR);
+  values.set(procedure_parameter(PARAM_COLOR_BLUR), self->color_blur ? 1 : 0);
+  values.set(record_setting(SETTING_COLOR_XSIGMA), self->color_xsigma);
+  values.set(record_setting(SETTING_COLOR_YSIGMA), self->color_ysigma);
+  add_extended_values(self->extended, &values);
+  return read_operation_settings(values);
+}
+
+// The layer's histograms come from the whole input; every pixel is
+// remapped as the plug-in remaps levels of any precision but 8 bits.
+CoreStatus match_input(FilterLayerHost &host, const ChannelHistograms &templ, const OperationSettings &settings) {
+  const ScopedCoreThreadCount threads(host.thread_count());
+  LayerImage layer;
+  CoreStatus status = host.read_layer(LayerRole::LAYER, &layer);
+  if (!status.ok) return status;
+  // A channel the template lacks (an alpha GIMP adds for the filter) keeps its levels.
+  const int matched = std::min(layer.channels, static_cast<int>(templ.bins.size()));
+  ChannelHistograms padded = templ;
+  padded.bins.resize(static_cast<size_t>(layer.channels), LevelBins{});
+  padded.totals.resize(static_cast<size_t>(layer.channels), 0.0);
+  status = match_image_to_histograms(layer, nullptr, padded, matched, settings,
+                                     [&host](double position) { host.report_progress(position); });
+  if (!status.ok) return status;
+  return host.hand_over_result(std::move(layer));
+}
+
+gboolean process(GeglOperation *operation, GeglBuffer *input, GeglBuffer *output, const GeglRectangle *, gint) {
+  const PellisandColorMatch *self = self_of(operation);
+  const OperationSettings settings = settings_of(self);
+  const std::string text = self->template_histograms ? self->template_histograms : "";
+  return process_whole_input(operation, input, output, [&](FilterLayerHost &host) {
+    ChannelHistograms templ;
+    if (text.empty()) return core_failure("Pellisand: the colour match has no template histograms");
+    if (!histograms_from_text(text, &templ))
+      return core_failure("Pellisand: the colour match's template histograms are not readable");
+    return match_input(host, templ, settings);
+  });
+}
+
+void class_init(gpointer klass, gpointer) {
+  GObjectClass *object_class = G_OBJECT_CLASS(klass);
+  object_class->set_property = set_property;
+  object_class->get_property = get_property;
+  object_class->finalize = finalize;
+  g_object_class_install_property(object_class, PROP_TEMPLATE_HISTOGRAMS, histograms_property());
+  g_object_class_install_property(object_class, PROP_COLOR_BLUR, blur_property());
+  g_object_class_install_property(object_class, PROP_COLOR_XSIGMA, sigma_property(SETTING_COLOR_XSIGMA, "X sigma"));
+  g_object_class_install_property(object_class, PROP_COLOR_YSIGMA, sigma_property(SETTING_COLOR_YSIGMA, "Y sigma"));
+  install_extended_properties(object_class, PROP_EXTENDED, METHOD_COLOR);
+
+  GeglOperationClass *operation_class = GEGL_OPERATION_CLASS(klass);
+  compute_whole_input_at_once(operation_class);
+  GEGL_OPERATION_FILTER_CLASS(klass)->process = process;
+
+  // No gimp:menu-path: without a template's histograms, which only the
+  // plug-in measures, the filter from a menu would change nothing. The
+  // plug-in's dialog attaches it.
+  gegl_operation_class_set_keys(
+      operation_class, "name", COLOR_MATCH_OPERATION_NAME, "title", COLOR_MATCH_OPERATION_TITLE, "categories",
+      "color", "description",
+      "Matches each channel's level distribution to a template's histograms measured by Pellisand's plug-in "
+      "(Pellisand's colour adjustment)",
+      nullptr);
+}
+
+}  // namespace
+
+void register_color_match_operation(GTypeModule *module) {
+  const GTypeInfo info = {sizeof(PellisandColorMatchClass), nullptr, nullptr, class_init, nullptr, nullptr,
+                          sizeof(PellisandColorMatch), 0, nullptr, nullptr};
+  g_type_module_register_type(module, GEGL_TYPE_OPERATION_FILTER, "PellisandColorMatch", &info,
+                              static_cast<GTypeFlags>(0));
+}

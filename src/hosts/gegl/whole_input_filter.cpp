@@ -1,0 +1,65 @@
+#include "hosts/gegl/whole_input_filter.h"
+
+#include <new>
+
+#include "core/planes/core_threads.h"
+#include "hosts/gegl/level_format.h"
+#include "run/run_operation.h"
+
+namespace {
+
+const GeglRectangle *whole_input(GeglOperation *operation) {
+  return gegl_operation_source_get_bounding_box(operation, "input");
+}
+
+void prepare(GeglOperation *operation) {
+  const Babl *format = level_format(gegl_operation_get_source_format(operation, "input"));
+  gegl_operation_set_format(operation, "input", format);
+  gegl_operation_set_format(operation, "output", format);
+}
+
+GeglRectangle whole_or(GeglOperation *operation, const GeglRectangle *otherwise) {
+  const GeglRectangle *whole = whole_input(operation);
+  return whole ? *whole : *otherwise;
+}
+
+GeglRectangle required_for_output(GeglOperation *operation, const gchar *, const GeglRectangle *roi) {
+  return whole_or(operation, roi);
+}
+
+GeglRectangle invalidated_by_change(GeglOperation *operation, const gchar *, const GeglRectangle *roi) {
+  return whole_or(operation, roi);
+}
+
+GeglRectangle cached_region(GeglOperation *operation, const GeglRectangle *roi) { return whole_or(operation, roi); }
+
+}  // namespace
+
+void compute_whole_input_at_once(GeglOperationClass *klass) {
+  klass->prepare = prepare;
+  klass->get_required_for_output = required_for_output;
+  klass->get_invalidated_by_change = invalidated_by_change;
+  klass->get_cached_region = cached_region;
+  klass->threaded = FALSE;
+}
+
+gboolean process_whole_input(GeglOperation *operation, GeglBuffer *input, GeglBuffer *output,
+                             const std::function<CoreStatus(FilterLayerHost &host)> &compute) {
+  const GeglRectangle *whole = whole_input(operation);
+  if (!whole || whole->width <= 0 || whole->height <= 0) return TRUE;
+  FilterLayerHost host(
+      input, output, *whole, gegl_operation_get_format(operation, "output"),
+      holds_unbounded_levels(gegl_operation_get_source_format(operation, "input")),
+      [operation](double position) { gegl_operation_progress(operation, position, const_cast<gchar *>("")); });
+  CoreStatus status;
+  try {
+    status = compute(host);
+  } catch (const std::bad_alloc &) {
+    status = out_of_memory(whole->width, whole->height);
+  }
+  if (!status.ok) {
+    g_warning("%s", status.message.c_str());
+    gegl_buffer_copy(input, whole, GEGL_ABYSS_NONE, output, whole);
+  }
+  return TRUE;
+}

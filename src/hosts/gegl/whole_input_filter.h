@@ -1,0 +1,22 @@
+// What Pellisand's GEGL operations share: each output pixel depends on the
+// whole input (a global mean, a fit, a histogram), so the whole output is
+// computed at once, on the core's own threads, on the input's float levels,
+// and cached.
+#pragma once
+
+#include <gegl-plugin.h>
+
+#include <functional>
+
+#include "core/planes/core_status.h"
+#include "hosts/gegl/filter_layer_host.h"
+
+// Sets the class's prepare (float levels of the input's model), its regions
+// (the whole input for any output) and one call per computation.
+void compute_whole_input_at_once(GeglOperationClass *klass);
+
+// The body of a filter's process: `compute` runs on a host of the whole
+// input with the core's thread count; a failure is warned about and leaves
+// the input as it is, as the plug-in leaves the layer.
+gboolean process_whole_input(GeglOperation *operation, GeglBuffer *input, GeglBuffer *output,
+                             const std::function<CoreStatus(FilterLayerHost &host)> &compute);

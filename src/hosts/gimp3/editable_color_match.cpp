@@ -1,0 +1,36 @@
+#include "hosts/gimp3/editable_color_match.h"
+
+#include <string>
+
+#include "core/settings/procedure_info.h"
+#include "hosts/gegl/color_match_operation.h"
+#include "hosts/gegl/histogram_text.h"
+#include "hosts/gegl/template_histograms.h"
+#include "hosts/gimp3/editable_filter.h"
+#include "hosts/gimp3/gimp3_layer_host.h"
+
+namespace {
+
+std::string channel_count(int channels) {
+  return std::to_string(channels) + (channels == 1 ? " channel" : " channels");
+}
+
+}  // namespace
+
+CoreStatus append_color_match_filter(GimpDrawable *layer, GimpDrawable *templ, const OperationSettings &settings) {
+  Gimp3LayerHost host(layer, templ);
+  ChannelHistograms histograms;
+  int template_channels = 0;
+  const CoreStatus measured = measure_template_histograms(host, settings, &histograms, &template_channels);
+  if (!measured.ok) return measured;
+  const int layer_channels = babl_format_get_n_components(gimp_drawable_get_format(layer));
+  if (template_channels != layer_channels)
+    return core_failure("Pellisand: the template has " + channel_count(template_channels) +
+                        " per pixel but the layer has " + channel_count(layer_channels) +
+                        "; they must have as many; the layer is unchanged");
+  const std::string text = histograms_to_text(histograms);
+  return append_editable_filter(layer, COLOR_MATCH_OPERATION_NAME, COLOR_MATCH_OPERATION_TITLE, [&](GObject *config) {
+    g_object_set(config, TEMPLATE_HISTOGRAMS_PROPERTY, text.c_str(), nullptr);
+    set_filter_settings(config, settings);
+  });
+}

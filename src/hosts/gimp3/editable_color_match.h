@@ -1,0 +1,16 @@
+// The colour adjustment kept editable: instead of writing pixels, the
+// plug-in measures the template's histograms (its mask and blur included)
+// and appends the GEGL operation pellisand:color-match with them, where
+// GIMP 3 keeps it as a non-destructive filter. Later edits of the filter
+// keep the histograms as measured here.
+#pragma once
+
+#include <libgimp/gimp.h>
+
+#include "core/planes/core_status.h"
+#include "core/settings/operation_settings.h"
+
+// Appends the filter in one undo step. Fails, the layer unchanged, for a
+// template the colour adjustment refuses (also one of another channel
+// count than the layer) or when GIMP does not know the operation.
+CoreStatus append_color_match_filter(GimpDrawable *layer, GimpDrawable *templ, const OperationSettings &settings);

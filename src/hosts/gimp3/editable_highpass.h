@@ -1,0 +1,13 @@
+// The high-pass kept editable: instead of writing pixels, the plug-in
+// appends the GEGL operation pellisand:highpass with the call's settings to
+// the layer, where GIMP 3 keeps it as a non-destructive filter.
+#pragma once
+
+#include <libgimp/gimp.h>
+
+#include "core/planes/core_status.h"
+#include "core/settings/operation_settings.h"
+
+// Appends the filter in one undo step. Fails, the layer unchanged, when
+// GIMP does not know the operation (the GEGL module is not installed).
+CoreStatus append_highpass_filter(GimpDrawable *layer, const OperationSettings &settings);

@@ -1,0 +1,122 @@
+#include "hosts/gimp3/gimp3_preview_pane.h"
+
+#include <libgimp/gimpui.h>
+
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "core/operations/refusals.h"
+#include "hosts/common/gimp_preview_side.h"
+#include "hosts/gimp3/config_settings.h"
+#include "hosts/gimp3/drawable_pixels.h"
+#include "hosts/gimp3/gimp3_layer_host.h"
+#include "hosts/gimp3/item_facts.h"
+
+namespace {
+
+int32_t id_of(GimpDrawable *drawable) { return drawable ? gimp_item_get_id(GIMP_ITEM(drawable)) : -1; }
+
+int32_t mask_id_of(GimpDrawable *drawable) {
+  if (!drawable || !gimp_item_is_layer(GIMP_ITEM(drawable))) return -1;
+  GimpLayerMask *mask = gimp_layer_get_mask(GIMP_LAYER(drawable));
+  return mask ? gimp_item_get_id(GIMP_ITEM(mask)) : -1;
+}
+
+}  // namespace
+
+struct Gimp3PreviewPane : GimpPreviewSide {
+  ~Gimp3PreviewPane() override { controller.reset(); }
+
+  GimpProcedureConfig *config = nullptr;
+  GimpDrawable *layer = nullptr;
+  std::function<int()> method_shown;
+
+  // The config's template, with a reference to drop.
+  GimpDrawable *template_of() const {
+    GimpDrawable *templ = nullptr;
+    g_object_get(config, config_property(procedure_parameter(PARAM_TEMPLATE)), &templ, nullptr);
+    return templ;
+  }
+
+  // As OK's run will decode the config once the dialog has set the method.
+  PreviewKey current_key() override {
+    PreviewKey key;
+    key.settings = settings_from_config(config, GIMP_RUN_INTERACTIVE);
+    key.settings.method = method_shown();
+    GimpDrawable *templ = template_of();
+    key.template_layer = id_of(templ);
+    key.template_mask = mask_id_of(templ);
+    if (templ) g_object_unref(templ);
+    return key;
+  }
+
+  // An indexed template fails here as OK's run refuses it.
+  PreviewTemplate read_template() override {
+    PreviewTemplate read;
+    GimpDrawable *templ = template_of();
+    const std::string refused = template_refusal(item_facts(templ));
+    read.read = core_failure(refused);
+    if (refused.empty()) {
+      Gimp3LayerHost host(layer, templ);
+      read.read = host.read_layer(LayerRole::TEMPLATE, &read.image);
+      if (read.read.ok) read.weights = host.read_mask(LayerRole::TEMPLATE, read.image.width, read.image.height);
+    }
+    if (templ) g_object_unref(templ);
+    return read;
+  }
+};
+
+namespace {
+
+// "invalidated": the visible part of the latest result.
+void draw_visible_part(GimpPreview *preview, gpointer data) {
+  auto *pane = static_cast<Gimp3PreviewPane *>(data);
+  gint x, y, width, height;
+  gimp_preview_get_position(preview, &x, &y);
+  gimp_preview_get_size(preview, &width, &height);
+  std::vector<uint8_t> part;
+  int channels = 0;
+  pane->controller->read_shown([&](const LayerImage &pixels) {
+    part = preview_bytes(pane->layer, pixels, x, y, width, height);
+    channels = pixels.channels;
+  });
+  if (part.empty()) return;
+  gimp_preview_draw_buffer(preview, part.data(), width * channels);
+}
+
+}  // namespace
+
+Gimp3PreviewPane *create_gimp3_preview_pane(GimpProcedureConfig *config, GimpDrawable *layer,
+                                            std::function<int()> method_shown) {
+  auto *pane = new Gimp3PreviewPane();
+  pane->config = config;
+  pane->layer = layer;
+  pane->method_shown = std::move(method_shown);
+
+  Gimp3LayerHost host(layer, nullptr);
+  LayerImage image;
+  host.read_layer(LayerRole::LAYER, &image);
+  std::vector<float> weights = host.read_mask(LayerRole::LAYER, image.width, image.height);
+  pane->controller = std::make_unique<PreviewController>(*pane, std::move(image), std::move(weights),
+                                                         host.thread_count());
+
+  GtkWidget *preview = gimp_drawable_preview_new_from_drawable(layer);
+  g_object_bind_property(config, "preview", preview, "update",
+                         static_cast<GBindingFlags>(G_BINDING_BIDIRECTIONAL | G_BINDING_SYNC_CREATE));
+  pane->lay_out(preview, G_CALLBACK(draw_visible_part), pane);
+
+  pane->controller->refresh();
+  return pane;
+}
+
+GtkWidget *gimp3_preview_pane_widget(Gimp3PreviewPane *pane) { return pane->box; }
+
+void gimp3_preview_pane_edited(Gimp3PreviewPane *pane) { pane->controller->refresh(); }
+
+bool gimp3_preview_pane_finish(Gimp3PreviewPane *pane, LayerImage *result) {
+  return pane->controller->finish(result);
+}
+
+void destroy_gimp3_preview_pane(Gimp3PreviewPane *pane) { delete pane; }

@@ -1,0 +1,213 @@
+#include "hosts/gimp3/pellisand_dialog.h"
+
+#include <libgimp/gimpui.h>
+
+#include <string>
+
+#include "core/settings/operation_settings.h"
+#include "core/settings/parameter_table.h"
+#include "hosts/gimp3/config_settings.h"
+#include "hosts/gimp3/gimp3_preview_pane.h"
+#include "hosts/gimp3/stored_template.h"
+
+namespace {
+
+enum Page { COLOR_PAGE, HIGHPASS_PAGE };
+
+struct SigmaPair {
+  GObject *config;
+  const ParameterInfo &x_row, &y_row;
+  const char *x = config_property(x_row), *y = config_property(y_row);
+  GtkWidget *chain = nullptr;
+};
+
+// A chained pair moves together: a change of one sigma sets the other.
+void follow(GObject *, GParamSpec *property, gpointer data) {
+  SigmaPair *pair = static_cast<SigmaPair *>(data);
+  if (!gimp_chain_button_get_active(GIMP_CHAIN_BUTTON(pair->chain))) return;
+  const bool x_changed = g_strcmp0(property->name, pair->x) == 0;
+  gdouble value = 0, other = 0;
+  g_object_get(pair->config, x_changed ? pair->x : pair->y, &value, x_changed ? pair->y : pair->x, &other,
+               nullptr);
+  if (value != other) g_object_set(pair->config, x_changed ? pair->y : pair->x, value, nullptr);
+}
+
+GtkWidget *spin(GObject *config, const ParameterInfo &info, int digits) {
+  GtkWidget *button =
+      gimp_prop_spin_button_new(config, config_property(info), info.dialog_step, info.dialog_step * 10, digits);
+  gtk_spin_button_set_range(GTK_SPIN_BUTTON(button), info.dialog_range.min, info.dialog_range.max);
+  return button;
+}
+
+GtkWidget *editable_check_button(GObject *config) {
+  return gimp_prop_check_button_new(config, config_property(gimp3_setting(GIMP3_SETTING_EDITABLE)),
+                                    "Keep editable (non-destructive filter)");
+}
+
+void add_row(GtkGrid *grid, int row, const char *label, GtkWidget *widget) {
+  GtkWidget *text = gtk_label_new(label);
+  gtk_label_set_xalign(GTK_LABEL(text), 0.0f);
+  gtk_grid_attach(grid, text, 0, row, 1, 1);
+  gtk_grid_attach(grid, widget, 1, row, 1, 1);
+}
+
+// Rows "X sigma" and "Y sigma" with a chain beside them.
+void add_sigma_pair(GtkGrid *grid, int row, SigmaPair *pair, int digits) {
+  add_row(grid, row, "X sigma:", spin(pair->config, pair->x_row, digits));
+  add_row(grid, row + 1, "Y sigma:", spin(pair->config, pair->y_row, digits));
+  pair->chain = gimp_chain_button_new(GIMP_CHAIN_RIGHT);
+  gimp_chain_button_set_active(GIMP_CHAIN_BUTTON(pair->chain), TRUE);
+  gtk_grid_attach(grid, pair->chain, 2, row, 1, 2);
+  g_signal_connect(pair->config, (std::string("notify::") + pair->x).c_str(), G_CALLBACK(follow), pair);
+  g_signal_connect(pair->config, (std::string("notify::") + pair->y).c_str(), G_CALLBACK(follow), pair);
+}
+
+// The rows of the settings that came after the 13, made from their rows, at
+// the foot of a page (so that the rows above keep their places): each one a
+// run of `method` reads.
+void add_setting_rows(GtkGrid *grid, int row, GObject *config, int32_t method) {
+  // What a run of the page may read, its colour blur on.
+  OperationSettings run = default_operation_settings();
+  run.method = method;
+  run.color_blur = true;
+  for (int i = 0; i < EXTENDED_SETTING_COUNT; ++i) {
+    const ParameterInfo &setting = extended_setting(i);
+    if (!setting.read_by(run)) continue;
+    const char *property = config_property(setting);
+    switch (setting.type) {
+      case ParameterType::CHOICE:
+        add_row(grid, row, setting.dialog_label, gimp_prop_choice_combo_box_new(config, property));
+        break;
+      case ParameterType::SWITCH:
+        gtk_grid_attach(grid, gimp_prop_check_button_new(config, property, setting.dialog_label), 0, row, 2, 1);
+        break;
+      default:
+        gtk_grid_attach(grid, gimp_prop_scale_entry_new(config, property, setting.dialog_label, 1.0, FALSE, 0, 0), 0,
+                        row, 3, 1);
+        break;
+    }
+    ++row;
+  }
+}
+
+GtkGrid *page_grid() {
+  GtkWidget *grid = gtk_grid_new();
+  gtk_grid_set_row_spacing(GTK_GRID(grid), 6);
+  gtk_grid_set_column_spacing(GTK_GRID(grid), 6);
+  gtk_container_set_border_width(GTK_CONTAINER(grid), 12);
+  return GTK_GRID(grid);
+}
+
+// The method OK runs: the page in front picks it, the radios the high-pass.
+int method_shown(GtkNotebook *notebook, GtkToggleButton *gauss) {
+  if (gtk_notebook_get_current_page(notebook) == COLOR_PAGE) return METHOD_COLOR;
+  return gtk_toggle_button_get_active(gauss) ? METHOD_GAUSS : METHOD_POLYNOME;
+}
+
+void edited(gpointer pane) { gimp3_preview_pane_edited(static_cast<Gimp3PreviewPane *>(pane)); }
+void config_edited(GObject *, GParamSpec *, gpointer pane) { edited(pane); }
+void page_switched(GtkNotebook *, gpointer, guint, gpointer pane) { edited(pane); }
+void method_toggled(GtkToggleButton *, gpointer pane) { edited(pane); }
+
+void template_changed(GtkWidget *combo, gpointer config) {
+  gint id = -1;
+  if (gimp_int_combo_box_get_active(GIMP_INT_COMBO_BOX(combo), &id))
+    g_object_set(config, config_property(procedure_parameter(PARAM_TEMPLATE)), gimp_drawable_get_by_id(id), nullptr);
+}
+
+}  // namespace
+
+bool run_pellisand_dialog(GimpProcedure *procedure, GimpProcedureConfig *procedure_config, GimpDrawable *layer,
+                          LayerImage *result) {
+  gimp_ui_init("pellisand");
+  GObject *config = G_OBJECT(procedure_config);
+  GtkWidget *dialog = gimp_procedure_dialog_new(procedure, procedure_config, "Pellisand");
+  GtkWidget *row = gtk_box_new(GTK_ORIENTATION_HORIZONTAL, 6);
+  gtk_box_pack_start(GTK_BOX(gtk_dialog_get_content_area(GTK_DIALOG(dialog))), row, TRUE, TRUE, 0);
+  GtkWidget *notebook = gtk_notebook_new();
+  gtk_box_pack_start(GTK_BOX(row), notebook, TRUE, TRUE, 0);
+
+  GtkGrid *color = page_grid();
+  GtkWidget *templ = gimp_layer_combo_box_new(nullptr, nullptr, nullptr);
+  // GIMP 3 keeps no drawable as a last value: the stored id stands in.
+  GimpDrawable *chosen = nullptr;
+  g_object_get(config, config_property(procedure_parameter(PARAM_TEMPLATE)), &chosen, nullptr);
+  GimpDrawable *stored = stored_template_layer(procedure_config);
+  GimpDrawable *start = chosen ? chosen : stored ? stored : layer;
+  gimp_int_combo_box_set_active(GIMP_INT_COMBO_BOX(templ), gimp_item_get_id(GIMP_ITEM(start)));
+  if (chosen) g_object_unref(chosen);
+  template_changed(templ, config);
+  g_signal_connect(templ, "changed", G_CALLBACK(template_changed), config);
+  add_row(color, 0, "Template:", templ);
+  gtk_grid_attach(color, gimp_prop_check_button_new(config, config_property(procedure_parameter(PARAM_COLOR_BLUR)),
+                                                   "Blur before adjusting"), 0, 1, 2, 1);
+  SigmaPair color_pair{config, record_setting(SETTING_COLOR_XSIGMA), record_setting(SETTING_COLOR_YSIGMA)};
+  add_sigma_pair(color, 2, &color_pair, 1);
+  // The same setting as the high-pass page's check box, which it follows.
+  GtkWidget *color_editable =
+      editable_check_button(config);
+  gtk_widget_set_tooltip_text(
+      color_editable,
+      "OK measures the template's histograms (its mask and blur included) and appends the colour match to the "
+      "layer's filters, where it can be edited, hidden or removed later and is saved with the XCF. Editing the "
+      "filter later keeps the template's histograms as measured now: a changed template needs the plug-in again. "
+      "The layer's own mask does not weight the layer's histograms as it does when the plug-in writes the "
+      "pixels.");
+  gtk_grid_attach(color, color_editable, 0, 4, 2, 1);
+  add_setting_rows(color, 5, config, METHOD_COLOR);
+  gtk_notebook_append_page(GTK_NOTEBOOK(notebook), GTK_WIDGET(color), gtk_label_new("Adjust color"));
+
+  GtkGrid *highpass = page_grid();
+  gint method = METHOD_POLYNOME;
+  g_object_get(config, config_property(procedure_parameter(PARAM_METHOD)), &method, nullptr);
+  GtkWidget *gauss = gtk_radio_button_new_with_label(nullptr, "Gauss");
+  GtkWidget *polynome = gtk_radio_button_new_with_label_from_widget(GTK_RADIO_BUTTON(gauss), "Polynome");
+  gtk_toggle_button_set_active(GTK_TOGGLE_BUTTON(method == METHOD_GAUSS ? gauss : polynome), TRUE);
+  gtk_grid_attach(highpass, gauss, 0, 0, 1, 1);
+  gtk_grid_attach(highpass, polynome, 1, 0, 1, 1);
+  SigmaPair hp_pair{config, procedure_parameter(PARAM_XSIGMA), procedure_parameter(PARAM_YSIGMA)};
+  add_sigma_pair(highpass, 1, &hp_pair, 1);
+  // The kernel's power is kept but not used, so its row stays hidden.
+  GtkWidget *power = spin(config, procedure_parameter(PARAM_KPOWER), 2);
+  add_row(highpass, 3, "Power:", power);
+  add_row(highpass, 4, "Degree X:", spin(config, procedure_parameter(PARAM_DEGREE_X), 0));
+  add_row(highpass, 5, "Degree Y:", spin(config, procedure_parameter(PARAM_DEGREE_Y), 0));
+  add_row(highpass, 6, "Samples:", spin(config, procedure_parameter(PARAM_NSAMPLES), 0));
+  GtkWidget *editable = editable_check_button(config);
+  gtk_widget_set_tooltip_text(
+      editable,
+      "OK appends the high-pass to the layer's filters, where it can be edited, hidden or removed later and is "
+      "saved with the XCF. The layer mask then only limits where the filter shows: its weights do not enter the "
+      "filter's mean and fit as they do when the plug-in writes the pixels.");
+  gtk_grid_attach(highpass, editable, 0, 7, 2, 1);
+  add_setting_rows(highpass, 8, config, METHOD_GAUSS);
+  gtk_notebook_append_page(GTK_NOTEBOOK(notebook), GTK_WIDGET(highpass), gtk_label_new("Highpass"));
+
+  gtk_widget_show_all(notebook);
+  gtk_widget_hide(power);
+  gtk_widget_hide(gtk_grid_get_child_at(highpass, 0, 3));
+  gtk_notebook_set_current_page(GTK_NOTEBOOK(notebook), method == METHOD_COLOR ? COLOR_PAGE : HIGHPASS_PAGE);
+
+  auto *book = GTK_NOTEBOOK(notebook);
+  auto *on_gauss = GTK_TOGGLE_BUTTON(gauss);
+  Gimp3PreviewPane *pane =
+      create_gimp3_preview_pane(procedure_config, layer, [book, on_gauss] { return method_shown(book, on_gauss); });
+  gtk_box_pack_start(GTK_BOX(row), gimp3_preview_pane_widget(pane), TRUE, TRUE, 0);
+  gtk_widget_show(row);
+  g_signal_connect(config, "notify", G_CALLBACK(config_edited), pane);
+  g_signal_connect_after(notebook, "switch-page", G_CALLBACK(page_switched), pane);
+  g_signal_connect(gauss, "toggled", G_CALLBACK(method_toggled), pane);
+
+  const bool ok = gimp_procedure_dialog_run(GIMP_PROCEDURE_DIALOG(dialog));
+  if (ok) {
+    g_object_set(config, config_property(procedure_parameter(PARAM_METHOD)), method_shown(book, on_gauss), nullptr);
+    gimp3_preview_pane_finish(pane, result);
+  }
+  // The config outlives the dialog and its pane.
+  g_signal_handlers_disconnect_by_data(config, pane);
+  g_signal_handlers_disconnect_by_data(config, &color_pair);
+  g_signal_handlers_disconnect_by_data(config, &hp_pair);
+  gtk_widget_destroy(dialog);
+  destroy_gimp3_preview_pane(pane);
+  return ok;
+}
