@@ -46,8 +46,9 @@ TEST(BlurCancel, AStoppedBlurHandsOnNoMoreRowsAndLeavesZeros) {
     // One hand-on may cover every row when the other worker finished them
     // all before the first was handed on; none may follow the stop.
     EXPECT_EQ(hand_ons, c.any_rows_handed_on ? 1 : 0);
-    // Each worker asks once more before it stops; the passes and the end ask once each.
-    EXPECT_LE(checks_after_stop.load(), core_thread_count() + 3);
+    // Each worker asks once more before it stops and before it hands on;
+    // the passes and the end ask once each.
+    EXPECT_LE(checks_after_stop.load(), 2 * core_thread_count() + 3);
     EXPECT_EQ(dest, std::vector<float>(count, 0.0f));
     EXPECT_EQ(dest_weights, std::vector<float>(count, 0.0f));
   }

@@ -245,8 +245,10 @@ class RowHandover {
     return next < blocks_ && remaining_[next].load(std::memory_order_acquire) == 0;
   }
 
+  // A blur stopped during a hand-on hands on no more, though other blocks
+  // may have finished meanwhile: their rows are about to be cleared.
   void hand_on_locked() {
-    for (; next_ready(); next_.fetch_add(1, std::memory_order_release)) {
+    for (; core_work_wanted() && next_ready(); next_.fetch_add(1, std::memory_order_release)) {
       const int first = next_.load(std::memory_order_relaxed) * block_rows_;
       rows_done_(first, std::min(height_, first + block_rows_));
     }
