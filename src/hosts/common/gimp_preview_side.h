@@ -7,7 +7,9 @@
 
 #include <libgimp/gimpui.h>
 
+#include <cstdint>
 #include <memory>
+#include <vector>
 
 #include "hosts/common/preview/preview_controller.h"
 #include "hosts/common/preview/preview_pane_side.h"
@@ -35,6 +37,24 @@ class GimpPreviewSide : public PreviewPaneSide {
   }
 
   void redraw() override { gimp_preview_invalidate(GIMP_PREVIEW(preview)); }
+
+  // Draws the part of the latest result that the preview shows, as
+  // `bytes_of(pixels, x, y, width, height)` turns it into the preview's
+  // bytes; nothing once OK has finished (no channels then).
+  template <typename BytesOf>
+  void draw_shown(BytesOf bytes_of) {
+    gint x, y, width, height;
+    gimp_preview_get_position(GIMP_PREVIEW(preview), &x, &y);
+    gimp_preview_get_size(GIMP_PREVIEW(preview), &width, &height);
+    std::vector<uint8_t> part;
+    int channels = 0;
+    controller->read_shown([&](const LayerImage &pixels) {
+      part = bytes_of(pixels, x, y, width, height);
+      channels = pixels.channels;
+    });
+    if (channels == 0 || part.size() != static_cast<size_t>(width) * height * channels) return;
+    gimp_preview_draw_buffer(GIMP_PREVIEW(preview), part.data(), width * channels);
+  }
 
   // g_idle_add may be called from any thread.
   void queue_settled() override { g_idle_add(settled_on_main_loop, this); }

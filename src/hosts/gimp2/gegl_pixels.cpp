@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 
+#include "hosts/common/mask_weights.h"
 #include "hosts/gimp2/precision_query.h"
 #include "hosts/gimp2/shadow_merge.h"
 
@@ -117,7 +118,5 @@ std::vector<float> read_fitting_mask_levels(gint32 mask, int width, int height) 
   if (gimp_drawable_width(mask) != width || gimp_drawable_height(mask) != height || channel_count(mask) != 1)
     return std::vector<float>();
   const LayerImage levels = read_drawable_levels(mask);
-  std::vector<float> weights(levels.levels.get(), levels.levels.get() + levels.sample_count());
-  for (float &w : weights) w = w > 0.0f ? std::min(w, 1.0f) : 0.0f;  // NaN too gives no weight
-  return weights;
+  return mask_weights(levels.levels.get(), levels.sample_count());
 }

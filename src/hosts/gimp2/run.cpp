@@ -5,6 +5,7 @@
 #include "core/operations/refusals.h"
 #include "core/settings/parameter_table.h"
 #include "core/settings/procedure_info.h"
+#include "hosts/common/pdb_status.h"
 #include "hosts/gimp2/call_parameters.h"
 #include "hosts/gimp2/dialog/display_check.h"
 #include "hosts/gimp2/dialog/error_message.h"
@@ -33,12 +34,6 @@ void finish(GimpPDBStatusType status, const std::string &message, gint *nreturn_
   return_values[1].data.d_string = const_cast<gchar *>(return_message.c_str());
   *nreturn_vals = 2;
 }
-
-GimpPDBStatusType pdb_status(RunVerdict verdict) { return static_cast<GimpPDBStatusType>(verdict); }
-static_assert(static_cast<int>(RunVerdict::EXECUTION_ERROR) == GIMP_PDB_EXECUTION_ERROR &&
-                  static_cast<int>(RunVerdict::CALLING_ERROR) == GIMP_PDB_CALLING_ERROR &&
-                  static_cast<int>(RunVerdict::SUCCESS) == GIMP_PDB_SUCCESS,
-              "verdicts are passed on as PDB statuses");
 
 // What is wrong with the call before anything else is looked at; empty when nothing.
 std::string call_problem(gint nparams, const GimpParam *param) {

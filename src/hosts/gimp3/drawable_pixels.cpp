@@ -6,6 +6,7 @@
 #include <string>
 
 #include "core/planes/channel_conversion.h"
+#include "hosts/common/mask_weights.h"
 #include "hosts/common/preview/visible_part.h"
 
 namespace {
@@ -90,18 +91,12 @@ CoreStatus write_drawable_image(GimpDrawable *drawable, const LayerImage &image)
 }
 
 std::vector<float> read_fitting_weights(GimpDrawable *mask, int width, int height) {
-  std::vector<float> weights;
-  if (!mask || gimp_drawable_get_width(mask) != width || gimp_drawable_get_height(mask) != height) return weights;
+  if (!mask || gimp_drawable_get_width(mask) != width || gimp_drawable_get_height(mask) != height) return {};
   const LayerImage image = read_drawable_image(mask);
-  if (image.channels != 1) return weights;
-  weights.resize(image.sample_count());
-  if (image.type == SampleType::BYTES)
-    read_channel(height, weights.data(), width, image.bytes.get(), static_cast<size_t>(width), 1, 0);
-  else
-    for (size_t i = 0; i < weights.size(); ++i) {
-      const float w = image.levels[i];
-      weights[i] = w > 0.0f ? std::min(w, 1.0f) : 0.0f;  // NaN too gives no weight
-    }
+  if (image.channels != 1) return {};
+  if (image.type != SampleType::BYTES) return mask_weights(image.levels.get(), image.sample_count());
+  std::vector<float> weights(image.sample_count());
+  read_channel(height, weights.data(), width, image.bytes.get(), static_cast<size_t>(width), 1, 0);
   return weights;
 }
 

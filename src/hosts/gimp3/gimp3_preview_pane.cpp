@@ -54,15 +54,9 @@ struct Gimp3PreviewPane : GimpPreviewSide {
 
   // An indexed template fails here as OK's run refuses it.
   PreviewTemplate read_template() override {
-    PreviewTemplate read;
     GimpDrawable *templ = template_of();
-    const std::string refused = template_refusal(item_facts(templ));
-    read.read = core_failure(refused);
-    if (refused.empty()) {
-      Gimp3LayerHost host(layer, templ);
-      read.read = host.read_layer(LayerRole::TEMPLATE, &read.image);
-      if (read.read.ok) read.weights = host.read_mask(LayerRole::TEMPLATE, read.image.width, read.image.height);
-    }
+    Gimp3LayerHost host(layer, templ);
+    PreviewTemplate read = read_preview_template(host, template_refusal(item_facts(templ)));
     if (templ) g_object_unref(templ);
     return read;
   }
@@ -71,19 +65,11 @@ struct Gimp3PreviewPane : GimpPreviewSide {
 namespace {
 
 // "invalidated": the visible part of the latest result.
-void draw_visible_part(GimpPreview *preview, gpointer data) {
+void draw_visible_part(GimpPreview *, gpointer data) {
   auto *pane = static_cast<Gimp3PreviewPane *>(data);
-  gint x, y, width, height;
-  gimp_preview_get_position(preview, &x, &y);
-  gimp_preview_get_size(preview, &width, &height);
-  std::vector<uint8_t> part;
-  int channels = 0;
-  pane->controller->read_shown([&](const LayerImage &pixels) {
-    part = preview_bytes(pane->layer, pixels, x, y, width, height);
-    channels = pixels.channels;
+  pane->draw_shown([pane](const LayerImage &pixels, int x, int y, int width, int height) {
+    return preview_bytes(pane->layer, pixels, x, y, width, height);
   });
-  if (part.empty()) return;
-  gimp_preview_draw_buffer(preview, part.data(), width * channels);
 }
 
 }  // namespace

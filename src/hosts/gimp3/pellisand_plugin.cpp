@@ -7,6 +7,7 @@
 #include "core/operations/refusals.h"
 #include "core/settings/parameter_table.h"
 #include "core/settings/procedure_info.h"
+#include "hosts/common/pdb_status.h"
 #include "hosts/gimp3/config_settings.h"
 #include "hosts/gimp3/drawable_pixels.h"
 #include "hosts/gimp3/editable_color_match.h"
@@ -41,12 +42,6 @@ CoreStatus process(GimpDrawable *layer, GimpDrawable *templ, const OperationSett
   Gimp3LayerHost host(layer, templ);
   return run_operation(host, settings);
 }
-
-GimpPDBStatusType pdb_status(RunVerdict verdict) { return static_cast<GimpPDBStatusType>(verdict); }
-static_assert(static_cast<int>(RunVerdict::EXECUTION_ERROR) == GIMP_PDB_EXECUTION_ERROR &&
-                  static_cast<int>(RunVerdict::CALLING_ERROR) == GIMP_PDB_CALLING_ERROR &&
-                  static_cast<int>(RunVerdict::SUCCESS) == GIMP_PDB_SUCCESS,
-              "verdicts are passed on as PDB statuses");
 
 // The colour adjustment's template (a reference the caller drops), or null.
 // GIMP 3 restores no drawable: a last-values run takes the stored one, and

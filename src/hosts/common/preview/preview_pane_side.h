@@ -3,8 +3,10 @@
 // main loop. Every call but queue_settled comes from the main loop.
 #pragma once
 
+#include <string>
 #include <vector>
 
+#include "core/operations/layer_host.h"
 #include "core/operations/layer_image.h"
 #include "core/planes/core_status.h"
 #include "hosts/common/preview/preview_key.h"
@@ -16,6 +18,10 @@ struct PreviewTemplate {
   LayerImage image;
   std::vector<float> weights;
 };
+
+// The template and its mask through the host that OK's run would use, or
+// the refusal (non-empty) that run would give instead.
+PreviewTemplate read_preview_template(LayerHost &host, const std::string &refused);
 
 class PreviewPaneSide {
  public:

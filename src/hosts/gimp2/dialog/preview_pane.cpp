@@ -34,32 +34,16 @@ struct PreviewPane : GimpPreviewSide {
 
   // An indexed template fails here as OK's run refuses it.
   PreviewTemplate read_template() override {
-    PreviewTemplate templ;
-    const std::string refused = template_refusal(item_facts(settings->template_));
     Gimp2LayerHost reader = host();
-    templ.read = refused.empty() ? reader.read_layer(LayerRole::TEMPLATE, &templ.image) : core_failure(refused);
-    if (templ.read.ok) templ.weights = reader.read_mask(LayerRole::TEMPLATE, templ.image.width, templ.image.height);
-    return templ;
+    return read_preview_template(reader, template_refusal(item_facts(settings->template_)));
   }
 };
 
 namespace {
 
 // "invalidated": the visible part of the latest result.
-void draw_visible_part(GimpPreview *preview, gpointer data) {
-  auto *pane = static_cast<PreviewPane *>(data);
-  gint x, y, width, height;
-  gimp_preview_get_position(preview, &x, &y);
-  gimp_preview_get_size(preview, &width, &height);
-  std::vector<uint8_t> part;
-  int channels = 0;
-  pane->controller->read_shown([&](const LayerImage &pixels) {
-    part = visible_part(pixels, x, y, width, height);
-    channels = pixels.channels;
-  });
-  // No channels: nothing is shown once OK has finished.
-  if (channels == 0 || part.size() != static_cast<size_t>(width) * height * channels) return;
-  gimp_preview_draw_buffer(preview, part.data(), width * channels);
+void draw_visible_part(GimpPreview *, gpointer data) {
+  static_cast<PreviewPane *>(data)->draw_shown(visible_part);
 }
 
 }  // namespace
