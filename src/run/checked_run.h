@@ -1,4 +1,5 @@
-// The end of every host's run, written once: the settings are checked (a
+// The one way into a run for every caller (both GIMPs, the GEGL
+// operations, the preview, the batch tool), written once: the settings are checked (a
 // calling error), then whether the template can be read as levels (an
 // execution error), then the work runs; a layer whose buffers do not fit
 // in memory ends as an execution error with the layer unchanged, never as a
@@ -24,8 +25,14 @@ struct RunOutcome {
 };
 
 // `templ` is what the host found of the colour adjustment's template (any
-// facts for the high-pass, which takes none); `work` writes the result and
+// facts for the high-pass, which takes none; none for a template that is no
+// GIMP item, such as a file or histograms); `work` writes the result and
 // says whether it could. `width` and `height` name the layer in the memory
 // message.
 RunOutcome checked_run(const OperationSettings &settings, const LayerFacts &templ, int width, int height,
                        const std::function<CoreStatus()> &work);
+
+// The outcome as a status, for a caller that reports no verdict.
+inline CoreStatus outcome_status(const RunOutcome &outcome) {
+  return outcome.verdict == RunVerdict::SUCCESS ? CoreStatus{} : core_failure(outcome.message);
+}

@@ -1,6 +1,8 @@
 // One run of an operation on a host's layer, chosen by the settings' method.
 #pragma once
 
+#include <functional>
+
 #include "core/color/kept_histograms.h"
 #include "core/highpass/blurred_planes.h"
 #include "core/operations/layer_host.h"
@@ -21,10 +23,12 @@ struct KeptBlurs {
 bool kept_blurs_cover(const KeptBlurs &kept, const OperationSettings &settings, int width, int height, int channels,
                       bool masked);
 
-// Uses the host's thread count for the length of the call, and its
-// still_wanted() as the core's check between row blocks and fit iterations. The settings
-// must have passed validate_settings.
+// Runs `work` with the host's thread count, and its still_wanted() as the
+// core's check between row blocks and fit iterations, for the length of
+// the call: every piece of core work a host starts runs so.
+CoreStatus run_in_host_scope(LayerHost &host, const std::function<CoreStatus()> &work);
+
+// The operation the settings' method names, in the host's scope. The
+// settings must have passed validate_settings (checked_run does).
 CoreStatus run_operation(LayerHost &host, const OperationSettings &settings, const KeptBlurs &kept = KeptBlurs());
 
-// The failure a host reports when a layer's buffers do not fit in memory.
-CoreStatus out_of_memory(int width, int height);

@@ -2,12 +2,12 @@
 
 #include <chrono>
 #include <cstdio>
-#include <new>
 #include <utility>
 
 #include "batch/codecs/image_codec.h"
 #include "batch/plan/safe_target.h"
 #include "core/operations/memory_layer_host.h"
+#include "run/checked_run.h"
 #include "run/run_operation.h"
 
 namespace {
@@ -84,13 +84,11 @@ FileOutcome BuiltinEngine::process(const PlannedFile &file) {
   outcome.decode_seconds = seconds_since(start);
 
   start = Clock::now();
+  // As the plug-in answers in GIMP: a file that does not fit in memory
+  // fails alone, and the worker goes on with the next file.
   const int width = host.layer.width, height = host.layer.height;  // the host hands the layer over
-  try {
-    status = run_operation(host, options_.settings);
-  } catch (const std::bad_alloc &) {
-    // As the plug-in answers in GIMP; the worker goes on with the next file.
-    status = out_of_memory(width, height);
-  }
+  status = outcome_status(checked_run(options_.settings, LayerFacts(), width, height,
+                                      [&] { return run_operation(host, options_.settings); }));
   outcome.core_seconds = seconds_since(start);
   if (!status.ok) return failed(outcome, status.message);
 

@@ -6,7 +6,6 @@
 #include <utility>
 
 #include "core/color/color_image.h"
-#include "core/planes/core_threads.h"
 #include "core/settings/declared_ranges.h"
 #include "core/settings/operation_settings.h"
 #include "core/settings/parameter_table.h"
@@ -117,7 +116,6 @@ OperationSettings settings_of(const PellisandColorMatch *self) {
 // The layer's histograms come from the whole input; every pixel is
 // remapped as the plug-in remaps levels of any precision but 8 bits.
 CoreStatus match_input(FilterLayerHost &host, const ChannelHistograms &templ, const OperationSettings &settings) {
-  const ScopedCoreThreadCount threads(host.thread_count());
   LayerImage layer;
   CoreStatus status = host.read_layer(LayerRole::LAYER, &layer);
   if (!status.ok) return status;
@@ -136,7 +134,7 @@ gboolean process(GeglOperation *operation, GeglBuffer *input, GeglBuffer *output
   const PellisandColorMatch *self = self_of(operation);
   const OperationSettings settings = settings_of(self);
   const std::string text = self->template_histograms ? self->template_histograms : "";
-  return process_whole_input(operation, input, output, [&](FilterLayerHost &host) {
+  return process_whole_input(operation, input, output, settings, [&](FilterLayerHost &host) {
     ChannelHistograms templ;
     if (text.empty()) return core_failure("Pellisand: the colour match has no template histograms");
     if (!histograms_from_text(text, &templ))

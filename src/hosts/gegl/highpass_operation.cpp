@@ -3,7 +3,6 @@
 #include "core/settings/declared_ranges.h"
 #include "core/settings/operation_settings.h"
 #include "core/settings/procedure_info.h"
-#include "core/settings/settings_validation.h"
 #include "hosts/gegl/extended_properties.h"
 #include "hosts/gegl/whole_input_filter.h"
 #include "run/run_operation.h"
@@ -124,10 +123,8 @@ OperationSettings settings_of(const PellisandHighpass *self) {
 // whole input.
 gboolean process(GeglOperation *operation, GeglBuffer *input, GeglBuffer *output, const GeglRectangle *, gint) {
   const OperationSettings settings = settings_of(self_of(operation));
-  return process_whole_input(operation, input, output, [&settings](FilterLayerHost &host) {
-    const CoreStatus valid = validate_settings(settings);
-    return valid.ok ? run_operation(host, settings) : valid;
-  });
+  return process_whole_input(operation, input, output, settings,
+                             [&settings](FilterLayerHost &host) { return run_operation(host, settings); });
 }
 
 void class_init(gpointer klass, gpointer) {

@@ -1,9 +1,7 @@
 #include "hosts/gegl/whole_input_filter.h"
 
-#include <new>
-
-#include "core/planes/core_threads.h"
 #include "hosts/gegl/level_format.h"
+#include "run/checked_run.h"
 #include "run/run_operation.h"
 
 namespace {
@@ -44,6 +42,7 @@ void compute_whole_input_at_once(GeglOperationClass *klass) {
 }
 
 gboolean process_whole_input(GeglOperation *operation, GeglBuffer *input, GeglBuffer *output,
+                             const OperationSettings &settings,
                              const std::function<CoreStatus(FilterLayerHost &host)> &compute) {
   const GeglRectangle *whole = whole_input(operation);
   if (!whole || whole->width <= 0 || whole->height <= 0) return TRUE;
@@ -51,12 +50,9 @@ gboolean process_whole_input(GeglOperation *operation, GeglBuffer *input, GeglBu
       input, output, *whole, gegl_operation_get_format(operation, "output"),
       holds_unbounded_levels(gegl_operation_get_source_format(operation, "input")),
       [operation](double position) { gegl_operation_progress(operation, position, const_cast<gchar *>("")); });
-  CoreStatus status;
-  try {
-    status = compute(host);
-  } catch (const std::bad_alloc &) {
-    status = out_of_memory(whole->width, whole->height);
-  }
+  const CoreStatus status = outcome_status(checked_run(settings, LayerFacts(), whole->width, whole->height, [&] {
+    return run_in_host_scope(host, [&] { return compute(host); });
+  }));
   if (!status.ok) {
     g_warning("%s", status.message.c_str());
     gegl_buffer_copy(input, whole, GEGL_ABYSS_NONE, output, whole);

@@ -9,6 +9,7 @@
 #include <functional>
 
 #include "core/planes/core_status.h"
+#include "core/settings/operation_settings.h"
 #include "hosts/gegl/filter_layer_host.h"
 
 // Sets the class's prepare (float levels of the input's model), its regions
@@ -16,7 +17,9 @@
 void compute_whole_input_at_once(GeglOperationClass *klass);
 
 // The body of a filter's process: `compute` runs on a host of the whole
-// input with the core's thread count; a failure is warned about and leaves
-// the input as it is, as the plug-in leaves the layer.
+// input, through the run's one entry with `settings` (checked first) and in
+// the host's scope; a failure is warned about and leaves the input as it
+// is, as the plug-in leaves the layer.
 gboolean process_whole_input(GeglOperation *operation, GeglBuffer *input, GeglBuffer *output,
+                             const OperationSettings &settings,
                              const std::function<CoreStatus(FilterLayerHost &host)> &compute);

@@ -2,12 +2,11 @@
 
 #include <atomic>
 #include <cstring>
-#include <new>
 #include <utility>
 
 #include "core/operations/refusals.h"
 #include "core/planes/memory_limit.h"
-#include "core/settings/settings_validation.h"
+#include "run/checked_run.h"
 
 uint64_t preview_blur_budget() { return usable_memory_bytes() / 4; }
 
@@ -159,21 +158,15 @@ CoreStatus PreviewComputation::store_result(const LayerImage &image) {
 }
 
 CoreStatus PreviewComputation::compute(const PreviewKey &key) {
-  const CoreStatus valid = validate_settings(key.settings);
-  if (!valid.ok) return valid;
   // A template read for other ids is none for this key.
   const bool template_fits = current_template_ && current_template_->layer == key.template_layer &&
                              current_template_->mask == key.template_mask;
   Host host(*this, template_fits ? &*current_template_ : nullptr);
   KeptBlurs kept = kept_blurs();
   if (template_fits) kept.template_histograms = &current_template_->histograms;
-  CoreStatus status;
-  try {
-    status = run_operation(host, key.settings, kept);
-  } catch (const std::bad_alloc &) {
-    status = out_of_memory(source_.width, source_.height);
-  }
-  return status;
+  // The pane read the template and refused it as OK's run would.
+  return outcome_status(checked_run(key.settings, LayerFacts(), source_.width, source_.height,
+                                    [&] { return run_operation(host, key.settings, kept); }));
 }
 
 KeptBlurs PreviewComputation::kept_blurs() {
