@@ -36,6 +36,9 @@ convert rgb.png -alpha set -channel A -fx 'i/w' +channel -depth 8 PNG32:rgba.png
 convert rgb.png -colorspace gray -depth 8 gray.png
 convert rgb.png -colorspace gray -alpha set -channel A -fx 'j/h' +channel -depth 8 PNG:graya.png
 convert rgb.png -depth 16 PNG48:deep.png
+# Every 16-bit value, not only the 257 multiples an 8-bit image widens to,
+# and enough of them that a level read one float step off changes a result.
+convert -seed 6 -size 256x192 plasma:fractal -depth 16 PNG48:deep16.png
 convert rgb.png -quality 63 photo.jpg
 convert -seed 9 -size 20x50 plasma:fractal -depth 8 template.png
 
@@ -58,7 +61,7 @@ mask_file 48 32 mask.png
 mask_file 20 50 tmask.png
 check "the masks use many levels" test "${#levels[@]}" -gt 150
 
-mkdir gimp-in && cp rgb.png rgba.png gray.png graya.png deep.png gimp-in/
+mkdir gimp-in && cp rgb.png rgba.png gray.png graya.png deep.png deep16.png gimp-in/
 for name in 'quote "q" '\''s'\'' and spaces.png' '-dash.png' '$(touch pwned).png'; do cp rgb2.png "gimp-in/$name"; done
 cp rgb2.png "gimp-in/new"$'\n'"line.png" && echo 'not an image' >'gimp-in/batch command executed successfully.png'
 cases=("--gauss --sigma 3" "--gauss --sigma 3 --mask mask.png"
@@ -69,7 +72,7 @@ for i in "${!cases[@]}"; do
   # GIMP loads and saves each file in about a second: every kind and the
   # awkward names once, two files for the other cases. A 16-bit layer's
   # mask is kept at 16 bits in linear light, so masks go with 8-bit files.
-  inputs=(gimp-in/rgb.png gimp-in/rgba.png gimp-in/deep.png)
+  inputs=(gimp-in/rgb.png gimp-in/rgba.png gimp-in/deep.png gimp-in/deep16.png)
   [[ ${cases[$i]} == *--mask* ]] && inputs=(gimp-in/rgb.png gimp-in/rgba.png)
   [[ $i == 0 ]] && inputs=(gimp-in)
   [[ ${settings[0]} == --color ]] && inputs=(gimp-in/rgb.png "gimp-in/new"$'\n'"line.png")

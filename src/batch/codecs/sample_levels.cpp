@@ -1,7 +1,9 @@
 #include "batch/codecs/sample_levels.h"
 
 void levels_from_uint16(const std::vector<uint16_t> &samples, float *levels) {
-  for (size_t i = 0; i < samples.size(); ++i) levels[i] = samples[i] * (1.0f / 65535.0f);
+  // The division in double, as GIMP hands a 16-bit layer's levels over:
+  // multiplying by the float 1/65535 is one float step off for 512 values.
+  for (size_t i = 0; i < samples.size(); ++i) levels[i] = static_cast<float>(samples[i] / 65535.0);
 }
 
 std::vector<uint16_t> uint16_from_levels(const LayerImage &pixels) {
