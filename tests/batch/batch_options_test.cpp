@@ -112,7 +112,7 @@ TEST(BatchOptions, RefusesMalformedAndWrappingValues) {
       {"--samples", "99999999999"}, {"--samples", "1e4"}, {"--degree-x", "9"},
       {"--degree-y", "-1"},      {"--jobs", "0"},         {"--quality", "101"},
       {"--gauss=1"},             {"--frobnicate"},        {"--blur"},
-      {"--template-mask", "m.png"}, {"--png-compression", "10"}, {"--png-compression", "-1"}, {"--png-compression", "fst"}};
+      {"--template-mask", "m.png"}, {"--color", "t.png", "--divide"}, {"--png-compression", "10"}, {"--png-compression", "-1"}, {"--png-compression", "fst"}};
   for (const auto &args : refused) EXPECT_FALSE(parse(args).ok) << args[0] << " " << (args.size() > 1 ? args[1] : "");
 }
 

@@ -259,6 +259,8 @@ class Parser {
     o.settings = read_operation_settings(values_);
     if (!color && !o.template_mask_path.empty()) return fail("--template-mask needs --color");
     if (!color && o.settings.color_blur) return fail("--blur needs --color");
+    // The colour adjustment takes nothing out, so it has nothing to divide by.
+    if (color && o.settings.correction == CORRECTION_DIVIDE) return fail("--divide needs --gauss or --polynome");
   }
 
   const std::vector<std::string> &args_;
