@@ -190,6 +190,23 @@ check "foreign and live names stay" test -e "long-out/.pellisand-other-host-1-0.
   -a -e "long-out/.pellisand-$host-$$-0.tmp"
 check "only those three remain" test "$(find long-out -name '.pellisand-*' | wc -l)" -eq 3
 
+# A zombie (a killed run's worker not yet reaped) has ended too; and a run
+# whose results all exist (--skip-existing) still cleans its folders.
+perl -e '$| = 1; my $child = fork(); exit 0 if $child == 0; print "$child\n"; sleep 60' >zombie.pid &
+holder=$!
+for ((i = 0; i < 100; i++)); do [[ -s zombie.pid ]] && break; sleep 0.05; done
+zombie=$(cat zombie.pid)
+for ((i = 0; i < 100; i++)); do [[ $(sed 's/.*) //' "/proc/$zombie/stat") == Z* ]] && break; sleep 0.05; done
+check "the process is a zombie (the case's premise)" bash -c "sed 's/.*) //' /proc/$zombie/stat | grep -q '^Z'"
+true & ended=$!
+wait $ended
+touch "long-out/.pellisand-$host-$zombie-0.tmp" "long-out/.pellisand-$host-$ended-0.tmp"
+run --skip-existing --gauss -o long-out small.png
+check "a run that skips every file still removes what ended runs left" says "removed 2 temporary file(s)"
+check "a zombie's temporary is removed" test ! -e "long-out/.pellisand-$host-$zombie-0.tmp"
+kill $holder 2>/dev/null
+wait $holder 2>/dev/null
+
 # --- Options: empty values and an output folder that cannot be made are
 # refused before any file is read.
 for option in --color= --mask= --output= --memory=; do

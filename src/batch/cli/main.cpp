@@ -34,10 +34,13 @@ std::string folder_of(const std::string &path) {
   return slash == 0 ? "/" : path.substr(0, slash);
 }
 
-// Temporaries that an earlier run on this machine left when it was killed.
-void clear_stale_temporaries(const FilePlan &plan) {
-  std::set<std::string> folders;
+// Temporaries that an earlier run on this machine left when it was killed,
+// in every output folder of this run: those of results that exist already
+// (--skip-existing) too, which nothing else would ever clean.
+void clear_stale_temporaries(const std::string &output, const FilePlan &plan) {
+  std::set<std::string> folders = {output};
   for (const PlannedFile &f : plan.files) folders.insert(folder_of(f.target));
+  for (const PlannedFile &f : plan.skipped) folders.insert(folder_of(f.target));
   for (const std::string &folder : folders)
     if (const int removed = remove_stale_temporaries(folder))
       std::fprintf(stderr, "pellisand-batch: removed %d temporary file(s) that an ended run left in %s\n", removed,
@@ -134,7 +137,7 @@ int main(int argc, char **argv) {
     std::fprintf(stderr, "pellisand-batch: %s; no file was read\n", printable_name(output.message).c_str());
     return EXIT_NOTHING_RUN;
   }
-  clear_stale_temporaries(plan);
+  clear_stale_temporaries(options.output, plan);
   RunReport report(plan.files.size() + plan.unreadable_inputs.size(), isatty(STDERR_FILENO) != 0, stderr);
   for (size_t i = 0; i < plan.unreadable_inputs.size(); ++i) {
     FileOutcome outcome;

@@ -7,7 +7,9 @@
 
 #include <cctype>
 #include <cerrno>
+#include <fstream>
 #include <functional>
+#include <iterator>
 
 namespace {
 
@@ -33,7 +35,16 @@ bool all_digits(const std::string &text) {
   return true;
 }
 
-bool process_has_ended(pid_t pid) { return kill(pid, 0) != 0 && errno == ESRCH; }
+// A zombie has ended too, though kill() still finds it: a killed run's
+// workers stay zombies for as long as nothing reaps them.
+bool process_has_ended(pid_t pid) {
+  if (kill(pid, 0) != 0) return errno == ESRCH;
+  std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+  const std::string text((std::istreambuf_iterator<char>(stat)), std::istreambuf_iterator<char>());
+  // "PID (NAME) STATE ...": the name may hold any byte, ')' too.
+  const size_t name_end = text.rfind(')');
+  return name_end != std::string::npos && name_end + 2 < text.size() && text[name_end + 2] == 'Z';
+}
 
 int remove_matching(const std::string &folder, const std::function<bool(pid_t owner)> &wanted) {
   DIR *dir = opendir(folder.c_str());
