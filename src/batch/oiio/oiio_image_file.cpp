@@ -139,6 +139,11 @@ CoreStatus oiio_read_mask_file(const std::string &path, int width, int height, s
     std::vector<uint8_t> bytes(count);
     status = read_whole(*in, 1, OIIO::TypeDesc::UINT8, bytes.data());
     if (status.ok) read_channel(height, weights->data(), width, bytes.data(), static_cast<size_t>(width), 1, 0);
+  } else if (header.format == OIIO::TypeDesc::UINT16) {
+    // As a 16-bit image's levels, which GIMP hands over as v / 65535.
+    std::vector<uint16_t> samples(count);
+    status = read_whole(*in, 1, OIIO::TypeDesc::UINT16, samples.data());
+    if (status.ok) levels_from_uint16(samples, weights->data());
   } else {
     status = read_whole(*in, 1, OIIO::TypeDesc::FLOAT, weights->data());
   }
