@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <cstdint>
+#include <string>
 #include <vector>
 
 namespace {
@@ -68,10 +69,47 @@ TEST(PeriodicFit, WeighsEachSampleByItsSquaredWeight) {
 }
 
 TEST(PeriodicFit, FewerSamplesThanTermsFail) {
-  const std::vector<PolynomeSample> samples(8, PolynomeSample{0.5, 0.5, 0.25, 0.5});
+  // Eight columns apart, so that the count alone decides.
+  std::vector<PolynomeSample> samples;
+  for (int i = 0; i < 8; ++i) samples.push_back({i / 8.0, 0.5, 0.25, 0.5});
   PeriodicSurface surface;
   EXPECT_FALSE(fit_periodic_surface(samples.data(), 8, 1, 1, &surface).ok);  // 9 terms
   EXPECT_TRUE(fit_periodic_surface(samples.data(), 8, 1, 0, &surface).ok);   // 3 terms
+}
+
+// Samples on one column of a surface that changes along y only: the y
+// terms are determined, the x terms are not.
+std::vector<PolynomeSample> one_column_samples(double (*truth)(double y), double x) {
+  std::vector<PolynomeSample> samples;
+  for (int r = 0; r < 40; ++r) samples.push_back({x, r / 40.0, truth(r / 40.0), 1.0});
+  return samples;
+}
+
+double wave_in_y(double y) { return 0.5 + 0.1 * std::cos(2 * M_PI * y); }
+
+TEST(PeriodicFit, SamplesThatCannotTellTheTermsApartFail) {
+  const std::vector<PolynomeSample> samples = one_column_samples(wave_in_y, 0.0);
+  PeriodicSurface surface;
+  const CoreStatus undetermined = fit_periodic_surface(samples.data(), 40, 3, 3, &surface);
+  EXPECT_FALSE(undetermined.ok);
+  EXPECT_NE(undetermined.message.find("cannot tell its 37 terms apart"), std::string::npos) << undetermined.message;
+  // Without x waves every term is determined, and the fit holds everywhere.
+  ASSERT_TRUE(fit_periodic_surface(samples.data(), 40, 0, 3, &surface).ok);
+  for (double x : {0.0, 0.5, 0.9}) EXPECT_NEAR(surface_value(surface, x, 0.3), wave_in_y(0.3), 1e-9);
+}
+
+struct SizeCase {
+  uint32_t degree;
+  int size;
+  uint32_t order;
+};
+
+TEST(PeriodicFit, ALayerTooSmallForTheDegreesGetsTheOrdersItsSamplesDetermine) {
+  // Every column but the last is drawn, and order d takes 2d + 1 of them.
+  const SizeCase cases[] = {{3, 8, 3}, {3, 7, 2}, {3, 6, 2}, {3, 5, 1}, {3, 3, 0}, {3, 2, 0}, {3, 1, 0},
+                            {4, 100, 4}, {1, 4, 1}, {0, 50, 0}, {4294967295u, 6, 2}};
+  for (const SizeCase &c : cases)
+    EXPECT_EQ(periodic_degree_for(c.degree, c.size), c.order) << c.degree << " on " << c.size << " pixels";
 }
 
 }  // namespace

@@ -38,6 +38,20 @@ TEST(PolynomeFit, RecoversAKnownSurface) {
     for (double x : {0.0, 0.61, 1.0}) EXPECT_NEAR(surface_value(fit, x, y), truth(x, y), 1e-9);
 }
 
+// The polynomial's iterations start from the constant alone, and a term
+// that no sample tells apart moves no residual, so it stays 0 instead of
+// going wild: samples on the column x = 0 of a surface in y alone give that
+// surface at every x.
+TEST(PolynomeFit, TermsTheSamplesCannotTellApartStayZero) {
+  auto truth = [](double y) { return 0.4 + 0.2 * y - 0.1 * y * y; };
+  std::vector<PolynomeSample> samples;
+  for (int r = 0; r < 40; ++r) samples.push_back({0.0, r / 39.0, truth(r / 39.0), 1.0});
+  PolynomeFit fit;
+  ASSERT_TRUE(fit_polynome(samples.data(), 40, 0.35, 3, 3, &fit).ok);
+  for (double x : {0.0, 0.5, 1.0})
+    for (double y : {0.0, 0.3, 1.0}) EXPECT_NEAR(surface_value(fit, x, y), truth(y), 1e-6) << x << ", " << y;
+}
+
 TEST(PolynomeFit, TheSameParametersOnAnyNumberOfThreads) {
   // Enough samples for several ranges, and a partial last one; noisy, so the
   // fit takes several iterations and any difference would grow.

@@ -103,4 +103,37 @@ TEST(TileHighpass, PolynomeFlattensAPeriodicChannel) {
   for (float v : plane.values) ASSERT_NEAR(v, mean, 1e-6);
 }
 
+struct SmallLayerCase {
+  int width, height;
+};
+
+// A flat channel has no low frequencies to take out, on any layer: on small
+// ones the periodic fit once found terms the samples could not determine
+// and moved a 6 x 6 layer's levels by up to 231 of 255.
+TEST(TileHighpass, PolynomeLeavesAFlatSmallLayerFlat) {
+  const SmallLayerCase sizes[] = {{1, 1}, {2, 1}, {3, 40}, {6, 6}, {7, 7}, {8, 8}, {40, 3}};
+  for (const SmallLayerCase &size : sizes)
+    for (const bool tile : {true, false})
+      for (const int32_t correction : {CORRECTION_SUBTRACT, CORRECTION_DIVIDE}) {
+        SCOPED_TRACE(testing::Message() << size.width << " x " << size.height << (tile ? ", tile" : "")
+                                        << (correction == CORRECTION_DIVIDE ? ", divide" : ", subtract"));
+        const int w = size.width, h = size.height;
+        Plane plane = make_plane(w, h);
+        plane.values.assign(plane.values.size(), 0.4f);
+        Plane work_planes[4] = {make_plane(w, h), make_plane(w, h), make_plane(w, h), make_plane(w, h)};
+        float *const work[4] = {work_planes[0].values.data(), work_planes[1].values.data(),
+                                work_planes[2].values.data(), work_planes[3].values.data()};
+        OperationSettings settings = default_operation_settings();
+        settings.method = METHOD_POLYNOME;
+        settings.hp_xsigma = settings.hp_ysigma = 2.0f;
+        settings.tile = tile;
+        settings.correction = correction;
+        SamplingGenerator generator;
+        const CoreStatus status = remove_low_frequencies(settings, plane.values.data(), w, h, nullptr, work, 0.0f,
+                                                         1.0f, &generator, ProgressFn{});
+        ASSERT_TRUE(status.ok) << status.message;
+        for (float v : plane.values) ASSERT_NEAR(v, 0.4f, 1e-5f);
+      }
+}
+
 }  // namespace

@@ -142,6 +142,8 @@ CoreStatus draw_surface_samples(const OperationSettings &settings, int width, in
   }
   draw_polynome_samples(blur.values, blur.weights, width, height, generator, samples->points.data(), nsamples,
                         settings.tile);
+  samples->width = width;
+  samples->height = height;
   samples->mean = blur.sum / static_cast<double>(blur.valid);
   samples->fit = true;
   return CoreStatus{};
@@ -149,7 +151,9 @@ CoreStatus draw_surface_samples(const OperationSettings &settings, int width, in
 
 CoreStatus fit_surface(const OperationSettings &settings, const SurfaceSamples &samples, FittedSurface *surface) {
   const uint32_t n = static_cast<uint32_t>(samples.points.size());
-  if (settings.tile) return fit_periodic_surface(samples.points.data(), n, settings.degree_x, settings.degree_y, &surface->periodic);
+  if (settings.tile)
+    return fit_periodic_surface(samples.points.data(), n, periodic_degree_for(settings.degree_x, samples.width),
+                                periodic_degree_for(settings.degree_y, samples.height), &surface->periodic);
   return fit_polynome(samples.points.data(), n, samples.mean, settings.degree_x, settings.degree_y, &surface->polynome);
 }
 

@@ -41,6 +41,7 @@ CoreStatus correct_low_frequencies(const OperationSettings &settings, float *pla
 // after the other.
 struct SurfaceSamples {
   bool fit = false;  // false: too few valid pixels, the channel stays as it was
+  int width = 0, height = 0;  // of the layer they were drawn from
   double mean = 0.0;
   std::vector<PolynomeSample> points;
 };

@@ -3,10 +3,12 @@
 #include <gsl/gsl_errno.h>
 #include <gsl/gsl_multifit.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <memory>
 #include <string>
 
+#include "core/highpass/polynome_sampling.h"
 #include "core/planes/core_cancel.h"
 
 namespace {
@@ -28,6 +30,13 @@ CoreStatus report_fit_failure(const std::string &message) {
 }
 
 }  // namespace
+
+uint32_t periodic_degree_for(uint32_t degree, int size) {
+  // The draws reach every column but the last (drawn_index), and a sum of
+  // waves up to order d takes 2d + 1 distinct columns to be told apart.
+  const int columns = size > 1 ? std::min(size - 1, SAMPLING_DRAW_RANGE) : 1;
+  return std::min(degree, static_cast<uint32_t>((columns - 1) / 2));
+}
 
 uint64_t periodic_fit_bytes(uint64_t n) {
   // Samples, the design matrix and the solver's copy of it, and the values,
@@ -71,6 +80,15 @@ CoreStatus fit_periodic_surface(const PolynomeSample *samples, uint32_t n, uint3
                                           covariance.get(), &chi_squared, workspace.get());
   if (status != GSL_SUCCESS)
     return report_fit_failure(std::string("Pellisand: the periodic fit failed: ") + gsl_strerror(status));
+  // Samples that leave some terms undetermined (a mask that hides columns
+  // or rows) give singular values near rounding noise, whose inverses blow
+  // the surface up: such a fit is refused, not applied. Determined fits of
+  // these waves stay well above 1e-3.
+  if (gsl_multifit_linear_rcond(workspace.get()) < 1e-10)
+    return report_fit_failure("Pellisand: the samples of the periodic fit (tile) cannot tell its " +
+                              std::to_string(terms) +
+                              " terms apart: too few of the layer's columns or rows count; lower the degrees or "
+                              "use the Gauss");
   for (size_t t = 0; t < terms; ++t) surface->coefficient[t] = gsl_vector_get(coefficients.get(), t);
   return core_work_wanted() ? CoreStatus{} : cancelled();
 }
