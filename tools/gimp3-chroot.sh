@@ -34,7 +34,7 @@ stamp=$dir/.pellisand-ready
 packages=(
   build-essential cmake pkg-config
   gimp libgimp-3.0-dev libgsl-dev
-  libopenimageio-dev libjpeg-dev libexiv2-dev
+  libopenimageio-dev libjpeg-dev libexiv2-dev libwebp-dev
   googletest libgtest-dev libbenchmark-dev
   xvfb xdotool imagemagick
   gegl python3-gi gir1.2-gimp-3.0

@@ -301,5 +301,23 @@ chunk() { head -c 16 "$1" | tail -c 4; }
 check "a lossless WebP is written losslessly (VP8L)" test "$(chunk kinds-out/lossless.webp)" = VP8L
 check "a lossy WebP stays lossy" test "$(chunk kinds-out/lossy.webp)" = "VP8 "
 
+# --- With strength 0 nothing changes, so every lossless format the tool
+# writes gives its input back bit for bit (a lossless WebP once came back
+# lossy, moved by up to 206 levels).
+oiiotool --pattern noise:type=uniform:min=0:max=1 70x60 3 -d uint8 -o rt8.png
+oiiotool --pattern noise:type=uniform:min=0:max=1 70x60 4 -d uint16 -o rt16.png
+oiiotool --pattern noise:type=uniform:min=0:max=1 70x60 3 -d uint16 -o rt16.tif
+oiiotool --pattern noise:type=uniform:min=0:max=1 70x60 4 -d float -o rtfloat.tif
+oiiotool --pattern noise:type=uniform:min=0:max=1 70x60 3 -d half -o rthalf.exr
+oiiotool --pattern noise:type=uniform:min=0:max=1 70x60 4 -d float -o rtfloat.exr
+convert rt8.png -define webp:lossless=true rt.webp
+convert rt8.png -alpha set -channel A -fx 'i/w' +channel -define webp:lossless=true -define webp:exact=true rta.webp
+rt_files=(rt8.png rt16.png rt16.tif rtfloat.tif rthalf.exr rtfloat.exr rt.webp rta.webp)
+run --gauss --strength 0 -o rt-out "${rt_files[@]}"
+check "the lossless round trip runs" test $status -eq 0
+for f in "${rt_files[@]}"; do
+  check "$f comes back bit for bit" idiff -q -fail 0 -warn 0 "$f" "rt-out/$f"
+done
+
 echo "pellisand-batch files: $failures check(s) failed"
 exit $((failures > 0))

@@ -8,6 +8,7 @@
 
 #include "batch/codecs/jpeg_quality.h"
 #include "batch/codecs/sample_levels.h"
+#include "batch/codecs/webp_codec.h"
 #include "batch/metadata/kept_metadata.h"
 #include "batch/oiio/oiio_file_kind.h"
 #include "batch/oiio/oiio_output_header.h"
@@ -59,6 +60,29 @@ CoreStatus check_written(const std::string &path) {
   return status;
 }
 
+// Bytes written whole through a proxy that keeps the system's first write error.
+CoreStatus write_encoded(const std::string &path, const std::vector<unsigned char> &encoded) {
+  WriteProxy proxy(path);
+  proxy.write(encoded.data(), encoded.size());
+  proxy.close();
+  if (proxy.failed()) return failure("cannot write the result: " + proxy.reason());
+  return CoreStatus{};
+}
+
+// A lossless WebP's result, encoded by libwebp with the input's profile and
+// metadata, as OpenImageIO would write them if it wrote lossless WebP.
+CoreStatus write_lossless_webp(const std::string &path, const ImageFile &like, const LayerImage &pixels) {
+  const ImageHeader &input = *static_cast<const ImageHeader *>(like.foreign_header.get());
+  std::vector<unsigned char> icc, encoded;
+  if (const OIIO::ParamValue *profile = input.find_attribute("ICCProfile")) {
+    const auto *bytes = static_cast<const unsigned char *>(profile->data());
+    icc.assign(bytes, bytes + profile->datasize());
+  }
+  CoreStatus status = encode_lossless_webp(pixels, icc, &encoded);
+  if (status.ok) status = copy_input_metadata(like.path, like.format_name, &encoded);
+  return status.ok ? write_encoded(path, encoded) : status;
+}
+
 // The written file read back, its metadata put in, and written anew
 // through a proxy that keeps the system's first write error.
 CoreStatus put_input_metadata(const std::string &path, const ImageFile &like) {
@@ -71,12 +95,7 @@ CoreStatus put_input_metadata(const std::string &path, const ImageFile &like) {
       return failure("cannot read back the result written: " + std::string(std::strerror(errno)));
   }
   const CoreStatus status = copy_input_metadata(like.path, like.format_name, &encoded);
-  if (!status.ok) return status;
-  WriteProxy proxy(path);
-  proxy.write(encoded.data(), encoded.size());
-  proxy.close();
-  if (proxy.failed()) return failure("cannot write the result: " + proxy.reason());
-  return CoreStatus{};
+  return status.ok ? write_encoded(path, encoded) : status;
 }
 
 }  // namespace
@@ -104,6 +123,9 @@ CoreStatus oiio_read_image_file(const std::string &path, ImageFile *image) {
   if (header.format == OIIO::TypeDesc::UINT8) {
     image->pixels = make_layer_image(header.width, header.height, header.nchannels);
     status = read_whole(*in, header.nchannels, OIIO::TypeDesc::UINT8, image->pixels.bytes.get());
+    // OpenImageIO 2.4 multiplies a WebP's alpha in whatever it is asked.
+    if (status.ok && image->format_name == "webp" && header.nchannels == 4)
+      status = decode_webp_rgba(path, &image->pixels);
   } else if (header.format == OIIO::TypeDesc::UINT16) {
     image->pixels = make_level_image(header.width, header.height, header.nchannels, false);
     std::vector<uint16_t> samples(image->pixels.sample_count());
@@ -153,6 +175,7 @@ CoreStatus oiio_read_mask_file(const std::string &path, int width, int height, s
 
 CoreStatus oiio_write_image_file(const std::string &path, const ImageFile &like, const LayerImage &pixels,
                                  const OutputChoices &choices) {
+  if (like.format_name == "webp" && like.lossless) return write_lossless_webp(path, like, pixels);
   std::unique_ptr<OIIO::ImageOutput> out = OIIO::ImageOutput::create(like.format_name);
   if (!out) return failure("cannot write " + like.format_name + " files: " + OIIO::geterror());
   const bool proxied = out->supports("ioproxy") != 0;
