@@ -173,7 +173,7 @@ done
 run -r -o ref in
 check "the one-machine run writes 40 results" test "$status" -eq 0 -a "$(find ref -type f | wc -l)" -eq 40
 
-# Each task: the README's job script, with its report named by the task and
+# Each task: the manual's job script (docs/batch.md), with its report named by the task and
 # by Slurm's restart count, so that a requeued task keeps both reports.
 cat >task.sh <<EOF
 #!/bin/sh
