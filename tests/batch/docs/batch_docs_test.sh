@@ -8,7 +8,7 @@ set -u
 batch=$1 docs=$2 version=$3
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
-source "$(dirname "$0")/../tools/checks.sh"
+source "$(dirname "$0")/../../tools/checks.sh"
 
 check "--version shows the project's version" test "$("$batch" --version)" = "pellisand-batch $version"
 

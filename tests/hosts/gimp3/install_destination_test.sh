@@ -8,7 +8,7 @@ build=$1
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
-source "$(dirname "$0")/../tools/checks.sh"
+source "$(dirname "$0")/../../tools/checks.sh"
 install_as() {  # home folder, then settings: installs the plug-in for that user
   local home=$1; shift
   env -u GIMP3_DIRECTORY -u XDG_CONFIG_HOME HOME="$home" "$@" cmake --install "$build" >"$home.log" 2>&1
