@@ -12,6 +12,7 @@
 #include "core/settings/procedure_info.h"
 #include "hosts/gegl/extended_properties.h"
 #include "hosts/gegl/histogram_text.h"
+#include "hosts/gegl/table_properties.h"
 #include "hosts/gegl/whole_input_filter.h"
 
 namespace {
@@ -74,9 +75,6 @@ void finalize(GObject *object) {
   G_OBJECT_CLASS(g_type_class_peek_parent(G_OBJECT_GET_CLASS(object)))->finalize(object);
 }
 
-const auto PROPERTY_FLAGS =
-    static_cast<GParamFlags>(G_PARAM_READWRITE | G_PARAM_CONSTRUCT | GEGL_PARAM_PAD_INPUT | G_PARAM_STATIC_STRINGS);
-
 GParamSpec *histograms_property() {
   return g_param_spec_string(TEMPLATE_HISTOGRAMS_PROPERTY, "Template histograms",
                                 "The template's level histograms, measured when the plug-in attached the filter "
@@ -92,15 +90,10 @@ GParamSpec *blur_property() {
                               info.default_value != 0, PROPERTY_FLAGS);
 }
 
-// The ranges of the plug-in's aux arguments of the same names.
-GParamSpec *sigma_property(int setting, const char *label) {
-  const ParameterInfo &info = record_setting(setting);
-  GParamSpec *property = gegl_param_spec_double(
-      g_intern_string(declared_name(info).c_str()), label, info.description, std::numeric_limits<float>::denorm_min(),
-      info.call_range.max, info.default_value, info.dialog_range.min, info.dialog_range.max, 1.0, PROPERTY_FLAGS);
-  gegl_param_spec_double_set_steps(GEGL_PARAM_SPEC_DOUBLE(property), info.dialog_step, info.dialog_step * 10);
-  gegl_param_spec_double_set_digits(GEGL_PARAM_SPEC_DOUBLE(property), 1);
-  return property;
+// The ranges of the plug-in's arguments of the same names.
+GParamSpec *color_sigma_property(int setting, const char *label) {
+  const ParameterInfo &row = record_setting(setting);
+  return sigma_property(row, {std::numeric_limits<float>::denorm_min(), row.call_range.max}, label);
 }
 
 OperationSettings settings_of(const PellisandColorMatch *self) {
@@ -150,8 +143,8 @@ void class_init(gpointer klass, gpointer) {
   object_class->finalize = finalize;
   g_object_class_install_property(object_class, PROP_TEMPLATE_HISTOGRAMS, histograms_property());
   g_object_class_install_property(object_class, PROP_COLOR_BLUR, blur_property());
-  g_object_class_install_property(object_class, PROP_COLOR_XSIGMA, sigma_property(SETTING_COLOR_XSIGMA, "X sigma"));
-  g_object_class_install_property(object_class, PROP_COLOR_YSIGMA, sigma_property(SETTING_COLOR_YSIGMA, "Y sigma"));
+  g_object_class_install_property(object_class, PROP_COLOR_XSIGMA, color_sigma_property(SETTING_COLOR_XSIGMA, "X sigma"));
+  g_object_class_install_property(object_class, PROP_COLOR_YSIGMA, color_sigma_property(SETTING_COLOR_YSIGMA, "Y sigma"));
   install_extended_properties(object_class, PROP_EXTENDED, METHOD_COLOR);
 
   GeglOperationClass *operation_class = GEGL_OPERATION_CLASS(klass);

@@ -4,13 +4,11 @@
 #include <vector>
 
 #include "core/settings/declared_ranges.h"
+#include "hosts/gegl/table_properties.h"
 
 namespace {
 
 GType choice_types[EXTENDED_SETTING_COUNT];
-
-const auto PROPERTY_FLAGS =
-    static_cast<GParamFlags>(G_PARAM_READWRITE | G_PARAM_CONSTRUCT | GEGL_PARAM_PAD_INPUT | G_PARAM_STATIC_STRINGS);
 
 const char *interned(const std::string &text) { return g_intern_string(text.c_str()); }
 

@@ -4,6 +4,7 @@
 #include "core/settings/operation_settings.h"
 #include "core/settings/procedure_info.h"
 #include "hosts/gegl/extended_properties.h"
+#include "hosts/gegl/table_properties.h"
 #include "hosts/gegl/whole_input_filter.h"
 #include "run/run_operation.h"
 
@@ -71,33 +72,11 @@ void get_property(GObject *object, guint id, GValue *value, GParamSpec *pspec) {
     G_OBJECT_WARN_INVALID_PROPERTY_ID(object, id, pspec);
 }
 
-// Properties are set when the operation is made, so every field starts at
-// its default.
-const auto PROPERTY_FLAGS =
-    static_cast<GParamFlags>(G_PARAM_READWRITE | G_PARAM_CONSTRUCT | GEGL_PARAM_PAD_INPUT | G_PARAM_STATIC_STRINGS);
-
-GParamSpec *int_property(int parameter, const char *label) {
-  const ParameterInfo &info = procedure_parameter(parameter);
-  const ValueRange range = declared_range(parameter);
-  GParamSpec *property = gegl_param_spec_int(
-      g_intern_string(declared_name(info).c_str()), label, info.description, static_cast<gint>(range.min),
-      static_cast<gint>(range.max), static_cast<gint>(info.default_value), static_cast<gint>(info.dialog_range.min),
-      static_cast<gint>(info.dialog_range.max), 1.0, PROPERTY_FLAGS);
-  gegl_param_spec_int_set_steps(GEGL_PARAM_SPEC_INT(property), static_cast<gint>(info.dialog_step),
-                                static_cast<gint>(info.dialog_step * 10));
-  return property;
-}
-
-GParamSpec *sigma_property(int parameter, const char *label) {
-  const ParameterInfo &info = procedure_parameter(parameter);
-  const ValueRange range = declared_range(parameter);
-  GParamSpec *property =
-      gegl_param_spec_double(g_intern_string(declared_name(info).c_str()), label, info.description, range.min,
-                             range.max, info.default_value, info.dialog_range.min, info.dialog_range.max, 1.0,
-                             PROPERTY_FLAGS);
-  gegl_param_spec_double_set_steps(GEGL_PARAM_SPEC_DOUBLE(property), info.dialog_step, info.dialog_step * 10);
-  gegl_param_spec_double_set_digits(GEGL_PARAM_SPEC_DOUBLE(property), 1);
-  return property;
+// A call parameter's property, declared as GIMP 3 declares its argument.
+GParamSpec *parameter_property(int parameter, const char *label) {
+  const ParameterInfo &row = procedure_parameter(parameter);
+  return row.type == ParameterType::FLOAT ? sigma_property(row, declared_range(parameter), label)
+                                          : int_property(row, declared_range(parameter), label);
 }
 
 GParamSpec *method_property() {
@@ -132,11 +111,11 @@ void class_init(gpointer klass, gpointer) {
   object_class->set_property = set_property;
   object_class->get_property = get_property;
   g_object_class_install_property(object_class, PROP_METHOD, method_property());
-  g_object_class_install_property(object_class, PROP_XSIGMA, sigma_property(PARAM_XSIGMA, "X sigma"));
-  g_object_class_install_property(object_class, PROP_YSIGMA, sigma_property(PARAM_YSIGMA, "Y sigma"));
-  g_object_class_install_property(object_class, PROP_DEGREE_X, int_property(PARAM_DEGREE_X, "Degree X"));
-  g_object_class_install_property(object_class, PROP_DEGREE_Y, int_property(PARAM_DEGREE_Y, "Degree Y"));
-  g_object_class_install_property(object_class, PROP_NSAMPLES, int_property(PARAM_NSAMPLES, "Samples"));
+  g_object_class_install_property(object_class, PROP_XSIGMA, parameter_property(PARAM_XSIGMA, "X sigma"));
+  g_object_class_install_property(object_class, PROP_YSIGMA, parameter_property(PARAM_YSIGMA, "Y sigma"));
+  g_object_class_install_property(object_class, PROP_DEGREE_X, parameter_property(PARAM_DEGREE_X, "Degree X"));
+  g_object_class_install_property(object_class, PROP_DEGREE_Y, parameter_property(PARAM_DEGREE_Y, "Degree Y"));
+  g_object_class_install_property(object_class, PROP_NSAMPLES, parameter_property(PARAM_NSAMPLES, "Samples"));
   install_extended_properties(object_class, PROP_EXTENDED, METHOD_GAUSS);
 
   GeglOperationClass *operation_class = GEGL_OPERATION_CLASS(klass);

@@ -7,10 +7,8 @@
 #include <string>
 #include <vector>
 
-struct BatchOutcome {
-  bool ok = false;
-  std::string error;  // the Scheme error text of a failed command
-};
+#include "gimp_batch_run.h"
+
 
 // The language of a session's batch commands.
 enum class BatchLanguage { SCRIPT_FU, PYTHON };
@@ -63,8 +61,3 @@ T sample(const std::vector<uint8_t> &bytes, size_t i) {
   return value;
 }
 
-// Scheme text helpers.
-std::string scheme_string(const std::string &text);
-std::string scheme_float(double value);
-// A Python string literal.
-std::string python_string(const std::string &text);

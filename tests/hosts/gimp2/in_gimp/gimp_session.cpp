@@ -1,17 +1,11 @@
 #include "gimp_session.h"
 
-#include <signal.h>
 #include <stdlib.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
-#include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
-#include <sstream>
-#include <thread>
 
 namespace fs = std::filesystem;
 
@@ -50,13 +44,6 @@ void install_plugin(const std::string &from, const fs::path &dir) {
   const fs::path to = dir / fs::path(from).filename();
   fs::copy_file(from, to, fs::copy_options::overwrite_existing);
   fs::permissions(to, fs::perms::owner_all, fs::perm_options::add);
-}
-
-// The test program's own start, to tell a wait before GIMP from GIMP's start.
-const auto program_start = std::chrono::steady_clock::now();
-
-double seconds_since(std::chrono::steady_clock::time_point start) {
-  return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
 
 }  // namespace
@@ -116,96 +103,20 @@ int GimpSession::add(const std::string &scheme) {
 void GimpSession::set_env(const std::string &name, const std::string &value) { env_.emplace_back(name, value); }
 
 bool GimpSession::run(int timeout_seconds) {
-  std::vector<std::string> args = {"gimp-console", "-i", "-d", "-f", "-c", "--batch-interpreter",
-                                   "plug-in-script-fu-eval"};
   // GIMP evaluates batch commands only once its start is over.
-  std::error_code ignored;
-  fs::remove(ready_marker(), ignored);
-  args.push_back("-b");
-  args.push_back("(call-with-output-file " + scheme_string(ready_marker()) + " (lambda (p) (write 1 p)))");
+  std::vector<std::string> args = {"gimp-console", "-i", "-d", "-f", "-c", "--batch-interpreter",
+                                   "plug-in-script-fu-eval", "-b", ready_command(ready_marker(), false)};
   for (const std::string &command : commands_) {
     args.push_back("-b");
     args.push_back(command);
   }
   args.push_back("-b");
   args.push_back("(gimp-quit 0)");
-  const std::string log_path = file("gimp.log");
-
-  const pid_t pid = fork();
-  if (pid == 0) {
-    setenv("GIMP2_DIRECTORY", (folder_ + "/profile").c_str(), 1);
-    for (const auto &[name, value] : env_) setenv(name.c_str(), value.c_str(), 1);
-    std::FILE *log = std::fopen(log_path.c_str(), "w");
-    if (log) {
-      dup2(fileno(log), 1);
-      dup2(fileno(log), 2);
-    }
-    setpgid(0, 0);
-    std::vector<char *> argv;
-    for (std::string &a : args) argv.push_back(a.data());
-    argv.push_back(nullptr);
-    execvp(argv[0], argv.data());
-    _exit(127);
-  }
-  int status = 0;
-  const auto started = std::chrono::steady_clock::now();
-  const auto deadline = started + std::chrono::seconds(timeout_seconds);
-  double ready_after = -1;
-  bool finished = false;
-  while (std::chrono::steady_clock::now() < deadline) {
-    if (waitpid(pid, &status, WNOHANG) == pid) {
-      finished = true;
-      break;
-    }
-    if (ready_after < 0 && fs::exists(ready_marker())) ready_after = seconds_since(started);
-    std::this_thread::sleep_for(std::chrono::milliseconds(50));
-  }
-  if (!finished) {
-    kill(-pid, SIGKILL);
-    waitpid(pid, &status, 0);
-  }
-  // Where a slow test's time went: GIMP's own start, or what it was asked to do.
-  std::fprintf(stderr, "session: %s started %.1f s into the test, ready %.1f s after its start, ended after %.1f s%s\n",
-               "GIMP 2.10", std::chrono::duration<double>(started - program_start).count(), ready_after,
-               seconds_since(started), finished ? "" : ", killed at the deadline");
-
-  std::ifstream in(log_path);
-  log_.assign((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  outcomes_.clear();
-  std::istringstream lines(log_);
-  std::string line;
-  BatchOutcome *failing = nullptr;
-  while (std::getline(lines, line)) {
-    if (line.find("batch command executed successfully") != std::string::npos) {
-      outcomes_.push_back(BatchOutcome{true, ""});
-      failing = nullptr;
-    } else if (line.find("batch command experienced an execution error") != std::string::npos) {
-      outcomes_.push_back(BatchOutcome{false, ""});
-      failing = &outcomes_.back();
-    } else if (failing) {
-      failing->error += line + "\n";
-    }
-  }
-  // The ready marker's command comes first; the final (gimp-quit 0) reports nothing.
-  const bool ready = !outcomes_.empty() && outcomes_.front().ok;
-  if (!outcomes_.empty()) outcomes_.erase(outcomes_.begin());
-  return finished && ready && outcomes_.size() == commands_.size();
-}
-
-std::string scheme_string(const std::string &text) {
-  std::string out = "\"";
-  for (char c : text) {
-    if (c == '"' || c == '\\') out += '\\';
-    out += c;
-  }
-  return out + "\"";
-}
-
-std::string scheme_float(double value) {
-  std::ostringstream out;
-  out.precision(17);
-  out << value;
-  std::string s = out.str();
-  if (s.find_first_of(".en") == std::string::npos) s += ".0";
-  return s;
+  std::vector<std::pair<std::string, std::string>> env = {{"GIMP2_DIRECTORY", folder_ + "/profile"}};
+  env.insert(env.end(), env_.begin(), env_.end());
+  GimpBatchRun run = run_gimp_batch(args, env, file("gimp.log"), ready_marker(), "GIMP 2.10", timeout_seconds);
+  log_ = std::move(run.log);
+  outcomes_ = std::move(run.outcomes);
+  // The final (gimp-quit 0) reports nothing.
+  return run.finished && run.ready && outcomes_.size() == commands_.size();
 }

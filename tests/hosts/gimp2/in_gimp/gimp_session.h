@@ -7,10 +7,8 @@
 #include <utility>
 #include <vector>
 
-struct BatchOutcome {
-  bool ok = false;
-  std::string error;  // the Scheme error text of a failed command
-};
+#include "gimp_batch_run.h"
+
 
 // What the probe recorded of one plug-in-pellisand call.
 struct CallResult {
@@ -61,6 +59,3 @@ class GimpSession {
   std::string log_;
 };
 
-// Scheme text helpers.
-std::string scheme_string(const std::string &text);
-std::string scheme_float(double value);

@@ -1,0 +1,18 @@
+// GObject properties of Pellisand's GEGL operations made from the rows of
+// the parameter table: one set of flags, and one way to declare a sigma or
+// a count, for both operations.
+#pragma once
+
+#include <gegl-plugin.h>
+
+#include "core/settings/parameter_table.h"
+
+// Set when the operation is made, so that every field starts at its default.
+inline const GParamFlags PROPERTY_FLAGS =
+    static_cast<GParamFlags>(G_PARAM_READWRITE | G_PARAM_CONSTRUCT | GEGL_PARAM_PAD_INPUT | G_PARAM_STATIC_STRINGS);
+
+// A sigma of `row`, over `range`, with its dialog's range and steps and one decimal.
+GParamSpec *sigma_property(const ParameterInfo &row, ValueRange range, const char *label);
+
+// A whole number of `row`, over `range`, with its dialog's range and steps.
+GParamSpec *int_property(const ParameterInfo &row, ValueRange range, const char *label);
