@@ -25,33 +25,17 @@ dir=${PELLISAND_CHROOTS:-/var/tmp}/pellisand-clean-$suite
 self=$(realpath "$0")
 source_tree=$(dirname "$(dirname "$self")")
 stamp=$dir/.pellisand-ready
+source "$(dirname "$self")/chroot-lib.sh"
 packages=(gimp man-db)
-
-# The host's own Debian mirror, as its apt sources name it.
-host_mirror() {
-  local uri
-  uri=$(grep -hs '^URIs:' /etc/apt/sources.list.d/*.sources | awk '{print $2}' | grep -v -- '-security' | head -n1 || true)
-  [[ -n $uri ]] || uri=$(grep -hs '^deb ' /etc/apt/sources.list | awk '{print $2}' | grep -v -- '-security' | head -n1 || true)
-  echo "${uri:-http://deb.debian.org/debian}"
-}
 
 create() {
   exec 9>"$dir.lock"
   flock 9
   [[ -f $stamp ]] && return 0
-  command -v mmdebstrap >/dev/null || {
-    apt-get update -qq && DEBIAN_FRONTEND=noninteractive apt-get install -y -qq mmdebstrap >/dev/null
-  } || return 3
-  local partial=$dir.partial include
-  include=$(IFS=,; echo "${packages[*]}")
-  rm -rf "$partial" "$dir"
+  rm -rf "$dir"
   echo "clean-chroot: creating $dir ($suite, ${packages[*]})"
-  # A dated mirror's testing Release file may be past its Valid-Until date.
-  mmdebstrap --quiet --variant=apt --dpkgopt=force-unsafe-io \
-    --aptopt='Acquire::Check-Valid-Until "false"' \
-    --include="$include" "$suite" "$partial" "$(host_mirror)" ||
-    { rm -rf "$partial"; return 3; }
-  mv "$partial" "$dir"
+  make_chroot "$suite" "$dir.partial" "${packages[@]}" || return 3
+  mv "$dir.partial" "$dir"
   touch "$stamp"
 }
 
@@ -79,17 +63,10 @@ case ${1:-} in
     shift 2
     root=$overlay/root
     mount -t overlay overlay -o "lowerdir=$dir,upperdir=$overlay/upper,workdir=$overlay/work" "$root"
-    mount -t proc proc "$root/proc"
-    mount -t sysfs sysfs "$root/sys"
-    mount --bind /dev "$root/dev"
-    mount --bind /dev/pts "$root/dev/pts"
-    mount -t tmpfs tmpfs "$root/tmp"
-    mkdir -p "$root/src"
-    mount --bind "$source_tree" "$root/src"
+    mount_for_run "$root" "$source_tree"
     mount -o remount,bind,ro "$root/src"
     cp /etc/resolv.conf "$root/etc/resolv.conf"
-    chroot "$root" env -i HOME=/root LANG=C.UTF-8 PATH=/usr/local/bin:/usr/bin:/bin:/usr/local/sbin:/usr/sbin:/sbin \
-      TERM="${TERM:-dumb}" sh -c 'cd /src && exec "$@"' sh "$@"
+    run_in_chroot "$root" -- "$@"
     ;;
   *)
     sed -n '2,/^set -euo/p' "$self" | sed '$d; s/^# \{0,1\}//'

@@ -30,6 +30,7 @@ dir=${PELLISAND_CHROOTS:-/var/tmp}/pellisand-gimp3-$suite
 self=$(realpath "$0")
 source_tree=$(dirname "$(dirname "$self")")
 stamp=$dir/.pellisand-ready
+source "$(dirname "$self")/chroot-lib.sh"
 
 packages=(
   build-essential cmake pkg-config
@@ -59,14 +60,6 @@ make_seed_profile() {
     rm -rf \$data; test -f $seed_profile/pluginrc"
 }
 
-# The host's own Debian mirror, as its apt sources name it.
-host_mirror() {
-  local uri
-  uri=$(grep -hs '^URIs:' /etc/apt/sources.list.d/*.sources | awk '{print $2}' | grep -v -- '-security' | head -n1 || true)
-  [[ -n $uri ]] || uri=$(grep -hs '^deb ' /etc/apt/sources.list | awk '{print $2}' | grep -v -- '-security' | head -n1 || true)
-  echo "${uri:-http://deb.debian.org/debian}"
-}
-
 # Refuses to go on when something is mounted below $1, so that a removal
 # never reaches into a bound /dev or source tree.
 assert_nothing_mounted_below() {
@@ -74,16 +67,6 @@ assert_nothing_mounted_below() {
     echo "gimp3-chroot: something is still mounted below $1; unmount it first" >&2
     exit 1
   fi
-}
-
-mount_all() {  # in a private mount namespace
-  mountpoint -q "$dir/proc" || mount -t proc proc "$dir/proc"
-  mountpoint -q "$dir/sys" || mount -t sysfs sysfs "$dir/sys"
-  mountpoint -q "$dir/dev" || mount --bind /dev "$dir/dev"
-  mountpoint -q "$dir/dev/pts" || mount --bind /dev/pts "$dir/dev/pts"
-  mountpoint -q "$dir/tmp" || mount -t tmpfs tmpfs "$dir/tmp"
-  mkdir -p "$dir/src"
-  mountpoint -q "$dir/src" || mount --bind "$source_tree" "$dir/src"
 }
 
 unmount_all() {
@@ -107,22 +90,10 @@ create() {
     return 0
   fi
   if [[ ! -f $dir/.pellisand-base ]]; then
-    command -v mmdebstrap >/dev/null || {
-      apt-get update -qq && DEBIAN_FRONTEND=noninteractive apt-get install -y -qq mmdebstrap >/dev/null
-    } || return 3
-    local partial=$dir.partial mirror
-    mirror=$(host_mirror)
+    local partial=$dir.partial
     assert_nothing_mounted_below "$partial"
-    rm -rf "$partial"
-    echo "gimp3-chroot: creating $dir ($suite) from $mirror (about 1.5 GB)"
-    local include
-    include=$(IFS=,; echo "${packages[*]}")
-    # A dated mirror's testing Release file may be past its Valid-Until date;
-    # the chroot only builds and tests, so its age does not matter.
-    mmdebstrap --quiet --variant=apt --dpkgopt=force-unsafe-io \
-      --aptopt='Acquire::Check-Valid-Until "false"' \
-      --include="$include" "$suite" "$partial" "$mirror" ||
-      { rm -rf "$partial"; return 3; }
+    echo "gimp3-chroot: creating $dir ($suite) from $(host_mirror) (about 1.5 GB)"
+    make_chroot "$suite" "$partial" "${packages[@]}" || return 3
     assert_nothing_mounted_below "$dir"
     rm -rf "$dir"
     mv "$partial" "$dir"
@@ -155,12 +126,10 @@ case ${1:-} in
   __inside)
     shift
     trap unmount_all EXIT
-    mount_all
+    mount_for_run "$dir" "$source_tree"
     # A clean environment, but the project's own settings pass.
     mapfile -t settings < <(env | grep '^PELLISAND_' || true)
-    chroot "$dir" env -i HOME=/root LANG=C.UTF-8 PATH=/usr/local/bin:/usr/bin:/bin:/usr/local/sbin:/usr/sbin:/sbin \
-      CI="${CI:-}" TERM="${TERM:-dumb}" PELLISAND_GIMP3_PROFILE_SEED="$seed_profile" "${settings[@]}" \
-      sh -c 'cd /src && exec "$@"' sh "$@"
+    run_in_chroot "$dir" CI="${CI:-}" PELLISAND_GIMP3_PROFILE_SEED="$seed_profile" "${settings[@]}" -- "$@"
     ;;
   *)
     sed -n '2,/^set -euo/p' "$self" | sed '$d; s/^# \{0,1\}//'
