@@ -255,17 +255,19 @@ if [[ -z ${PELLISAND_TEST_SANITIZED:-} ]]; then  # ASan cannot run under a limit
   convert -size 4000x4000 gradient: -colorspace Gray -depth 8 planes.png
   convert small.png small.tif
   limit=200000
-  # A try may hang rather than abort when a library's threads cannot start:
-  # it counts as too little after 10 s (a try takes well under one), since
-  # on two loaded cores tries of 30 s once outlasted the test's five minutes.
+  # A try may hang rather than abort: log4cplus, which OpenImageIO's module
+  # pulls in, waits forever in its initialisation for pool threads that
+  # could not start, deaf to SIGTERM, in the loader. So a try counts as too
+  # little after 10 s (a try takes well under one) and is killed 5 s later;
+  # on two loaded cores hung tries once outlasted the test's five minutes.
   # A search by halving would be shorter, but which limits run is not
   # monotonic this near the edge; the first from below is what counts.
-  until (ulimit -v $limit && exec timeout 10 "$batch" --gauss -j 1 -o limit-out small.tif >/dev/null 2>&1) ||
+  until (ulimit -v $limit && exec timeout -k 5 10 "$batch" --gauss -j 1 -o limit-out small.tif >/dev/null 2>&1) ||
     ((limit > 4000000)); do
     limit=$((limit + 25000))
   done
   limit=$((limit + 120000))
-  (ulimit -v $limit && exec timeout 60 "$batch" --gauss -j 1 -o oom-out planes.png small.png small.tif >log 2>&1)
+  (ulimit -v $limit && exec timeout -k 5 60 "$batch" --gauss -j 1 -o oom-out planes.png small.png small.tif >log 2>&1)
   status=$?
   check "out of memory in the operation: status 1" test $status -eq 1
   check "out of memory in the operation: the plug-in's message" \
