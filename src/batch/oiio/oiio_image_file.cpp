@@ -122,10 +122,10 @@ CoreStatus oiio_read_image_file(const std::string &path, ImageFile *image) {
   CoreStatus status;
   if (header.format == OIIO::TypeDesc::UINT8) {
     image->pixels = make_layer_image(header.width, header.height, header.nchannels);
-    status = read_whole(*in, header.nchannels, OIIO::TypeDesc::UINT8, image->pixels.bytes.get());
     // OpenImageIO 2.4 multiplies a WebP's alpha in whatever it is asked.
-    if (status.ok && image->format_name == "webp" && header.nchannels == 4)
-      status = decode_webp_rgba(path, &image->pixels);
+    status = image->format_name == "webp" && header.nchannels == 4
+                 ? decode_webp_rgba(path, &image->pixels)
+                 : read_whole(*in, header.nchannels, OIIO::TypeDesc::UINT8, image->pixels.bytes.get());
   } else if (header.format == OIIO::TypeDesc::UINT16) {
     image->pixels = make_level_image(header.width, header.height, header.nchannels, false);
     std::vector<uint16_t> samples(image->pixels.sample_count());

@@ -14,6 +14,7 @@
 #include "hosts/gegl/histogram_text.h"
 #include "hosts/gegl/table_properties.h"
 #include "hosts/gegl/whole_input_filter.h"
+#include "run/run_operation.h"
 
 namespace {
 
@@ -132,7 +133,7 @@ gboolean process(GeglOperation *operation, GeglBuffer *input, GeglBuffer *output
     if (text.empty()) return core_failure("Pellisand: the colour match has no template histograms");
     if (!histograms_from_text(text, &templ))
       return core_failure("Pellisand: the colour match's template histograms are not readable");
-    return match_input(host, templ, settings);
+    return run_in_host_scope(host, [&] { return match_input(host, templ, settings); });
   });
 }
 

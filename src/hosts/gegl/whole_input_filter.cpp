@@ -2,7 +2,6 @@
 
 #include "hosts/gegl/level_format.h"
 #include "run/checked_run.h"
-#include "run/run_operation.h"
 
 namespace {
 
@@ -50,9 +49,8 @@ gboolean process_whole_input(GeglOperation *operation, GeglBuffer *input, GeglBu
       input, output, *whole, gegl_operation_get_format(operation, "output"),
       holds_unbounded_levels(gegl_operation_get_source_format(operation, "input")),
       [operation](double position) { gegl_operation_progress(operation, position, const_cast<gchar *>("")); });
-  const CoreStatus status = outcome_status(checked_run(settings, LayerFacts(), whole->width, whole->height, [&] {
-    return run_in_host_scope(host, [&] { return compute(host); });
-  }));
+  const CoreStatus status = outcome_status(
+      checked_run(settings, LayerFacts(), whole->width, whole->height, [&] { return compute(host); }));
   if (!status.ok) {
     g_warning("%s", status.message.c_str());
     gegl_buffer_copy(input, whole, GEGL_ABYSS_NONE, output, whole);

@@ -17,9 +17,10 @@
 void compute_whole_input_at_once(GeglOperationClass *klass);
 
 // The body of a filter's process: `compute` runs on a host of the whole
-// input, through the run's one entry with `settings` (checked first) and in
-// the host's scope; a failure is warned about and leaves the input as it
-// is, as the plug-in leaves the layer.
+// input, through the run's one entry with `settings` (checked first); a
+// failure is warned about and leaves the input as it is, as the plug-in
+// leaves the layer. `compute` runs its core work in the host's scope
+// (run_operation does).
 gboolean process_whole_input(GeglOperation *operation, GeglBuffer *input, GeglBuffer *output,
                              const OperationSettings &settings,
                              const std::function<CoreStatus(FilterLayerHost &host)> &compute);
