@@ -10,7 +10,7 @@
 #include "core/settings/operation_settings.h"
 #include "core/settings/parameter_table.h"
 #include "core/settings/procedure_info.h"
-#include "hosts/gegl/extended_properties.h"
+#include "hosts/gegl/row_properties.h"
 #include "hosts/gegl/histogram_text.h"
 #include "hosts/gegl/table_properties.h"
 #include "hosts/gegl/whole_input_filter.h"

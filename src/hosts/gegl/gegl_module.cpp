@@ -3,7 +3,7 @@
 #include <gegl-plugin.h>
 
 #include "hosts/gegl/color_match_operation.h"
-#include "hosts/gegl/extended_properties.h"
+#include "hosts/gegl/row_properties.h"
 #include "hosts/gegl/highpass_operation.h"
 
 namespace {

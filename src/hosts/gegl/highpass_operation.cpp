@@ -3,7 +3,7 @@
 #include "core/settings/declared_ranges.h"
 #include "core/settings/operation_settings.h"
 #include "core/settings/procedure_info.h"
-#include "hosts/gegl/extended_properties.h"
+#include "hosts/gegl/row_properties.h"
 #include "hosts/gegl/table_properties.h"
 #include "hosts/gegl/whole_input_filter.h"
 #include "run/run_operation.h"

@@ -1,4 +1,4 @@
-#include "hosts/gegl/extended_properties.h"
+#include "hosts/gegl/row_properties.h"
 
 #include <string>
 #include <vector>
