@@ -29,6 +29,14 @@ ValueRange declared_range(int parameter) {
   }
 }
 
+ValueRange declared_range(const ParameterInfo &row) {
+  const int position = parameter_position(row);
+  if (position >= 0 && position < PARAMETER_COUNT) return declared_range(position);
+  // A setting a run reads takes the range of the parameter that stands in for it.
+  if (row.read_by && row.falls_back_to >= 0) return declared_range(row.falls_back_to);
+  return row.call_range;
+}
+
 const char *highpass_method_nick(int32_t method) { return method == METHOD_GAUSS ? "gauss" : "polynome"; }
 
 const char *choice_nick(const ParameterInfo &row, int32_t value) {
@@ -41,4 +49,11 @@ std::string declared_label(const char *name) {
   std::string label = name;
   if (!label.empty() && label[0] >= 'a' && label[0] <= 'z') label[0] = static_cast<char>(label[0] - 'a' + 'A');
   return label;
+}
+
+std::string setting_title(const ParameterInfo &row) {
+  if (!row.dialog_label) return declared_label(row.name);
+  std::string title = row.dialog_label;
+  if (!title.empty() && title.back() == ':') title.pop_back();
+  return title;
 }

@@ -20,8 +20,17 @@ std::string declared_name(const ParameterInfo &info);
 // fails with fewer samples.
 ValueRange declared_range(int parameter);
 
+// The range of any row as GIMP 3 and GEGL declare it: a call parameter's as
+// above; a setting a run reads with a parameter standing in for it (the
+// colour blur's sigmas), that parameter's; the rest as the table gives it.
+ValueRange declared_range(const ParameterInfo &row);
+
 // A name or nick as a label: "divide" is offered as "Divide".
 std::string declared_label(const char *name);
+
+// How a property names a row: its dialog label without the colon ("X
+// Sigma:" as "X Sigma"), else its name as a label.
+std::string setting_title(const ParameterInfo &row);
 
 // The nick of a choice's value; the default's for a value it lacks (which
 // then acts as the default).

@@ -42,20 +42,20 @@ const ParameterInfo *parameters() {
        {0, 2}, 1, &OperationSettings::method, always, -1, nullptr, nullptr},
       {"template", ParameterType::DRAWABLE, "Template layer", -1, NO_RANGE, NO_RANGE, 0, CARRIED, nullptr, -1, nullptr, nullptr},
       {"color_blur", ParameterType::SWITCH, "Blur image and template before adjustment", 0, ANY_INT32, {0, 1}, 1,
-       &OperationSettings::color_blur, color_run, -1, nullptr, nullptr},
+       &OperationSettings::color_blur, color_run, -1, nullptr, "Blur images before adjustment"},
       {"xsigma", ParameterType::FLOAT, "The width (X sigma) of blur kernel", 64.0, sigma_range(), {1, 128}, 1,
-       &OperationSettings::hp_xsigma, highpass_run, -1, nullptr, nullptr},
+       &OperationSettings::hp_xsigma, highpass_run, -1, nullptr, "X Sigma:"},
       {"ysigma", ParameterType::FLOAT, "The height (Y sigma) of blur kernel", 64.0, sigma_range(), {1, 128}, 1,
-       &OperationSettings::hp_ysigma, highpass_run, -1, nullptr, nullptr},
+       &OperationSettings::hp_ysigma, highpass_run, -1, nullptr, "Y Sigma:"},
       {"kpower", ParameterType::FLOAT, "The power of blur kernel", 2.0,
        {-std::numeric_limits<double>::max(), std::numeric_limits<double>::max()}, {0.01, 100}, 0.01, CARRIED,
-       nullptr, -1, nullptr, nullptr},
+       nullptr, -1, nullptr, "Power:"},
       {"degree_x", ParameterType::INT32, "The degree of polynome (X)", 3, ANY_INT32, {0, 4}, 1,
-       &OperationSettings::degree_x, polynome_run, -1, nullptr, nullptr},
+       &OperationSettings::degree_x, polynome_run, -1, nullptr, "X degree:"},
       {"degree_y", ParameterType::INT32, "The degree of polynome (Y)", 3, ANY_INT32, {0, 4}, 1,
-       &OperationSettings::degree_y, polynome_run, -1, nullptr, nullptr},
+       &OperationSettings::degree_y, polynome_run, -1, nullptr, "Y degree:"},
       {"nsamples", ParameterType::INT32, "The number of samples", 10000, ANY_INT32, {100, 100000}, 100,
-       &OperationSettings::nsamples, polynome_run, -1, nullptr, nullptr},
+       &OperationSettings::nsamples, polynome_run, -1, nullptr, "Samples:"},
       {"copylf", ParameterType::INT32, "Copy low frequencies from template", 0, ANY_INT32, {0, 1}, 1, CARRIED,
        nullptr, -1, nullptr, nullptr},
   };
@@ -65,9 +65,9 @@ const ParameterInfo *parameters() {
 const ParameterInfo *record_settings() {
   static const ParameterInfo table[RECORD_SETTING_COUNT] = {
       {"color_xsigma", ParameterType::FLOAT, "The width (X sigma) of the colour adjustment's blur", 2.0,
-       sigma_range(), {0.1, 16}, 0.1, &OperationSettings::color_xsigma, blurred_color_run, PARAM_XSIGMA, nullptr, nullptr},
+       sigma_range(), {0.1, 16}, 0.1, &OperationSettings::color_xsigma, blurred_color_run, PARAM_XSIGMA, nullptr, "X Sigma:"},
       {"color_ysigma", ParameterType::FLOAT, "The height (Y sigma) of the colour adjustment's blur", 2.0,
-       sigma_range(), {0.1, 16}, 0.1, &OperationSettings::color_ysigma, blurred_color_run, PARAM_YSIGMA, nullptr, nullptr},
+       sigma_range(), {0.1, 16}, 0.1, &OperationSettings::color_ysigma, blurred_color_run, PARAM_YSIGMA, nullptr, "Y Sigma:"},
       {"aux_xsigma", ParameterType::FLOAT, "A third X sigma, stored and carried", 16.0, sigma_range(),
        NO_RANGE, 0, CARRIED, nullptr, PARAM_XSIGMA, nullptr, nullptr},
       {"aux_ysigma", ParameterType::FLOAT, "A third Y sigma, stored and carried", 16.0, sigma_range(),
@@ -96,7 +96,7 @@ const ParameterInfo *gimp3_settings() {
        "Keep the high-pass editable: append it to the layer as the non-destructive filter pellisand:highpass "
        "instead of writing pixels (the colour adjustment as pellisand:color-match, with the template's "
        "histograms as measured now)",
-       0, {0, 1}, {0, 1}, 1, CARRIED, nullptr, -1, nullptr, nullptr},
+       0, {0, 1}, {0, 1}, 1, CARRIED, nullptr, -1, nullptr, "Keep editable (non-destructive filter)"},
   };
   return table;
 }
@@ -110,6 +110,13 @@ const ParameterInfo &record_setting(int index) { return record_settings()[index]
 const ParameterInfo &extended_setting(int index) { return extended_settings()[index]; }
 
 const ParameterInfo &gimp3_setting(int index) { return gimp3_settings()[index]; }
+
+bool offered_for_method(const ParameterInfo &row, int32_t method) {
+  OperationSettings run = default_operation_settings();
+  run.method = method;
+  run.color_blur = true;
+  return row.read_by && row.read_by(run);
+}
 
 const ParameterInfo &call_parameter(int position) {
   return position < PARAMETER_COUNT ? parameters()[position] : extended_settings()[position - PARAMETER_COUNT];

@@ -41,8 +41,9 @@ struct ParameterInfo {
   int falls_back_to;
   // A CHOICE's nicks by value, ending with null; null for other types.
   const char *const *choices;
-  // How both dialogs label a setting they build from its row (the later
-  // settings); null for the rows whose widgets each dialog lays out itself.
+  // How both dialogs label the setting's control, and the GEGL property
+  // its nick (without the colon); null for the rows whose control is a
+  // page, a radio group or a frame of its own, or that none offers.
   const char *dialog_label;
 };
 
@@ -100,6 +101,11 @@ enum Gimp3SettingIndex : int {
 };
 
 const ParameterInfo &gimp3_setting(int index);
+
+// Whether some run of `method` reads `row`, a run of the colour adjustment
+// with its blur on, as a user may switch it: what a dialog page or a filter
+// of that method offers.
+bool offered_for_method(const ParameterInfo &row, int32_t method);
 
 // Calls visit(row) for every row of the tables, in their order.
 template <typename Visit>

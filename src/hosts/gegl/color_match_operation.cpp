@@ -1,7 +1,6 @@
 #include "hosts/gegl/color_match_operation.h"
 
 #include <algorithm>
-#include <limits>
 #include <string>
 #include <utility>
 
@@ -10,8 +9,8 @@
 #include "core/settings/operation_settings.h"
 #include "core/settings/parameter_table.h"
 #include "core/settings/procedure_info.h"
-#include "hosts/gegl/row_properties.h"
 #include "hosts/gegl/histogram_text.h"
+#include "hosts/gegl/row_properties.h"
 #include "hosts/gegl/table_properties.h"
 #include "hosts/gegl/whole_input_filter.h"
 #include "run/run_operation.h"
@@ -21,40 +20,26 @@ namespace {
 struct PellisandColorMatch {
   GeglOperationFilter parent_instance;
   gchar *template_histograms;
-  gboolean color_blur;
-  gdouble color_xsigma, color_ysigma;
-  ExtendedValues extended;
+  RowValues values;
 };
 
 struct PellisandColorMatchClass {
   GeglOperationFilterClass parent_class;
 };
 
-enum Property {
-  PROP_0,
-  PROP_TEMPLATE_HISTOGRAMS,
-  PROP_COLOR_BLUR,
-  PROP_COLOR_XSIGMA,
-  PROP_COLOR_YSIGMA,
-  PROP_EXTENDED
-};
+// The template's histograms come first; the settings' rows follow.
+enum Property { PROP_0, PROP_TEMPLATE_HISTOGRAMS, PROP_FIRST_ROW };
+
+RowProperties properties{PROP_FIRST_ROW};
 
 PellisandColorMatch *self_of(gpointer object) { return static_cast<PellisandColorMatch *>(object); }
-
-gdouble *sigma_field(PellisandColorMatch *self, guint id) {
-  return id == PROP_COLOR_XSIGMA ? &self->color_xsigma : id == PROP_COLOR_YSIGMA ? &self->color_ysigma : nullptr;
-}
 
 void set_property(GObject *object, guint id, const GValue *value, GParamSpec *pspec) {
   PellisandColorMatch *self = self_of(object);
   if (id == PROP_TEMPLATE_HISTOGRAMS) {
     g_free(self->template_histograms);
     self->template_histograms = g_value_dup_string(value);
-  } else if (id == PROP_COLOR_BLUR) {
-    self->color_blur = g_value_get_boolean(value);
-  } else if (gdouble *sigma = sigma_field(self, id)) {
-    *sigma = g_value_get_double(value);
-  } else if (id < PROP_EXTENDED || !set_extended_property(&self->extended, id - PROP_EXTENDED, value)) {
+  } else if (!set_row_property(properties, &self->values, id, value)) {
     G_OBJECT_WARN_INVALID_PROPERTY_ID(object, id, pspec);
   }
 }
@@ -63,11 +48,7 @@ void get_property(GObject *object, guint id, GValue *value, GParamSpec *pspec) {
   PellisandColorMatch *self = self_of(object);
   if (id == PROP_TEMPLATE_HISTOGRAMS)
     g_value_set_string(value, self->template_histograms);
-  else if (id == PROP_COLOR_BLUR)
-    g_value_set_boolean(value, self->color_blur);
-  else if (gdouble *sigma = sigma_field(self, id))
-    g_value_set_double(value, *sigma);
-  else if (id < PROP_EXTENDED || !get_extended_property(self->extended, id - PROP_EXTENDED, value))
+  else if (!get_row_property(properties, self->values, id, value))
     G_OBJECT_WARN_INVALID_PROPERTY_ID(object, id, pspec);
 }
 
@@ -83,27 +64,21 @@ GParamSpec *histograms_property() {
                                 "", PROPERTY_FLAGS);
 }
 
+// Told otherwise than the plug-in's argument: the template was measured
+// already, with its blur as it was set then.
 GParamSpec *blur_property() {
   const ParameterInfo &info = procedure_parameter(PARAM_COLOR_BLUR);
-  return g_param_spec_boolean(g_intern_string(declared_name(info).c_str()), "Blur before adjusting",
+  return g_param_spec_boolean(g_intern_string(declared_name(info).c_str()),
+                              g_intern_string(setting_title(info).c_str()),
                               "Blur the layer before taking its histograms, with the colour sigmas (the "
                               "template's were taken as it was set when the filter was attached)",
                               info.default_value != 0, PROPERTY_FLAGS);
 }
 
-// The ranges of the plug-in's arguments of the same names.
-GParamSpec *color_sigma_property(int setting, const char *label) {
-  const ParameterInfo &row = record_setting(setting);
-  return sigma_property(row, {std::numeric_limits<float>::denorm_min(), row.call_range.max}, label);
-}
-
 OperationSettings settings_of(const PellisandColorMatch *self) {
   SettingValues values;
   values.set(procedure_parameter(PARAM_METHOD), METHOD_COLOR);
-  values.set(procedure_parameter(PARAM_COLOR_BLUR), self->color_blur ? 1 : 0);
-  values.set(record_setting(SETTING_COLOR_XSIGMA), self->color_xsigma);
-  values.set(record_setting(SETTING_COLOR_YSIGMA), self->color_ysigma);
-  add_extended_values(self->extended, &values);
+  add_row_values(properties, self->values, &values);
   return read_operation_settings(values);
 }
 
@@ -143,10 +118,10 @@ void class_init(gpointer klass, gpointer) {
   object_class->get_property = get_property;
   object_class->finalize = finalize;
   g_object_class_install_property(object_class, PROP_TEMPLATE_HISTOGRAMS, histograms_property());
-  g_object_class_install_property(object_class, PROP_COLOR_BLUR, blur_property());
-  g_object_class_install_property(object_class, PROP_COLOR_XSIGMA, color_sigma_property(SETTING_COLOR_XSIGMA, "X sigma"));
-  g_object_class_install_property(object_class, PROP_COLOR_YSIGMA, color_sigma_property(SETTING_COLOR_YSIGMA, "Y sigma"));
-  install_extended_properties(object_class, PROP_EXTENDED, METHOD_COLOR);
+  install_row_property(object_class, &properties, procedure_parameter(PARAM_COLOR_BLUR), blur_property());
+  for (int setting : {SETTING_COLOR_XSIGMA, SETTING_COLOR_YSIGMA})
+    install_row_property(object_class, &properties, record_setting(setting), row_property(record_setting(setting)));
+  install_extended_properties(object_class, &properties, METHOD_COLOR);
 
   GeglOperationClass *operation_class = GEGL_OPERATION_CLASS(klass);
   compute_whole_input_at_once(operation_class);

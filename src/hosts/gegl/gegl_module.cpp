@@ -3,8 +3,8 @@
 #include <gegl-plugin.h>
 
 #include "hosts/gegl/color_match_operation.h"
-#include "hosts/gegl/row_properties.h"
 #include "hosts/gegl/highpass_operation.h"
+#include "hosts/gegl/row_properties.h"
 
 namespace {
 

@@ -12,17 +12,14 @@ namespace {
 
 struct PellisandHighpass {
   GeglOperationFilter parent_instance;
-  gint method;
-  gdouble xsigma, ysigma;
-  gint degree_x, degree_y, nsamples;
-  ExtendedValues extended;
+  RowValues values;
 };
 
 struct PellisandHighpassClass {
   GeglOperationFilterClass parent_class;
 };
 
-enum Property { PROP_0, PROP_METHOD, PROP_XSIGMA, PROP_YSIGMA, PROP_DEGREE_X, PROP_DEGREE_Y, PROP_NSAMPLES, PROP_EXTENDED };
+RowProperties properties;
 
 GType method_type = 0;
 
@@ -34,49 +31,14 @@ const GEnumValue METHODS[] = {
 
 PellisandHighpass *self_of(gpointer object) { return static_cast<PellisandHighpass *>(object); }
 
-gint *int_field(PellisandHighpass *self, guint id) {
-  switch (id) {
-    case PROP_METHOD: return &self->method;
-    case PROP_DEGREE_X: return &self->degree_x;
-    case PROP_DEGREE_Y: return &self->degree_y;
-    case PROP_NSAMPLES: return &self->nsamples;
-    default: return nullptr;
-  }
-}
-
-gdouble *double_field(PellisandHighpass *self, guint id) {
-  return id == PROP_XSIGMA ? &self->xsigma : id == PROP_YSIGMA ? &self->ysigma : nullptr;
-}
-
 void set_property(GObject *object, guint id, const GValue *value, GParamSpec *pspec) {
-  PellisandHighpass *self = self_of(object);
-  if (id == PROP_METHOD)
-    self->method = g_value_get_enum(value);
-  else if (gint *field = int_field(self, id))
-    *field = g_value_get_int(value);
-  else if (gdouble *number = double_field(self, id))
-    *number = g_value_get_double(value);
-  else if (id < PROP_EXTENDED || !set_extended_property(&self->extended, id - PROP_EXTENDED, value))
+  if (!set_row_property(properties, &self_of(object)->values, id, value))
     G_OBJECT_WARN_INVALID_PROPERTY_ID(object, id, pspec);
 }
 
 void get_property(GObject *object, guint id, GValue *value, GParamSpec *pspec) {
-  PellisandHighpass *self = self_of(object);
-  if (id == PROP_METHOD)
-    g_value_set_enum(value, self->method);
-  else if (gint *field = int_field(self, id))
-    g_value_set_int(value, *field);
-  else if (gdouble *number = double_field(self, id))
-    g_value_set_double(value, *number);
-  else if (id < PROP_EXTENDED || !get_extended_property(self->extended, id - PROP_EXTENDED, value))
+  if (!get_row_property(properties, self_of(object)->values, id, value))
     G_OBJECT_WARN_INVALID_PROPERTY_ID(object, id, pspec);
-}
-
-// A call parameter's property, declared as GIMP 3 declares its argument.
-GParamSpec *parameter_property(int parameter, const char *label) {
-  const ParameterInfo &row = procedure_parameter(parameter);
-  return row.type == ParameterType::FLOAT ? sigma_property(row, declared_range(parameter), label)
-                                          : int_property(row, declared_range(parameter), label);
 }
 
 GParamSpec *method_property() {
@@ -88,13 +50,7 @@ GParamSpec *method_property() {
 
 OperationSettings settings_of(const PellisandHighpass *self) {
   SettingValues values;
-  values.set(procedure_parameter(PARAM_METHOD), self->method);
-  values.set(procedure_parameter(PARAM_XSIGMA), self->xsigma);
-  values.set(procedure_parameter(PARAM_YSIGMA), self->ysigma);
-  values.set(procedure_parameter(PARAM_DEGREE_X), self->degree_x);
-  values.set(procedure_parameter(PARAM_DEGREE_Y), self->degree_y);
-  values.set(procedure_parameter(PARAM_NSAMPLES), self->nsamples);
-  add_extended_values(self->extended, &values);
+  add_row_values(properties, self->values, &values);
   return read_operation_settings(values);
 }
 
@@ -110,13 +66,11 @@ void class_init(gpointer klass, gpointer) {
   GObjectClass *object_class = G_OBJECT_CLASS(klass);
   object_class->set_property = set_property;
   object_class->get_property = get_property;
-  g_object_class_install_property(object_class, PROP_METHOD, method_property());
-  g_object_class_install_property(object_class, PROP_XSIGMA, parameter_property(PARAM_XSIGMA, "X sigma"));
-  g_object_class_install_property(object_class, PROP_YSIGMA, parameter_property(PARAM_YSIGMA, "Y sigma"));
-  g_object_class_install_property(object_class, PROP_DEGREE_X, parameter_property(PARAM_DEGREE_X, "Degree X"));
-  g_object_class_install_property(object_class, PROP_DEGREE_Y, parameter_property(PARAM_DEGREE_Y, "Degree Y"));
-  g_object_class_install_property(object_class, PROP_NSAMPLES, parameter_property(PARAM_NSAMPLES, "Samples"));
-  install_extended_properties(object_class, PROP_EXTENDED, METHOD_GAUSS);
+  install_row_property(object_class, &properties, procedure_parameter(PARAM_METHOD), method_property());
+  for (int parameter : {PARAM_XSIGMA, PARAM_YSIGMA, PARAM_DEGREE_X, PARAM_DEGREE_Y, PARAM_NSAMPLES})
+    install_row_property(object_class, &properties, procedure_parameter(parameter),
+                         row_property(procedure_parameter(parameter)));
+  install_extended_properties(object_class, &properties, METHOD_GAUSS);
 
   GeglOperationClass *operation_class = GEGL_OPERATION_CLASS(klass);
   compute_whole_input_at_once(operation_class);

@@ -12,24 +12,16 @@ GType choice_types[EXTENDED_SETTING_COUNT];
 
 const char *interned(const std::string &text) { return g_intern_string(text.c_str()); }
 
-GParamSpec *property_of(int index) {
-  const ParameterInfo &row = extended_setting(index);
-  const char *name = interned(declared_name(row));
-  const char *label = interned(declared_label(row.name));
-  switch (row.type) {
-    case ParameterType::CHOICE:
-      return gegl_param_spec_enum(name, label, row.description, choice_types[index],
-                                  static_cast<gint>(row.default_value), PROPERTY_FLAGS);
-    case ParameterType::SWITCH:
-      return g_param_spec_boolean(name, label, row.description, row.default_value != 0, PROPERTY_FLAGS);
-    default: {
-      GParamSpec *property =
-          gegl_param_spec_double(name, label, row.description, row.call_range.min, row.call_range.max,
-                                 row.default_value, row.dialog_range.min, row.dialog_range.max, 1.0, PROPERTY_FLAGS);
-      gegl_param_spec_double_set_steps(GEGL_PARAM_SPEC_DOUBLE(property), row.dialog_step, row.dialog_step * 10);
-      return property;
-    }
-  }
+GType choice_type(const ParameterInfo &row) {
+  for (int index = 0; index < EXTENDED_SETTING_COUNT; ++index)
+    if (&extended_setting(index) == &row) return choice_types[index];
+  return G_TYPE_NONE;
+}
+
+// The index of the property `id`, or -1.
+int index_of(const RowProperties &rows, guint id) {
+  if (id < rows.first_id || id >= rows.first_id + static_cast<guint>(rows.count)) return -1;
+  return static_cast<int>(id - rows.first_id);
 }
 
 }  // namespace
@@ -48,33 +40,59 @@ void register_extended_enums(GTypeModule *module) {
   }
 }
 
-void install_extended_properties(GObjectClass *klass, guint first_id, int32_t method) {
-  // What a run of the operation may read, its colour blur on.
-  OperationSettings run = default_operation_settings();
-  run.method = method;
-  run.color_blur = true;
-  for (int index = 0; index < EXTENDED_SETTING_COUNT; ++index)
-    if (extended_setting(index).read_by(run)) g_object_class_install_property(klass, first_id + index, property_of(index));
+void install_row_property(GObjectClass *klass, RowProperties *rows, const ParameterInfo &row, GParamSpec *property) {
+  g_return_if_fail(rows->count < MAX_ROW_PROPERTIES);
+  rows->rows[rows->count] = &row;
+  g_object_class_install_property(klass, rows->first_id + static_cast<guint>(rows->count), property);
+  ++rows->count;
 }
 
-bool set_extended_property(ExtendedValues *values, guint index, const GValue *value) {
-  if (index >= EXTENDED_SETTING_COUNT) return false;
+GParamSpec *row_property(const ParameterInfo &row) {
+  const char *name = interned(declared_name(row));
+  const char *label = interned(setting_title(row));
+  const ValueRange range = declared_range(row);
+  switch (row.type) {
+    case ParameterType::CHOICE:
+      return gegl_param_spec_enum(name, label, row.description, choice_type(row), static_cast<gint>(row.default_value),
+                                  PROPERTY_FLAGS);
+    case ParameterType::SWITCH:
+      return g_param_spec_boolean(name, label, row.description, row.default_value != 0, PROPERTY_FLAGS);
+    case ParameterType::FLOAT:
+      return float_property(row, range, label);
+    default:
+      return int_property(row, range, label);
+  }
+}
+
+void install_extended_properties(GObjectClass *klass, RowProperties *rows, int32_t method) {
+  for (int index = 0; index < EXTENDED_SETTING_COUNT; ++index) {
+    const ParameterInfo &row = extended_setting(index);
+    if (offered_for_method(row, method)) install_row_property(klass, rows, row, row_property(row));
+  }
+}
+
+bool set_row_property(const RowProperties &rows, RowValues *values, guint id, const GValue *value) {
+  const int index = index_of(rows, id);
+  if (index < 0) return false;
   double &slot = values->value[index];
   if (G_VALUE_HOLDS_ENUM(value)) slot = g_value_get_enum(value);
   if (G_VALUE_HOLDS_BOOLEAN(value)) slot = g_value_get_boolean(value) ? 1 : 0;
+  if (G_VALUE_HOLDS_INT(value)) slot = g_value_get_int(value);
   if (G_VALUE_HOLDS_DOUBLE(value)) slot = g_value_get_double(value);
   return true;
 }
 
-bool get_extended_property(const ExtendedValues &values, guint index, GValue *value) {
-  if (index >= EXTENDED_SETTING_COUNT) return false;
+bool get_row_property(const RowProperties &rows, const RowValues &values, guint id, GValue *value) {
+  const int index = index_of(rows, id);
+  if (index < 0) return false;
   const double slot = values.value[index];
   if (G_VALUE_HOLDS_ENUM(value)) g_value_set_enum(value, static_cast<gint>(slot));
   if (G_VALUE_HOLDS_BOOLEAN(value)) g_value_set_boolean(value, slot != 0);
+  if (G_VALUE_HOLDS_INT(value)) g_value_set_int(value, static_cast<gint>(slot));
   if (G_VALUE_HOLDS_DOUBLE(value)) g_value_set_double(value, slot);
   return true;
 }
 
-void add_extended_values(const ExtendedValues &values, SettingValues *source) {
-  for (int index = 0; index < EXTENDED_SETTING_COUNT; ++index) source->set(extended_setting(index), values.value[index]);
+void add_row_values(const RowProperties &rows, const RowValues &values, SettingValues *source) {
+  for (int index = 0; index < rows.count; ++index) source->set(*rows.rows[index], values.value[index]);
 }

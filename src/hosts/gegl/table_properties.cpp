@@ -2,7 +2,7 @@
 
 #include "core/settings/declared_ranges.h"
 
-GParamSpec *sigma_property(const ParameterInfo &row, ValueRange range, const char *label) {
+GParamSpec *float_property(const ParameterInfo &row, ValueRange range, const char *label) {
   GParamSpec *property =
       gegl_param_spec_double(g_intern_string(declared_name(row).c_str()), label, row.description, range.min,
                              range.max, row.default_value, row.dialog_range.min, row.dialog_range.max, 1.0,

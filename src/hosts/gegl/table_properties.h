@@ -1,6 +1,6 @@
 // GObject properties of Pellisand's GEGL operations made from the rows of
-// the parameter table: one set of flags, and one way to declare a sigma or
-// a count, for both operations.
+// the parameter table: one set of flags, and one way to declare a number
+// or a count, for both operations.
 #pragma once
 
 #include <gegl-plugin.h>
@@ -11,8 +11,9 @@
 inline const GParamFlags PROPERTY_FLAGS =
     static_cast<GParamFlags>(G_PARAM_READWRITE | G_PARAM_CONSTRUCT | GEGL_PARAM_PAD_INPUT | G_PARAM_STATIC_STRINGS);
 
-// A sigma of `row`, over `range`, with its dialog's range and steps and one decimal.
-GParamSpec *sigma_property(const ParameterInfo &row, ValueRange range, const char *label);
+// A number of `row` (a sigma, the strength), over `range`, with its
+// dialog's range and steps and one decimal.
+GParamSpec *float_property(const ParameterInfo &row, ValueRange range, const char *label);
 
 // A whole number of `row`, over `range`, with its dialog's range and steps.
 GParamSpec *int_property(const ParameterInfo &row, ValueRange range, const char *label);

@@ -40,8 +40,8 @@ GtkWidget *spin(GObject *config, const ParameterInfo &info, int digits) {
 }
 
 GtkWidget *editable_check_button(GObject *config) {
-  return gimp_prop_check_button_new(config, config_property(gimp3_setting(GIMP3_SETTING_EDITABLE)),
-                                    "Keep editable (non-destructive filter)");
+  const ParameterInfo &row = gimp3_setting(GIMP3_SETTING_EDITABLE);
+  return gimp_prop_check_button_new(config, config_property(row), row.dialog_label);
 }
 
 void add_row(GtkGrid *grid, int row, const char *label, GtkWidget *widget) {
@@ -51,10 +51,15 @@ void add_row(GtkGrid *grid, int row, const char *label, GtkWidget *widget) {
   gtk_grid_attach(grid, widget, 1, row, 1, 1);
 }
 
-// Rows "X sigma" and "Y sigma" with a chain beside them.
+// A row with the spin of `info`, labelled as its row.
+void add_spin_row(GtkGrid *grid, int row, GObject *config, const ParameterInfo &info, int digits) {
+  add_row(grid, row, info.dialog_label, spin(config, info, digits));
+}
+
+// The X and Y sigma rows with a chain beside them.
 void add_sigma_pair(GtkGrid *grid, int row, SigmaPair *pair, int digits) {
-  add_row(grid, row, "X sigma:", spin(pair->config, pair->x_row, digits));
-  add_row(grid, row + 1, "Y sigma:", spin(pair->config, pair->y_row, digits));
+  add_spin_row(grid, row, pair->config, pair->x_row, digits);
+  add_spin_row(grid, row + 1, pair->config, pair->y_row, digits);
   pair->chain = gimp_chain_button_new(GIMP_CHAIN_RIGHT);
   gimp_chain_button_set_active(GIMP_CHAIN_BUTTON(pair->chain), TRUE);
   gtk_grid_attach(grid, pair->chain, 2, row, 1, 2);
@@ -66,13 +71,9 @@ void add_sigma_pair(GtkGrid *grid, int row, SigmaPair *pair, int digits) {
 // the foot of a page (so that the rows above keep their places): each one a
 // run of `method` reads.
 void add_setting_rows(GtkGrid *grid, int row, GObject *config, int32_t method) {
-  // What a run of the page may read, its colour blur on.
-  OperationSettings run = default_operation_settings();
-  run.method = method;
-  run.color_blur = true;
   for (int i = 0; i < EXTENDED_SETTING_COUNT; ++i) {
     const ParameterInfo &setting = extended_setting(i);
-    if (!setting.read_by(run)) continue;
+    if (!offered_for_method(setting, method)) continue;
     const char *property = config_property(setting);
     switch (setting.type) {
       case ParameterType::CHOICE:
@@ -139,8 +140,8 @@ bool run_pellisand_dialog(GimpProcedure *procedure, GimpProcedureConfig *procedu
   template_changed(templ, config);
   g_signal_connect(templ, "changed", G_CALLBACK(template_changed), config);
   add_row(color, 0, "Template:", templ);
-  gtk_grid_attach(color, gimp_prop_check_button_new(config, config_property(procedure_parameter(PARAM_COLOR_BLUR)),
-                                                   "Blur before adjusting"), 0, 1, 2, 1);
+  const ParameterInfo &blur = procedure_parameter(PARAM_COLOR_BLUR);
+  gtk_grid_attach(color, gimp_prop_check_button_new(config, config_property(blur), blur.dialog_label), 0, 1, 2, 1);
   SigmaPair color_pair{config, record_setting(SETTING_COLOR_XSIGMA), record_setting(SETTING_COLOR_YSIGMA)};
   add_sigma_pair(color, 2, &color_pair, 1);
   // The same setting as the high-pass page's check box, which it follows.
@@ -168,11 +169,11 @@ bool run_pellisand_dialog(GimpProcedure *procedure, GimpProcedureConfig *procedu
   SigmaPair hp_pair{config, procedure_parameter(PARAM_XSIGMA), procedure_parameter(PARAM_YSIGMA)};
   add_sigma_pair(highpass, 1, &hp_pair, 1);
   // The kernel's power is kept but not used, so its row stays hidden.
-  GtkWidget *power = spin(config, procedure_parameter(PARAM_KPOWER), 2);
-  add_row(highpass, 3, "Power:", power);
-  add_row(highpass, 4, "Degree X:", spin(config, procedure_parameter(PARAM_DEGREE_X), 0));
-  add_row(highpass, 5, "Degree Y:", spin(config, procedure_parameter(PARAM_DEGREE_Y), 0));
-  add_row(highpass, 6, "Samples:", spin(config, procedure_parameter(PARAM_NSAMPLES), 0));
+  add_spin_row(highpass, 3, config, procedure_parameter(PARAM_KPOWER), 2);
+  GtkWidget *power = gtk_grid_get_child_at(highpass, 1, 3);
+  add_spin_row(highpass, 4, config, procedure_parameter(PARAM_DEGREE_X), 0);
+  add_spin_row(highpass, 5, config, procedure_parameter(PARAM_DEGREE_Y), 0);
+  add_spin_row(highpass, 6, config, procedure_parameter(PARAM_NSAMPLES), 0);
   GtkWidget *editable = editable_check_button(config);
   gtk_widget_set_tooltip_text(
       editable,

@@ -1,6 +1,5 @@
 #include "hosts/gimp3/procedure_arguments.h"
 
-#include <limits>
 #include <string>
 
 #include "core/settings/declared_ranges.h"
@@ -13,8 +12,7 @@ const auto FLAGS = static_cast<GParamFlags>(G_PARAM_READWRITE);
 // A setting some operation reads: an argument a call passes by name.
 void add_argument(GimpProcedure *p, const ParameterInfo &s) {
   const std::string name = declared_name(s);
-  const int position = parameter_position(s);
-  const ValueRange range = position >= 0 && position < PARAMETER_COUNT ? declared_range(position) : s.call_range;
+  const ValueRange range = declared_range(s);
   switch (s.type) {
     case ParameterType::CHOICE: {
       GimpChoice *choice = gimp_choice_new();
@@ -45,8 +43,8 @@ void add_argument(GimpProcedure *p, const ParameterInfo &s) {
 void add_aux_argument(GimpProcedure *p, const ParameterInfo &s) {
   const std::string name = declared_name(s);
   if (s.type == ParameterType::FLOAT) {
-    const double min = s.read_by ? std::numeric_limits<float>::denorm_min() : s.call_range.min;
-    gimp_procedure_add_double_aux_argument(p, name.c_str(), name.c_str(), s.description, min, s.call_range.max,
+    const ValueRange range = declared_range(s);
+    gimp_procedure_add_double_aux_argument(p, name.c_str(), name.c_str(), s.description, range.min, range.max,
                                            s.default_value, FLAGS);
   } else {
     gimp_procedure_add_int_aux_argument(p, name.c_str(), name.c_str(), s.description, G_MININT32, G_MAXINT32,

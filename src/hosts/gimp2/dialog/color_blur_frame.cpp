@@ -16,7 +16,7 @@ GtkWidget *add_framed_box(GtkWidget *parent, const char *title) {
 void add_color_blur_frame(GtkWidget *page_box, ColorPageData *page) {
   FilterSettings *settings = page->settings;
   GtkWidget *blur_box = add_framed_box(page_box, "Blur");
-  page->blur_check = gtk_check_button_new_with_label("Blur images before adjustment");
+  page->blur_check = gtk_check_button_new_with_label(procedure_parameter(PARAM_COLOR_BLUR).dialog_label);
   gtk_widget_show(page->blur_check);
   gtk_box_pack_start(GTK_BOX(blur_box), page->blur_check, FALSE, TRUE, 0);
   // Set before connecting, so the initial state writes nothing.
@@ -24,7 +24,7 @@ void add_color_blur_frame(GtkWidget *page_box, ColorPageData *page) {
   g_signal_connect(page->blur_check, "toggled", G_CALLBACK(blur_toggled), page);
 
   page->sigma_group = create_sigma_group(&settings->color_xsigma, &settings->color_ysigma,
-                                         record_setting(SETTING_COLOR_XSIGMA));
+                                         record_setting(SETTING_COLOR_XSIGMA), record_setting(SETTING_COLOR_YSIGMA));
   gtk_widget_show(page->sigma_group);
   gtk_widget_set_sensitive(page->sigma_group, settings->color_blur != 0);
   gtk_box_pack_start(GTK_BOX(blur_box), page->sigma_group, FALSE, TRUE, 0);

@@ -7,10 +7,10 @@
 namespace {
 
 // One row of the "Polynome settings" table; the spin is live only for Polynome.
-GtkWidget *attach_polynome_row(GtkWidget *table, guint row, const char *text, int parameter, uint32_t value,
-                               bool polynome, GCallback changed, HighpassPageData *page) {
+GtkWidget *attach_polynome_row(GtkWidget *table, guint row, int parameter, uint32_t value, bool polynome,
+                               GCallback changed, HighpassPageData *page) {
   const ParameterInfo &info = procedure_parameter(parameter);
-  GtkWidget *label = gtk_label_new(text);
+  GtkWidget *label = gtk_label_new(info.dialog_label);
   gtk_misc_set_alignment(GTK_MISC(label), 1.0, 0.5);
   gtk_table_attach(GTK_TABLE(table), label, 0, 1, row, row + 1, GTK_FILL, GTK_FILL, 0, 0);
   GtkWidget *spin =
@@ -79,7 +79,8 @@ GtkWidget *create_highpass_page(FilterSettings *settings) {
   gtk_widget_show(kernel_frame);
   gtk_box_pack_start(GTK_BOX(vbox), kernel_frame, FALSE, TRUE, 0);
   page->sigma_group =
-      create_sigma_group(&settings->hp_xsigma, &settings->hp_ysigma, procedure_parameter(PARAM_XSIGMA));
+      create_sigma_group(&settings->hp_xsigma, &settings->hp_ysigma, procedure_parameter(PARAM_XSIGMA),
+                         procedure_parameter(PARAM_YSIGMA));
   gtk_widget_show(page->sigma_group);
   gtk_container_add(GTK_CONTAINER(kernel_frame), page->sigma_group);
 
@@ -91,11 +92,12 @@ GtkWidget *create_highpass_page(FilterSettings *settings) {
   gtk_table_set_col_spacings(GTK_TABLE(table), 4);
   gtk_container_add(GTK_CONTAINER(polynome_frame), table);
 
-  page->xdegree_spin = attach_polynome_row(table, 0, "X degree:", PARAM_DEGREE_X, settings->degree_x, polynome,
-                                           G_CALLBACK(xdegree_changed), page);
-  page->ydegree_spin = attach_polynome_row(table, 1, "Y degree:", PARAM_DEGREE_Y, settings->degree_y, polynome,
-                                           G_CALLBACK(ydegree_changed), page);
-  page->samples_spin = attach_polynome_row(table, 2, "Samples:", PARAM_NSAMPLES, settings->nsamples, polynome, G_CALLBACK(samples_changed), page);
+  page->xdegree_spin =
+      attach_polynome_row(table, 0, PARAM_DEGREE_X, settings->degree_x, polynome, G_CALLBACK(xdegree_changed), page);
+  page->ydegree_spin =
+      attach_polynome_row(table, 1, PARAM_DEGREE_Y, settings->degree_y, polynome, G_CALLBACK(ydegree_changed), page);
+  page->samples_spin =
+      attach_polynome_row(table, 2, PARAM_NSAMPLES, settings->nsamples, polynome, G_CALLBACK(samples_changed), page);
   gtk_widget_show_all(polynome_frame);
 
   page->updating = 0;

@@ -81,13 +81,10 @@ GtkWidget *create_setting_rows(ExtendedRecord *extended, SettingPage page, Setti
   rows->updating = 1;
   GtkWidget *box = gtk_vbox_new(FALSE, 4);
   if (page == SETTINGS_ON_COLOR_PAGE) attach_wdata(box, rows);
-  // What a run of the page may read, its colour blur on.
-  OperationSettings run = default_operation_settings();
-  run.method = page == SETTINGS_ON_COLOR_PAGE ? METHOD_COLOR : METHOD_GAUSS;
-  run.color_blur = true;
+  const int32_t method = page == SETTINGS_ON_COLOR_PAGE ? METHOD_COLOR : METHOD_GAUSS;
   for (int setting = 0; setting < EXTENDED_SETTING_COUNT; ++setting) {
     const ParameterInfo &row = extended_setting(setting);
-    if (!row.read_by(run)) continue;
+    if (!offered_for_method(row, method)) continue;
     GtkWidget *widget = setting_widget(row);
     g_object_set_data(G_OBJECT(widget), SETTING_KEY, GINT_TO_POINTER(setting));
     show_value(row, widget, extended->value[setting]);

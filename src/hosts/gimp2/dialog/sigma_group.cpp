@@ -37,10 +37,10 @@ void sigma_changed(SigmaGroupData *group, GtkSpinButton *spin, float *own, float
 
 }  // namespace
 
-GtkWidget *create_sigma_group(float *xsigma, float *ysigma, const ParameterInfo &sigma) {
+GtkWidget *create_sigma_group(float *xsigma, float *ysigma, const ParameterInfo &x_row, const ParameterInfo &y_row) {
   // Narrowed as the sigmas they edit are: the spins start from float bounds.
-  const float min = static_cast<float>(sigma.dialog_range.min), max = static_cast<float>(sigma.dialog_range.max),
-              step = static_cast<float>(sigma.dialog_step);
+  const float min = static_cast<float>(x_row.dialog_range.min), max = static_cast<float>(x_row.dialog_range.max),
+              step = static_cast<float>(x_row.dialog_step);
   SigmaGroupData *group = g_new0(SigmaGroupData, 1);
   group->updating = 1;
   group->xsigma = xsigma;
@@ -58,13 +58,13 @@ GtkWidget *create_sigma_group(float *xsigma, float *ysigma, const ParameterInfo 
   gtk_table_set_col_spacings(GTK_TABLE(table), 4);
 
   // Each spin gets its value before its callback, so building writes nothing.
-  attach_label(table, "X Sigma:", 0);
+  attach_label(table, x_row.dialog_label, 0);
   group->xspin = gtk_spin_button_new_with_range(min, max, step);
   gtk_spin_button_set_value(GTK_SPIN_BUTTON(group->xspin), static_cast<double>(*xsigma));
   attach_cell(table, group->xspin, 1, 2, 0, 1);
   g_signal_connect(group->xspin, "value-changed", G_CALLBACK(xsigma_changed), group);
 
-  attach_label(table, "Y Sigma:", 1);
+  attach_label(table, y_row.dialog_label, 1);
   group->yspin = gtk_spin_button_new_with_range(min, max, step);
   gtk_spin_button_set_value(GTK_SPIN_BUTTON(group->yspin), static_cast<double>(*ysigma));
   attach_cell(table, group->yspin, 1, 2, 1, 2);
@@ -75,9 +75,9 @@ GtkWidget *create_sigma_group(float *xsigma, float *ysigma, const ParameterInfo 
   attach_cell(table, group->chain, 2, 3, 0, 2);
 
   // The kernel has no power; the row is built but kept out of every show-all.
-  GtkWidget *power_label = attach_label(table, "Power:", 3);
-  gtk_widget_set_no_show_all(power_label, TRUE);
   const ParameterInfo &power = procedure_parameter(PARAM_KPOWER);
+  GtkWidget *power_label = attach_label(table, power.dialog_label, 3);
+  gtk_widget_set_no_show_all(power_label, TRUE);
   group->power_spin = gtk_spin_button_new_with_range(power.dialog_range.min, power.dialog_range.max, power.dialog_step);
   gtk_widget_set_no_show_all(group->power_spin, TRUE);
   gtk_spin_button_set_value(GTK_SPIN_BUTTON(group->power_spin), power.default_value);

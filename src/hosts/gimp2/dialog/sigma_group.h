@@ -18,9 +18,10 @@ struct SigmaGroupData {
 };
 
 // Builds the group over the caller's two floats, which must outlive its
-// widgets; both spins offer the dialog range of `sigma`. Everything in it is shown except the "Power:" row, which stays
+// widgets; both spins offer the dialog range of `x_row`, and each is labelled
+// as its row. Everything in it is shown except the "Power:" row, which stays
 // hidden even when an enclosing widget is shown with all its children.
-GtkWidget *create_sigma_group(float *xsigma, float *ysigma, const ParameterInfo &sigma);
+GtkWidget *create_sigma_group(float *xsigma, float *ysigma, const ParameterInfo &x_row, const ParameterInfo &y_row);
 
 void xsigma_changed(GtkSpinButton *spin, gpointer data);
 void ysigma_changed(GtkSpinButton *spin, gpointer data);

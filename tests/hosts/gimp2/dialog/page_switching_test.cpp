@@ -27,8 +27,8 @@ class PageSwitchingTest : public ::testing::Test {
     gtk_container_add(GTK_CONTAINER(window), notebook);
     context.settings = &settings;
     context.dialog = window;
-    context.color_page =
-        create_sigma_group(&settings.color_xsigma, &settings.color_ysigma, record_setting(SETTING_COLOR_XSIGMA));
+    context.color_page = create_sigma_group(&settings.color_xsigma, &settings.color_ysigma,
+                                            record_setting(SETTING_COLOR_XSIGMA), record_setting(SETTING_COLOR_YSIGMA));
     gtk_notebook_append_page(GTK_NOTEBOOK(notebook), context.color_page, gtk_label_new("Adjust color"));
     context.highpass_page = create_highpass_page(&settings);
     gtk_notebook_append_page(GTK_NOTEBOOK(notebook), context.highpass_page, gtk_label_new("Highpass"));

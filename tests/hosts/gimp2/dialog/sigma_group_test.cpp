@@ -18,9 +18,10 @@ class SigmaGroupTest : public ::testing::Test {
   SigmaGroupData *group = nullptr;
 
   // The colour page's group unless told otherwise.
-  void build(const ParameterInfo &sigma = record_setting(SETTING_COLOR_XSIGMA)) {
+  void build(bool highpass = false) {
     window = gtk_window_new(GTK_WINDOW_TOPLEVEL);
-    top = create_sigma_group(&x, &y, sigma);
+    top = highpass ? create_sigma_group(&x, &y, procedure_parameter(PARAM_XSIGMA), procedure_parameter(PARAM_YSIGMA))
+                   : create_sigma_group(&x, &y, record_setting(SETTING_COLOR_XSIGMA), record_setting(SETTING_COLOR_YSIGMA));
     gtk_container_add(GTK_CONTAINER(window), top);
     group = wdata_of<SigmaGroupData>(top);
   }
@@ -83,7 +84,7 @@ TEST_F(SigmaGroupTest, CallbacksDoNothingWhileUpdating) {
 // Re-entry from the copied spin would store Y's own (clamped) value back into X;
 // the guard keeps the edited side's value.
 TEST_F(SigmaGroupTest, GuardKeepsTheEditedValueWhenTheOtherSpinClamps) {
-  build(procedure_parameter(PARAM_XSIGMA));
+  build(true);
   gtk_spin_button_set_range(GTK_SPIN_BUTTON(group->yspin), 1.0, 10.0);
   gtk_spin_button_set_value(GTK_SPIN_BUTTON(group->xspin), 50.0);
   EXPECT_EQ(x, 50.0f);
@@ -136,7 +137,7 @@ class SigmaGroupRangeTest : public SigmaGroupTest, public ::testing::WithParamIn
 TEST_P(SigmaGroupRangeTest, SpinsTakeRangeStepAndDigitsFromTheParameterTable) {
   const RangeCase c = GetParam();
   // The colour page's range has digits; the high-pass kernel's is whole numbers.
-  build(c.digits ? record_setting(SETTING_COLOR_XSIGMA) : procedure_parameter(PARAM_XSIGMA));
+  build(!c.digits);
   for (GtkWidget *spin : {group->xspin, group->yspin}) {
     GtkAdjustment *adjustment = gtk_spin_button_get_adjustment(GTK_SPIN_BUTTON(spin));
     EXPECT_DOUBLE_EQ(gtk_adjustment_get_lower(adjustment), static_cast<double>(c.min));
