@@ -7,6 +7,8 @@
 # oiiotool and idiff make and compare the lossless round trip's files;
 # Slurm and munge run the batch tool's job-array test on a Slurm of its own,
 # iproute2 brings up the loopback of that test's network namespace).
+#   tools/install-deps.sh              those packages
+#   tools/install-deps.sh PACKAGE...   just these (as tools/install-package-tools.sh asks)
 set -euo pipefail
 
 packages=(
@@ -18,6 +20,7 @@ packages=(
   clang libclang-rt-14-dev
   slurmctld slurmd slurm-client munge iproute2
 )
+[[ $# -eq 0 ]] || packages=("$@")
 
 missing=()
 for p in "${packages[@]}"; do

@@ -4,20 +4,21 @@
 # alone costs a plug-in process; then, in a second session, the peak memory
 # of a 16-bit call.
 #   bench/host/precision_benchmark.sh [BUILD_DIR] [RESULTS_FILE]
-# BUILD_DIR as for host_benchmark.sh. PELLISAND_BENCH_ROUNDS (default 5).
+# BUILD_DIR (default build) holds pellisand and pellisand-bench-probe, built
+# with -DCMAKE_BUILD_TYPE=Release. PELLISAND_BENCH_ROUNDS (default 5).
 set -euo pipefail
 
 build=$(cd "${1:-build}" && pwd)
 results=${2:-}
-for f in "$build/src/hosts/gimp2/pellisand" "$build/bench/pellisand_bench_probe"; do
-  [ -x "$f" ] || { echo "missing $f: build the pellisand and pellisand_bench_probe targets" >&2; exit 1; }
+for f in "$build/src/hosts/gimp2/pellisand" "$build/bench/pellisand-bench-probe"; do
+  [ -x "$f" ] || { echo "missing $f: build the pellisand and pellisand-bench-probe targets" >&2; exit 1; }
 done
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 export GIMP2_DIRECTORY="$work/profile"
 mkdir -p "$GIMP2_DIRECTORY"/{plug-ins,gradients,patterns,brushes,palettes,fonts}
-cp "$build/src/hosts/gimp2/pellisand" "$build/bench/pellisand_bench_probe" "$GIMP2_DIRECTORY/plug-ins/"
+cp "$build/src/hosts/gimp2/pellisand" "$build/bench/pellisand-bench-probe" "$GIMP2_DIRECTORY/plug-ins/"
 stamps="$work/stamps.txt"
 rounds=${PELLISAND_BENCH_ROUNDS:-5}
 [[ $rounds =~ ^[1-9][0-9]*$ ]] || { echo "PELLISAND_BENCH_ROUNDS must be a positive whole number" >&2; exit 1; }

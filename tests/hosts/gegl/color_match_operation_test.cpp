@@ -53,17 +53,6 @@ const MatchCase CASES[] = {
     {"half_rgb_float_template_blurred", "RGB half", "RGB float", false, true, 2, 2, true},
 };
 
-std::string model_of(const char *format) {
-  const std::string f = format;
-  return f.substr(0, f.find(' '));
-}
-
-bool is_u8(const char *format) { return std::string(format).find("u8") != std::string::npos; }
-bool is_float(const char *format) { return std::string(format).find(" u") == std::string::npos; }
-const Babl *float_format(const char *format) { return babl_format((model_of(format) + " float").c_str()); }
-const Babl *byte_format(const char *format) { return babl_format((model_of(format) + " u8").c_str()); }
-int channels(const char *format) { return babl_format_get_n_components(babl_format(format)); }
-
 // A ramp over a texture, its levels set apart per channel by `phase`, with
 // HDR corners where asked.
 std::vector<float> levels_of(const char *format, int width, int height, double phase, bool hdr) {
@@ -78,23 +67,6 @@ std::vector<float> levels_of(const char *format, int width, int height, double p
         levels[(static_cast<size_t>(y) * width + x) * n + k] = static_cast<float>(v);
       }
   return levels;
-}
-
-// The image a GIMP 3 host reads from a buffer of `format`: 8-bit as bytes,
-// every other precision as float levels, clamped for integer ones.
-LayerImage image_of(GeglBuffer *buffer, const char *format) {
-  const GeglRectangle extent = *gegl_buffer_get_extent(buffer);
-  LayerImage image;
-  if (is_u8(format)) {
-    image = make_layer_image(extent.width, extent.height, channels(format));
-    gegl_buffer_get(buffer, &extent, 1.0, byte_format(format), image.bytes.get(), GEGL_AUTO_ROWSTRIDE,
-                    GEGL_ABYSS_NONE);
-  } else {
-    image = make_level_image(extent.width, extent.height, channels(format), is_float(format));
-    gegl_buffer_get(buffer, &extent, 1.0, float_format(format), image.levels.get(), GEGL_AUTO_ROWSTRIDE,
-                    GEGL_ABYSS_NONE);
-  }
-  return image;
 }
 
 GeglBuffer *buffer_of(const char *format, int width, int height, double phase, bool hdr) {
@@ -160,12 +132,6 @@ std::string measured_text(const MatchCase &c, const Inputs &inputs) {
   return histograms_to_text(histograms);
 }
 
-struct Graph {
-  GeglNode *root = gegl_node_new();
-  GeglNode *operation = nullptr;
-  ~Graph() { g_object_unref(root); }
-};
-
 void build(Graph *graph, const MatchCase &c, GeglBuffer *layer, const std::string &histograms) {
   GeglNode *source = gegl_node_new_child(graph->root, "operation", "gegl:buffer-source", "buffer", layer, nullptr);
   graph->operation =
@@ -173,31 +139,6 @@ void build(Graph *graph, const MatchCase &c, GeglBuffer *layer, const std::strin
                           histograms.c_str(), "color-blur", c.blur ? TRUE : FALSE, "color-xsigma", c.xsigma,
                           "color-ysigma", c.ysigma, nullptr);
   gegl_node_link(source, graph->operation);
-}
-
-template <typename T>
-std::vector<T> blit(GeglNode *node, const GeglRectangle &roi, const Babl *format) {
-  std::vector<T> out(static_cast<size_t>(roi.width) * roi.height * babl_format_get_n_components(format));
-  gegl_node_blit(node, 1.0, &roi, format, out.data(), GEGL_AUTO_ROWSTRIDE, GEGL_BLIT_DEFAULT);
-  return out;
-}
-
-void expect_plugin_result(const MatchCase &c, GeglNode *node, const LayerImage &expected) {
-  const GeglRectangle whole{0, 0, WIDTH, HEIGHT};
-  if (is_u8(c.format)) {
-    const std::vector<uint8_t> got = blit<uint8_t>(node, whole, byte_format(c.format));
-    int worst = 0;
-    for (size_t i = 0; i < got.size(); ++i) worst = std::max(worst, std::abs(got[i] - expected.bytes[i]));
-    EXPECT_LE(worst, 1) << "the 8-bit result differs from the plug-in's by more than one level";
-    return;
-  }
-  const std::vector<float> got = blit<float>(node, whole, float_format(c.format));
-  for (size_t i = 0; i < got.size(); ++i)
-    if (std::memcmp(&got[i], &expected.levels[i], sizeof(float)) != 0) {
-      ADD_FAILURE() << "first differing sample " << i << " (pixel " << i / channels(c.format) << "): " << got[i]
-                    << " instead of " << expected.levels[i];
-      return;
-    }
 }
 
 class ColorMatchOperation : public ::testing::TestWithParam<MatchCase> {
@@ -211,7 +152,7 @@ TEST_P(ColorMatchOperation, GivesThePluginsResultForTheLayer) {
   const LayerImage expected = plugin_result(c, inputs);
   Graph graph;
   build(&graph, c, inputs.layer, measured_text(c, inputs));
-  expect_plugin_result(c, graph.operation, expected);
+  expect_plugin_result(graph.operation, c.format, expected);
   const LayerImage input = image_of(inputs.layer, c.format);
   if (is_u8(c.format))
     EXPECT_FALSE(std::equal(input.bytes.get(), input.bytes.get() + input.sample_count(), expected.bytes.get()));
@@ -226,16 +167,7 @@ TEST_P(ColorMatchOperation, AnyPartIsThatPartOfTheWholeResult) {
   Graph whole_graph, part_graph;
   build(&whole_graph, c, inputs.layer, text);
   build(&part_graph, c, inputs.layer, text);
-  const GeglRectangle part{11, 5, 7, 9};
-  const std::vector<float> alone = blit<float>(part_graph.operation, part, float_format(c.format));
-  const std::vector<float> whole =
-      blit<float>(whole_graph.operation, GeglRectangle{0, 0, WIDTH, HEIGHT}, float_format(c.format));
-  const int n = channels(c.format);
-  for (int y = 0; y < part.height; ++y)
-    for (int x = 0; x < part.width * n; ++x)
-      ASSERT_EQ(alone[static_cast<size_t>(y) * part.width * n + x],
-                whole[static_cast<size_t>(y + part.y) * WIDTH * n + part.x * n + x])
-          << "row " << y << ", sample " << x << " of the part";
+  expect_part_of_whole(part_graph.operation, whole_graph.operation, c.format, WIDTH, HEIGHT);
 }
 
 TEST_P(ColorMatchOperation, OtherHistogramsAreComputedAfresh) {
@@ -251,7 +183,7 @@ TEST_P(ColorMatchOperation, OtherHistogramsAreComputedAfresh) {
   fill_plugin_host(c, other, &host);
   host.layer = image_of(inputs.layer, c.format);
   ASSERT_TRUE(run_operation(host, settings_of(c)).ok);
-  expect_plugin_result(c, graph.operation, host.result);
+  expect_plugin_result(graph.operation, c.format, host.result);
   EXPECT_NE(before, blit<float>(graph.operation, whole, float_format(c.format)));
 }
 

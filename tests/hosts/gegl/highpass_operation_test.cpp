@@ -47,20 +47,9 @@ const OperationCase CASES[] = {
     {"half_rgb_gauss", "RGB half", METHOD_GAUSS, 2, 2, 3, 3, 10000, true},
 };
 
-bool is_u8(const OperationCase &c) { return std::string(c.format).find("u8") != std::string::npos; }
-
-std::string model_of(const OperationCase &c) {
-  const std::string format = c.format;
-  return format.substr(0, format.find(' '));
-}
-
-const Babl *float_format(const OperationCase &c) { return babl_format((model_of(c) + " float").c_str()); }
-const Babl *byte_format(const OperationCase &c) { return babl_format((model_of(c) + " u8").c_str()); }
-int channels(const OperationCase &c) { return babl_format_get_n_components(babl_format(c.format)); }
-
 // Uneven lighting over a texture, with HDR corners where asked.
 std::vector<float> input_levels(const OperationCase &c) {
-  const int n = channels(c);
+  const int n = channels(c.format);
   std::vector<float> levels(static_cast<size_t>(WIDTH) * HEIGHT * n);
   for (int y = 0; y < HEIGHT; ++y)
     for (int x = 0; x < WIDTH; ++x)
@@ -76,7 +65,7 @@ GeglBuffer *layer_buffer(const OperationCase &c) {
   const GeglRectangle extent{0, 0, WIDTH, HEIGHT};
   GeglBuffer *buffer = gegl_buffer_new(&extent, babl_format(c.format));
   const std::vector<float> levels = input_levels(c);
-  gegl_buffer_set(buffer, &extent, 0, float_format(c), levels.data(), GEGL_AUTO_ROWSTRIDE);
+  gegl_buffer_set(buffer, &extent, 0, float_format(c.format), levels.data(), GEGL_AUTO_ROWSTRIDE);
   return buffer;
 }
 
@@ -95,28 +84,12 @@ OperationSettings settings_of(const OperationCase &c, double xsigma) {
 // layers as their bytes, every other precision as float levels of the
 // layer's own model, clamped for integer precisions.
 LayerImage plugin_result(const OperationCase &c, GeglBuffer *layer, double xsigma) {
-  const GeglRectangle extent{0, 0, WIDTH, HEIGHT};
   MemoryLayerHost host;
-  if (is_u8(c)) {
-    host.layer = make_layer_image(WIDTH, HEIGHT, channels(c));
-    gegl_buffer_get(layer, &extent, 1.0, byte_format(c), host.layer.bytes.get(), GEGL_AUTO_ROWSTRIDE,
-                    GEGL_ABYSS_NONE);
-  } else {
-    const bool floating = std::string(c.format).find(" u") == std::string::npos;
-    host.layer = make_level_image(WIDTH, HEIGHT, channels(c), floating);
-    gegl_buffer_get(layer, &extent, 1.0, float_format(c), host.layer.levels.get(), GEGL_AUTO_ROWSTRIDE,
-                    GEGL_ABYSS_NONE);
-  }
+  host.layer = image_of(layer, c.format);
   const CoreStatus status = run_operation(host, settings_of(c, xsigma));
   EXPECT_TRUE(status.ok) << status.message;
   return std::move(host.result);
 }
-
-struct Graph {
-  GeglNode *root = gegl_node_new();
-  GeglNode *operation = nullptr;
-  ~Graph() { g_object_unref(root); }
-};
 
 void build(Graph *graph, const OperationCase &c, GeglBuffer *layer) {
   GeglNode *source = gegl_node_new_child(graph->root, "operation", "gegl:buffer-source", "buffer", layer, nullptr);
@@ -124,32 +97,6 @@ void build(Graph *graph, const OperationCase &c, GeglBuffer *layer) {
                                          "xsigma", c.xsigma, "ysigma", c.ysigma, "degree-x", c.degree_x,
                                          "degree-y", c.degree_y, "nsamples", c.nsamples, nullptr);
   gegl_node_link(source, graph->operation);
-}
-
-template <typename T>
-std::vector<T> blit(GeglNode *node, const GeglRectangle &roi, const Babl *format) {
-  std::vector<T> out(static_cast<size_t>(roi.width) * roi.height * babl_format_get_n_components(format));
-  gegl_node_blit(node, 1.0, &roi, format, out.data(), GEGL_AUTO_ROWSTRIDE, GEGL_BLIT_DEFAULT);
-  return out;
-}
-
-// The operation's output against the plug-in's result for the whole layer.
-void expect_plugin_result(const OperationCase &c, GeglNode *node, const LayerImage &expected) {
-  const GeglRectangle whole{0, 0, WIDTH, HEIGHT};
-  if (is_u8(c)) {
-    const std::vector<uint8_t> got = blit<uint8_t>(node, whole, byte_format(c));
-    int worst = 0;
-    for (size_t i = 0; i < got.size(); ++i) worst = std::max(worst, std::abs(got[i] - expected.bytes[i]));
-    EXPECT_LE(worst, 1) << "the 8-bit result differs from the plug-in's by more than one level";
-    return;
-  }
-  const std::vector<float> got = blit<float>(node, whole, float_format(c));
-  for (size_t i = 0; i < got.size(); ++i)
-    if (std::memcmp(&got[i], &expected.levels[i], sizeof(float)) != 0) {
-      ADD_FAILURE() << "first differing sample " << i << " (pixel " << i / channels(c) << "): " << got[i]
-                    << " instead of " << expected.levels[i];
-      return;
-    }
 }
 
 class HighpassOperation : public ::testing::TestWithParam<OperationCase> {
@@ -162,10 +109,10 @@ TEST_P(HighpassOperation, GivesThePluginsResultForTheLayer) {
   GeglBuffer *layer = layer_buffer(c);
   Graph graph;
   build(&graph, c, layer);
-  expect_plugin_result(c, graph.operation, plugin_result(c, layer, c.xsigma));
+  expect_plugin_result(graph.operation, c.format, plugin_result(c, layer, c.xsigma));
   if (c.hdr) {
     // Float precisions keep what lies beyond 0..1, as the plug-in writes it.
-    const std::vector<float> got = blit<float>(graph.operation, GeglRectangle{0, 0, 3, 3}, float_format(c));
+    const std::vector<float> got = blit<float>(graph.operation, GeglRectangle{0, 0, 3, 3}, float_format(c.format));
     EXPECT_TRUE(std::any_of(got.begin(), got.end(), [](float v) { return v < 0.0f || v > 1.0f; }));
   }
   g_object_unref(layer);
@@ -177,15 +124,7 @@ TEST_P(HighpassOperation, AnyPartIsThatPartOfTheWholeResult) {
   Graph whole_graph, part_graph;
   build(&whole_graph, c, layer);
   build(&part_graph, c, layer);
-  const GeglRectangle part{11, 5, 7, 9};
-  const std::vector<float> alone = blit<float>(part_graph.operation, part, float_format(c));
-  const std::vector<float> whole = blit<float>(whole_graph.operation, GeglRectangle{0, 0, WIDTH, HEIGHT}, float_format(c));
-  const int n = channels(c);
-  for (int y = 0; y < part.height; ++y)
-    for (int x = 0; x < part.width * n; ++x)
-      ASSERT_EQ(alone[static_cast<size_t>(y) * part.width * n + x],
-                whole[static_cast<size_t>(y + part.y) * WIDTH * n + part.x * n + x])
-          << "row " << y << ", sample " << x << " of the part";
+  expect_part_of_whole(part_graph.operation, whole_graph.operation, c.format, WIDTH, HEIGHT);
   g_object_unref(layer);
 }
 
@@ -195,11 +134,11 @@ TEST_P(HighpassOperation, AChangedPropertyIsComputedAfresh) {
   Graph graph;
   build(&graph, c, layer);
   const GeglRectangle whole{0, 0, WIDTH, HEIGHT};
-  const std::vector<float> before = blit<float>(graph.operation, whole, float_format(c));
+  const std::vector<float> before = blit<float>(graph.operation, whole, float_format(c.format));
   const double xsigma = c.xsigma * 0.5;
   gegl_node_set(graph.operation, "xsigma", xsigma, nullptr);
-  expect_plugin_result(c, graph.operation, plugin_result(c, layer, xsigma));
-  EXPECT_NE(before, blit<float>(graph.operation, whole, float_format(c)));
+  expect_plugin_result(graph.operation, c.format, plugin_result(c, layer, xsigma));
+  EXPECT_NE(before, blit<float>(graph.operation, whole, float_format(c.format)));
   g_object_unref(layer);
 }
 

@@ -14,27 +14,19 @@
 #include <cstring>
 #include <map>
 #include <ostream>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include "core/operations/memory_layer_host.h"
 #include "core/planes/channel_conversion.h"
-#include "gimp3_session.h"
+#include "editable_filter_harness.h"
 #include "hosts/gegl/histogram_text.h"
 #include "hosts/gegl/template_histograms.h"
 #include "run/run_operation.h"
 
 namespace {
 
-enum class Component { U8, U16, FLOAT };
-
-struct MatchCase {
-  const char *name;
-  const char *precision;   // Gimp.Precision member
-  const char *image_type;  // Gimp.ImageType member
-  int channels;
-  Component component;
+struct MatchCase : EditableLayer {
   bool template_mask;
   bool blur;
   double xsigma, ysigma;  // a non-interactive call's, which the colour blur takes
@@ -52,10 +44,7 @@ const MatchCase CASES[] = {
     {"float_linear_rgba_masked", "FLOAT_LINEAR", "RGBA_IMAGE", 4, Component::FLOAT, true, false, 2, 2},
 };
 
-constexpr int WIDTH = 24, HEIGHT = 16;
-
-int sample_bytes(Component c) { return c == Component::U8 ? 1 : c == Component::U16 ? 2 : 4; }
-size_t sample_count(const MatchCase &c) { return static_cast<size_t>(WIDTH) * HEIGHT * c.channels; }
+constexpr int WIDTH = LAYER_WIDTH, HEIGHT = LAYER_HEIGHT;
 
 // A ramp bent per channel over pseudo-random grain, so that matching moves
 // every channel; float layers also hold HDR samples.
@@ -68,17 +57,8 @@ std::vector<uint8_t> layer_bytes(const MatchCase &c, double bend, uint32_t state
     const size_t pixel = i / c.channels;
     const double x = static_cast<double>(pixel % WIDTH) / WIDTH;
     double level = 0.1 + 0.7 * std::pow(x, bend + 0.3 * (i % c.channels)) + 0.15 * (state % 1000) / 1000.0;
-    uint8_t *to = bytes.data() + i * sample_bytes(c.component);
-    if (c.component == Component::U8) {
-      *to = static_cast<uint8_t>(std::lround(level * 255));
-    } else if (c.component == Component::U16) {
-      const uint16_t v = static_cast<uint16_t>(std::lround(level * 65535));
-      std::memcpy(to, &v, sizeof v);
-    } else {
-      if (i % 89 == 0) level = i % 2 ? 2.25 : -0.25;
-      const float v = static_cast<float>(level);
-      std::memcpy(to, &v, sizeof v);
-    }
+    if (c.component == Component::FLOAT && i % 89 == 0) level = i % 2 ? 2.25 : -0.25;
+    put_level(c.component, level, bytes.data() + i * sample_bytes(c.component));
   }
   return bytes;
 }
@@ -99,19 +79,6 @@ std::vector<uint8_t> mask_bytes(const MatchCase &c) {
     }
   }
   return bytes;
-}
-
-LayerImage image_of(const MatchCase &c, const std::vector<uint8_t> &bytes) {
-  if (c.component == Component::U8) {
-    LayerImage image = make_layer_image(WIDTH, HEIGHT, c.channels);
-    std::memcpy(image.bytes.get(), bytes.data(), bytes.size());
-    return image;
-  }
-  LayerImage image = make_level_image(WIDTH, HEIGHT, c.channels, c.component == Component::FLOAT);
-  for (size_t i = 0; i < sample_count(c); ++i)
-    image.levels[i] = c.component == Component::U16 ? static_cast<float>(sample<uint16_t>(bytes, i) / 65535.0)
-                                                    : sample<float>(bytes, i);
-  return image;
 }
 
 std::vector<float> weights_of(const MatchCase &c, const std::vector<uint8_t> &bytes) {
@@ -159,50 +126,15 @@ Expected expected_of(const MatchCase &c, const std::vector<uint8_t> &layer, cons
   give_template();
   const CoreStatus status = run_operation(host, settings_of(c));
   EXPECT_TRUE(status.ok && host.written) << status.message;
-  if (c.component == Component::U8) {
-    e.pixels.assign(host.result.bytes.get(), host.result.bytes.get() + sample_count(c));
-    return e;
-  }
-  e.pixels.resize(layer.size());
-  for (size_t i = 0; i < sample_count(c); ++i) {
-    const float level = host.result.levels[i];
-    if (c.component == Component::U16) {
-      const uint16_t v = static_cast<uint16_t>(std::lround(std::min(1.0f, std::max(0.0f, level)) * 65535.0));
-      std::memcpy(e.pixels.data() + 2 * i, &v, sizeof v);
-    } else {
-      std::memcpy(e.pixels.data() + 4 * i, &level, sizeof level);
-    }
-  }
+  e.pixels = bytes_of(c, host.result);
   return e;
 }
-
-double largest_difference(const MatchCase &c, const std::vector<uint8_t> &a, const std::vector<uint8_t> &b) {
-  double worst = 0;
-  const auto at = [&](const std::vector<uint8_t> &v, size_t i) -> double {
-    return c.component == Component::U8 ? v[i] : c.component == Component::U16 ? sample<uint16_t>(v, i)
-                                                                               : sample<float>(v, i);
-  };
-  for (size_t i = 0; i < sample_count(c); ++i) worst = std::max(worst, std::abs(at(a, i) - at(b, i)));
-  return worst;
-}
-
-std::string number(double value) {
-  std::ostringstream out;
-  out.precision(17);
-  out << value;
-  return out.str();
-}
-
-using Files = std::map<std::string, std::string>;
 
 // An image with the layer ("subject") and, above it, the template of
 // `template_type` (filled when of the layer's type), masked where the case says.
 std::string new_image(const MatchCase &c, const Files &f, const char *template_type) {
   const std::string size = std::to_string(WIDTH) + ", " + std::to_string(HEIGHT);
-  std::string py = "img = pt_image(" + size + ", Gimp.ImageBaseType." + (c.channels < 3 ? "GRAY" : "RGB") +
-                   ", Gimp.Precision." + c.precision + ")\n";
-  py += "layer = pt_add_layer(img, " + size + ", Gimp.ImageType." + c.image_type + ", " +
-        python_string(f.at("input")) + ")\n";
+  std::string py = new_layer(c, f.at("input"));
   py += "layer.set_name('subject')\n";
   if (template_type == std::string(c.image_type)) {
     py += "templ = pt_add_layer(img, " + size + ", Gimp.ImageType." + template_type + ", " +
@@ -223,32 +155,20 @@ std::string new_image(const MatchCase &c, const Files &f, const char *template_t
 // plug-in-pellisand's colour adjustment with editable on; `status` and
 // `message` hold what it returned.
 std::string call_editable(const MatchCase &c) {
-  std::string py = "procedure = Gimp.get_pdb().lookup_procedure('plug-in-pellisand')\n";
-  py += "call = procedure.create_config()\n";
-  py += "call.set_property('run-mode', Gimp.RunMode.NONINTERACTIVE)\n";
-  py += "call.set_property('image', img)\n";
-  py += "call.set_core_object_array('drawables', [layer])\n";
-  py += "call.set_property('method', 0)\n";
+  std::string py = "call.set_property('method', 0)\n";
   py += "call.set_property('template', templ)\n";
   py += std::string("call.set_property('color-blur', ") + (c.blur ? "True" : "False") + ")\n";
-  py += "call.set_property('xsigma', " + number(c.xsigma) + ")\n";
-  py += "call.set_property('ysigma', " + number(c.ysigma) + ")\n";
-  py += "call.set_property('editable', True)\n";
-  py += "result = procedure.run(call)\n";
-  py += "status = result.index(0)\n";
-  py += "message = result.index(1) if result.length() > 1 and status != Gimp.PDBStatusType.SUCCESS else ''\n";
-  return py;
+  py += "call.set_property('xsigma', " + python_number(c.xsigma) + ")\n";
+  py += "call.set_property('ysigma', " + python_number(c.ysigma) + ")\n";
+  return editable_call(py);
 }
+
+const char *const SUBJECT = "img.get_layer_by_name('subject')";
 
 std::string append_save_reload_merge(const MatchCase &c, const Files &f) {
   const auto path = [&](const char *key) { return python_string(f.at(key)); };
-  std::string py = new_image(c, f, c.image_type) + call_editable(c);
-  py += "if status != Gimp.PDBStatusType.SUCCESS:\n    raise RuntimeError(str(message))\n";
-  py += "pt_dump(layer, " + path("appended") + ")\n";
-  py += "Gimp.file_save(Gimp.RunMode.NONINTERACTIVE, img, Gio.File.new_for_path(" + path("xcf") + "), None)\n";
-  py += "img.delete()\n";
-  py += "img = Gimp.file_load(Gimp.RunMode.NONINTERACTIVE, Gio.File.new_for_path(" + path("xcf") + "))\n";
-  py += "layer = img.get_layer_by_name('subject')\n";
+  std::string py = new_image(c, f, c.image_type) + call_editable(c) + require_success();
+  py += save_and_reload(f, SUBJECT);
   py += "facts = []\n";
   py += "for g in layer.get_filters():\n";
   py += "    facts.append('filter ' + g.get_operation_name())\n";
@@ -256,11 +176,7 @@ std::string append_save_reload_merge(const MatchCase &c, const Files &f) {
   py += "        facts.append(p + '=' + repr(g.get_config().get_property(p)))\n";
   py += "    pt_write(" + path("histograms") + ", g.get_config().get_property('template-histograms'))\n";
   py += "pt_write(" + path("facts") + ", '\\n'.join(facts) + '\\n')\n";
-  py += "pt_dump(layer, " + path("reloaded") + ")\n";
-  py += "layer.merge_filters()\n";
-  py += "pt_write(" + path("left") + ", str(len(layer.get_filters())))\n";
-  py += "pt_dump(layer, " + path("merged") + ")\n";
-  py += "img.delete()\n";
+  py += merge_and_dump(f);
   return py;
 }
 
@@ -276,25 +192,16 @@ std::string call_with_other_channel_count(const MatchCase &c, const Files &f) {
   return py;
 }
 
-std::string reload_without_module(const Files &f) {
-  std::string py = "img = Gimp.file_load(Gimp.RunMode.NONINTERACTIVE, Gio.File.new_for_path(" +
-                   python_string(f.at("xcf")) + "))\n";
-  py += "pt_dump(img.get_layer_by_name('subject'), " + python_string(f.at("unfiltered")) + ")\n";
-  py += "img.delete()\n";
-  return py;
-}
-
-struct Outcome {
-  std::vector<uint8_t> input, appended, reloaded, merged, unfiltered, refused;
+struct Outcome : EditableOutcome {
   Expected expected;
-  std::string facts, histograms, left, refusal;
+  std::string histograms;
 };
 
 class EditableColorMatchTest : public testing::TestWithParam<MatchCase> {
  protected:
   static void SetUpTestSuite() {
-    Gimp3Session with_module(BatchLanguage::PYTHON), without_module(BatchLanguage::PYTHON);
-    with_module.install_gegl_module(PELLISAND_GEGL_MODULE);
+    EditableSessions sessions;
+    Gimp3Session &with_module = sessions.with_module, &without_module = sessions.without_module;
     std::map<std::string, Files> files;
     uint32_t seed = 2463534242u;
     for (const MatchCase &c : CASES) {
@@ -303,32 +210,19 @@ class EditableColorMatchTest : public testing::TestWithParam<MatchCase> {
       o.input = layer_bytes(c, 0.6, seed++);
       const std::vector<uint8_t> templ = layer_bytes(c, 2.2, seed++), mask = mask_bytes(c);
       o.expected = expected_of(c, o.input, templ, mask);
-      Files &f = files[n];
-      f["input"] = with_module.write_bytes(n + ".input", o.input);
+      Files &f = files[n] = sessions.files(n, o.input, {"histograms", "refusal", "refused"});
       f["template"] = with_module.write_bytes(n + ".template", templ);
       f["mask"] = with_module.write_bytes(n + ".mask", mask);
-      for (const char *key : {"appended", "facts", "histograms", "reloaded", "left", "merged", "refusal", "refused"})
-        f[key] = with_module.file(n + "." + key);
-      f["xcf"] = without_module.file(n + ".xcf");  // read by the second session too
-      f["unfiltered"] = without_module.file(n + ".unfiltered");
       with_module.add(append_save_reload_merge(c, f));
       with_module.add(call_with_other_channel_count(c, f));
-      without_module.add(reload_without_module(f));
+      without_module.add(reload_without_module(f, SUBJECT));
     }
     ASSERT_TRUE(with_module.run()) << with_module.log();
     ASSERT_TRUE(without_module.run()) << without_module.log();
     for (const MatchCase &c : CASES) {
       Outcome &o = outcomes()[c.name];
-      Files &f = files[c.name];
-      o.appended = Gimp3Session::read_bytes(f["appended"]);
-      o.reloaded = Gimp3Session::read_bytes(f["reloaded"]);
-      o.merged = Gimp3Session::read_bytes(f["merged"]);
-      o.unfiltered = Gimp3Session::read_bytes(f["unfiltered"]);
-      o.refused = Gimp3Session::read_bytes(f["refused"]);
-      o.facts = Gimp3Session::read_text(f["facts"]);
-      o.histograms = Gimp3Session::read_text(f["histograms"]);
-      o.left = Gimp3Session::read_text(f["left"]);
-      o.refusal = Gimp3Session::read_text(f["refusal"]);
+      read_outcome(files[c.name], &o);
+      o.histograms = Gimp3Session::read_text(files[c.name]["histograms"]);
     }
   }
   static std::map<std::string, Outcome> &outcomes() {
@@ -346,12 +240,9 @@ TEST_P(EditableColorMatchTest, KeepsTheLayersOwnPixels) {
 TEST_P(EditableColorMatchTest, TheFilterAndItsPropertiesSurviveTheXcf) {
   const MatchCase &c = GetParam();
   const Outcome &o = outcomes()[c.name];
-  std::istringstream lines(o.facts);
-  std::string line;
-  std::getline(lines, line);
-  EXPECT_EQ(line, "filter pellisand:color-match");
-  std::map<std::string, std::string> values;
-  while (std::getline(lines, line)) values[line.substr(0, line.find('='))] = line.substr(line.find('=') + 1);
+  FilterFacts facts = parse_facts(o.facts);
+  std::map<std::string, std::string> &values = facts.values;
+  EXPECT_EQ(facts.filter, "filter pellisand:color-match");
   ASSERT_EQ(values.size(), 3u) << o.facts;
   EXPECT_EQ(values["color-blur"], c.blur ? "True" : "False");
   EXPECT_EQ(std::stod(values["color-xsigma"]), c.xsigma);
@@ -366,15 +257,8 @@ TEST_P(EditableColorMatchTest, TheFilterAndItsPropertiesSurviveTheXcf) {
 }
 
 TEST_P(EditableColorMatchTest, MergingGivesThePluginsResult) {
-  const MatchCase &c = GetParam();
-  const Outcome &o = outcomes()[c.name];
-  EXPECT_EQ(o.left, "0");
-  ASSERT_EQ(o.merged.size(), o.expected.pixels.size());
-  ASSERT_NE(o.expected.pixels, o.input) << "the case must change the layer";
-  if (c.component == Component::FLOAT)
-    EXPECT_EQ(o.merged, o.expected.pixels) << "largest difference " << largest_difference(c, o.merged, o.expected.pixels);
-  else
-    EXPECT_LE(largest_difference(c, o.merged, o.expected.pixels), 1.0);
+  const Outcome &o = outcomes()[GetParam().name];
+  expect_merge_gives(GetParam(), o, o.expected.pixels);
 }
 
 TEST_P(EditableColorMatchTest, ATemplateOfAnotherChannelCountIsRefused) {
