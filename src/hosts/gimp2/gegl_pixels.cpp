@@ -35,6 +35,19 @@ int strip_rows(int width, int channels) {
   return static_cast<int>(std::max<size_t>(1, (size_t{16} << 20) / std::max<size_t>(row, 1)));
 }
 
+// Wide levels pass through GEGL as doubles, a strip of rows at a time, so
+// that the double copy stays small: visit(part, first level, level count).
+template <typename Visit>
+void for_each_strip(int width, int height, int channels, Visit visit) {
+  const int rows = std::min(height, strip_rows(width, channels));
+  std::vector<double> strip(static_cast<size_t>(rows) * width * channels);
+  for (int y = 0; y < height; y += rows) {
+    const GeglRectangle part = {0, y, width, std::min(rows, height - y)};
+    visit(part, static_cast<size_t>(y) * width * channels, static_cast<size_t>(part.height) * width * channels,
+          strip.data());
+  }
+}
+
 void get_levels(GeglBuffer *buffer, gint32 drawable, bool wide, float *levels, int width, int height,
                 int channels) {
   if (!wide) {
@@ -44,15 +57,10 @@ void get_levels(GeglBuffer *buffer, gint32 drawable, bool wide, float *levels, i
     return;
   }
   const Babl *format = level_format(drawable, true);
-  const int rows = std::min(height, strip_rows(width, channels));
-  std::vector<double> strip(static_cast<size_t>(rows) * width * channels);
-  for (int y = 0; y < height; y += rows) {
-    const GeglRectangle part = {0, y, width, std::min(rows, height - y)};
-    gegl_buffer_get(buffer, &part, 1.0, format, strip.data(), GEGL_AUTO_ROWSTRIDE, GEGL_ABYSS_NONE);
-    const size_t count = static_cast<size_t>(part.height) * width * channels;
-    std::transform(strip.begin(), strip.begin() + count, levels + static_cast<size_t>(y) * width * channels,
-                   [](double level) { return static_cast<float>(level); });
-  }
+  for_each_strip(width, height, channels, [&](const GeglRectangle &part, size_t first, size_t count, double *strip) {
+    gegl_buffer_get(buffer, &part, 1.0, format, strip, GEGL_AUTO_ROWSTRIDE, GEGL_ABYSS_NONE);
+    std::transform(strip, strip + count, levels + first, [](double level) { return static_cast<float>(level); });
+  });
 }
 
 void set_levels(GeglBuffer *buffer, gint32 drawable, bool wide, const float *levels, int width, int height,
@@ -63,14 +71,10 @@ void set_levels(GeglBuffer *buffer, gint32 drawable, bool wide, const float *lev
     return;
   }
   const Babl *format = level_format(drawable, true);
-  const int rows = std::min(height, strip_rows(width, channels));
-  std::vector<double> strip(static_cast<size_t>(rows) * width * channels);
-  for (int y = 0; y < height; y += rows) {
-    const GeglRectangle part = {0, y, width, std::min(rows, height - y)};
-    const float *from = levels + static_cast<size_t>(y) * width * channels;
-    std::copy(from, from + static_cast<size_t>(part.height) * width * channels, strip.begin());
-    gegl_buffer_set(buffer, &part, 0, format, strip.data(), GEGL_AUTO_ROWSTRIDE);
-  }
+  for_each_strip(width, height, channels, [&](const GeglRectangle &part, size_t first, size_t count, double *strip) {
+    std::copy(levels + first, levels + first + count, strip);
+    gegl_buffer_set(buffer, &part, 0, format, strip, GEGL_AUTO_ROWSTRIDE);
+  });
 }
 
 int channel_count(gint32 drawable) {

@@ -39,9 +39,12 @@ GtkWidget *spin(GObject *config, const ParameterInfo &info, int digits) {
   return button;
 }
 
-GtkWidget *editable_check_button(GObject *config) {
+// Both pages' check box of the one setting, told what OK then does there.
+GtkWidget *editable_check_button(GObject *config, const char *tooltip) {
   const ParameterInfo &row = gimp3_setting(GIMP3_SETTING_EDITABLE);
-  return gimp_prop_check_button_new(config, config_property(row), row.dialog_label);
+  GtkWidget *button = gimp_prop_check_button_new(config, config_property(row), row.dialog_label);
+  gtk_widget_set_tooltip_text(button, tooltip);
+  return button;
 }
 
 void add_row(GtkGrid *grid, int row, const char *label, GtkWidget *widget) {
@@ -145,10 +148,8 @@ bool run_pellisand_dialog(GimpProcedure *procedure, GimpProcedureConfig *procedu
   SigmaPair color_pair{config, record_setting(SETTING_COLOR_XSIGMA), record_setting(SETTING_COLOR_YSIGMA)};
   add_sigma_pair(color, 2, &color_pair, 1);
   // The same setting as the high-pass page's check box, which it follows.
-  GtkWidget *color_editable =
-      editable_check_button(config);
-  gtk_widget_set_tooltip_text(
-      color_editable,
+  GtkWidget *color_editable = editable_check_button(
+      config,
       "OK measures the template's histograms (its mask and blur included) and appends the colour match to the "
       "layer's filters, where it can be edited, hidden or removed later and is saved with the XCF. Editing the "
       "filter later keeps the template's histograms as measured now: a changed template needs the plug-in again. "
@@ -174,9 +175,8 @@ bool run_pellisand_dialog(GimpProcedure *procedure, GimpProcedureConfig *procedu
   add_spin_row(highpass, 4, config, procedure_parameter(PARAM_DEGREE_X), 0);
   add_spin_row(highpass, 5, config, procedure_parameter(PARAM_DEGREE_Y), 0);
   add_spin_row(highpass, 6, config, procedure_parameter(PARAM_NSAMPLES), 0);
-  GtkWidget *editable = editable_check_button(config);
-  gtk_widget_set_tooltip_text(
-      editable,
+  GtkWidget *editable = editable_check_button(
+      config,
       "OK appends the high-pass to the layer's filters, where it can be edited, hidden or removed later and is "
       "saved with the XCF. The layer mask then only limits where the filter shows: its weights do not enter the "
       "filter's mean and fit as they do when the plug-in writes the pixels.");
