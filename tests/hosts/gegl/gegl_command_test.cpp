@@ -1,5 +1,5 @@
 // The gegl command runs pellisand:highpass on a float file and writes the
-// core's result bit for bit, its properties given as the README shows.
+// core's result bit for bit, its properties given as docs/scripting.md shows.
 #include <gtest/gtest.h>
 
 #include <stdlib.h>

@@ -1,6 +1,6 @@
-// The README's table of the procedure's parameters must say what the
-// parameter table says: the same names in the same order, types, defaults
-// and dialog ranges.
+// The tables of the procedure's parameters in docs/scripting.md must say
+// what the parameter table says: the same names in the same order, types,
+// defaults and dialog ranges.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -47,11 +47,11 @@ std::string number(double value) {
   return text;
 }
 
-TEST(ReadmeTable, SaysWhatTheParameterTableSays) {
-  std::ifstream readme(README_PATH);
-  ASSERT_TRUE(readme) << README_PATH;
+TEST(ScriptingDocTable, SaysWhatTheParameterTableSays) {
+  std::ifstream page(SCRIPTING_DOC_PATH);
+  ASSERT_TRUE(page) << SCRIPTING_DOC_PATH;
   std::vector<std::vector<std::string>> rows;
-  for (std::string line; std::getline(readme, line);) {
+  for (std::string line; std::getline(page, line);) {
     if (line.rfind("| ", 0) != 0) continue;
     std::vector<std::string> cells = cells_of(line);
     if (cells.size() == 6 && cells[0] == std::to_string(rows.size())) rows.push_back(cells);
