@@ -112,7 +112,8 @@ const ParameterInfo &extended_setting(int index) { return extended_settings()[in
 const ParameterInfo &gimp3_setting(int index) { return gimp3_settings()[index]; }
 
 bool offered_for_method(const ParameterInfo &row, int32_t method) {
-  OperationSettings run = default_operation_settings();
+  // The readers look at the method and the colour blur only.
+  OperationSettings run{};
   run.method = method;
   run.color_blur = true;
   return row.read_by && row.read_by(run);
