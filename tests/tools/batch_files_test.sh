@@ -290,16 +290,32 @@ done
 
 # --- Colour models and formats kept or refused.
 convert photo.png -colorspace CMYK cmyk.jpg
+convert photo.png -colorspace CMYK -depth 8 cmyk8.tif
 convert photo.png -colorspace CMYK -depth 16 cmyk16.tif
+convert photo.png -colorspace CMYK -alpha set -depth 8 cmyka.tif
+cp cmyk.jpg xmp-resolution.jpg && exiv2 -M'set Xmp.tiff.XResolution 300/1' xmp-resolution.jpg
 convert photo.png -alpha set -channel A -fx 'i/w' +channel -define tiff:alpha=associated associated.tif
 convert photo.png -alpha set -channel A -fx 'i/w' +channel -define tiff:alpha=unassociated unassociated.tif
 convert photo.png -define webp:lossless=true lossless.webp
 convert photo.png -quality 80 lossy.webp
-run --gauss --sigma 4 -o kinds-out cmyk.jpg cmyk16.tif associated.tif unassociated.tif lossless.webp lossy.webp
-for f in cmyk.jpg cmyk16.tif; do
-  check "CMYK $f is refused with a message" says "FAILED $f: is a CMYK image"
+run --gauss --sigma 4 -o kinds-out cmyk.jpg cmyk8.tif cmyk16.tif cmyka.tif xmp-resolution.jpg associated.tif \
+  unassociated.tif lossless.webp lossy.webp
+# The inks are processed where they can be written back as stored. OpenImageIO
+# would write 16-bit inks at 8 bits, and hands a JPEG it reads over as RGB.
+while IFS='|' read -r f why; do
+  check "CMYK $f is refused with a message" says "FAILED $f: is a CMYK image $why; the built-in engine processes the inks"
   check "CMYK $f is not written" test ! -e "kinds-out/$f"
+done <<'EOF_CMYK'
+cmyk16.tif|of 16-bit samples, which OpenImageIO writes back at 8 bits
+cmyka.tif|with 5 channels, not four inks alone
+xmp-resolution.jpg|whose resolution only OpenImageIO reads, and it hands the inks over only converted to RGB
+EOF_CMYK
+for f in cmyk.jpg cmyk8.tif; do
+  check "CMYK $f is written as CMYK" test "$(identify -format '%[colorspace] %[channels]' "kinds-out/$f")" = "CMYK cmyk"
 done
+check "CMYK cmyk.jpg keeps its Adobe marker's transform" test \
+  "$(exiftool -s3 -Adobe:ColorTransform kinds-out/cmyk.jpg)" = "$(exiftool -s3 -Adobe:ColorTransform cmyk.jpg)"
+check "CMYK cmyk8.tif stays 8-bit" test "$(identify -format %z kinds-out/cmyk8.tif)" = 8
 for f in associated unassociated; do
   check "$f alpha stays $f" test "$(identify -format '%[tiff:alpha]' "kinds-out/$f.tif")" = $f
 done
@@ -324,6 +340,10 @@ check "the lossless round trip runs" test $status -eq 0
 for f in "${rt_files[@]}"; do
   check "$f comes back bit for bit" idiff -q -fail 0 -warn 0 "$f" "rt-out/$f"
 done
+# idiff sees a CMYK file converted to RGB: the inks are compared as stored.
+convert rt8.png -colorspace CMYK -depth 8 rtcmyk.tif
+run --polynome --strength 0 -o rt-out rtcmyk.tif
+check "a CMYK TIFF's inks come back bit for bit" cmp -s <(convert rtcmyk.tif cmyk:-) <(convert rt-out/rtcmyk.tif cmyk:-)
 
 echo "pellisand-batch files: $failures check(s) failed"
 exit $((failures > 0))

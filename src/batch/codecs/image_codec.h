@@ -11,9 +11,10 @@
 #include "core/planes/core_status.h"
 
 // Reads a file of one image, 1 to 4 channels (grey, grey and alpha, RGB,
-// RGB and alpha), alpha kept as the file stores it. A file the decoder
-// could not read whole (cut, damaged) fails with the decoder's reason; CMYK
-// files are refused rather than converted.
+// RGB and alpha, or CMYK's inks), alpha kept as the file stores it. A file
+// the decoder could not read whole (cut, damaged) fails with the decoder's
+// reason; CMYK files whose inks cannot be kept (oiio_file_kind.h) are
+// refused rather than converted.
 CoreStatus read_image_file(const std::string &path, ImageFile *image);
 
 // Mask weights (0..1) from a grey file of the given size, as the plug-in

@@ -22,6 +22,9 @@ struct ImageFile {
   // made it and opaque to the program.
   std::shared_ptr<const void> foreign_header;
   LayerImage pixels;
+  // Four inks as stored (CMYK JPEG and TIFF), each a channel to the
+  // operations and written back as such, never converted.
+  bool cmyk = false;
   int jpeg_quality = 0;     // estimated from the input's tables; 0 when unknown
   bool lossless = false;    // a format with a lossy mode, here written losslessly
 };

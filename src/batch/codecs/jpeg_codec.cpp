@@ -45,14 +45,14 @@ struct FileCloser {
   void operator()(FILE *file) const { std::fclose(file); }
 };
 
-const char CMYK_REFUSAL[] =
-    "is a CMYK image; the built-in engine processes grey and RGB files and does not convert "
-    "inks to RGB (convert it yourself, keeping the original)";
+bool holds_inks(const jpeg_decompress_struct &d) {
+  return d.jpeg_color_space == JCS_CMYK || d.jpeg_color_space == JCS_YCCK;
+}
 
 // Sampling factors other than these OpenImageIO read in a way not
-// repeated here.
+// repeated here. The inks' it did not read at all: they are kept as read.
 bool usual_sampling(const jpeg_decompress_struct &d) {
-  if (d.num_components == 1) return true;
+  if (d.num_components == 1 || holds_inks(d)) return true;
   if (d.num_components != 3) return false;
   const jpeg_component_info *c = d.comp_info;
   const bool plain_chroma = c[1].h_samp_factor == 1 && c[1].v_samp_factor == 1 && c[2].h_samp_factor == 1 &&
@@ -62,10 +62,18 @@ bool usual_sampling(const jpeg_decompress_struct &d) {
 }
 
 void read_header_facts(jpeg_decompress_struct &d, const JpegResolution &resolution, NativeHeader *header) {
-  header->channels = d.num_components == 1 ? 1 : 3;
+  header->channels = holds_inks(d) ? 4 : d.num_components == 1 ? 1 : 3;
   header->bit_depth = 8;
   header->jpeg_resolution = resolution;
-  if (d.num_components == 3) {
+  if (holds_inks(d)) {
+    for (int i = 0; i < 4; ++i) {
+      header->ink_h_sampling[i] = d.comp_info[i].h_samp_factor;
+      header->ink_v_sampling[i] = d.comp_info[i].v_samp_factor;
+    }
+    header->adobe_marker = d.saw_Adobe_marker;
+    header->ycck = d.jpeg_color_space == JCS_YCCK;
+    header->jfif_marker = d.saw_JFIF_marker;
+  } else if (d.num_components == 3) {
     header->luma_h_sampling = d.comp_info[0].h_samp_factor;
     header->luma_v_sampling = d.comp_info[0].v_samp_factor;
   }
@@ -74,6 +82,18 @@ void read_header_facts(jpeg_decompress_struct &d, const JpegResolution &resoluti
   if (jpeg_read_icc_profile(&d, &profile, &length)) {
     header->icc_profile.assign(profile, profile + length);
     std::free(profile);
+  }
+}
+
+// The inks coded as in the input: transformed to YCCK or not, with its
+// sampling, and with the Adobe and JFIF markers only where it had them.
+void code_inks_as_read(const NativeHeader &header, jpeg_compress_struct *c) {
+  jpeg_set_colorspace(c, header.ycck ? JCS_YCCK : JCS_CMYK);
+  c->write_Adobe_marker = header.adobe_marker;
+  c->write_JFIF_header = header.jfif_marker;
+  for (int i = 0; i < 4; ++i) {
+    c->comp_info[i].h_samp_factor = header.ink_h_sampling[i];
+    c->comp_info[i].v_samp_factor = header.ink_v_sampling[i];
   }
 }
 
@@ -97,10 +117,6 @@ CoreStatus read_jpeg_file(const std::string &path, ImageFile *image, bool *decli
   jpeg_save_markers(&d, JPEG_APP0 + 2, 0xffff);
   jpeg_read_header(&d, TRUE);
   header_read = true;
-  if (d.jpeg_color_space == JCS_CMYK || d.jpeg_color_space == JCS_YCCK) {
-    jpeg_destroy_decompress(&d);
-    return core_failure(CMYK_REFUSAL);
-  }
   const std::optional<JpegResolution> resolution = read_jpeg_resolution(d);
   if (!resolution || !usual_sampling(d)) {
     jpeg_destroy_decompress(&d);
@@ -108,7 +124,10 @@ CoreStatus read_jpeg_file(const std::string &path, ImageFile *image, bool *decli
     return CoreStatus{};
   }
   read_header_facts(d, *resolution, &image->native);
-  d.out_color_space = d.num_components == 1 ? JCS_GRAYSCALE : JCS_RGB;
+  // Inks come as stored, never inverted: Adobe's files hold them inverted
+  // (255 no ink), and their results are read back the same way.
+  image->cmyk = holds_inks(d);
+  d.out_color_space = image->cmyk ? JCS_CMYK : d.num_components == 1 ? JCS_GRAYSCALE : JCS_RGB;
   jpeg_start_decompress(&d);
   image->path = path;
   image->format_name = "jpeg";
@@ -150,8 +169,9 @@ CoreStatus encode_jpeg(const ImageFile &like, const LayerImage &pixels, int qual
   c.image_width = static_cast<JDIMENSION>(pixels.width);
   c.image_height = static_cast<JDIMENSION>(pixels.height);
   c.input_components = pixels.channels;
-  c.in_color_space = pixels.channels == 1 ? JCS_GRAYSCALE : JCS_RGB;
+  c.in_color_space = like.cmyk ? JCS_CMYK : pixels.channels == 1 ? JCS_GRAYSCALE : JCS_RGB;
   jpeg_set_defaults(&c);
+  if (like.cmyk) code_inks_as_read(header, &c);
   jpeg_set_quality(&c, quality, TRUE);
   c.density_unit = static_cast<UINT8>(density.unit);
   c.X_density = static_cast<UINT16>(density.x);

@@ -1,8 +1,10 @@
 // JPEG files read and written with libjpeg, as OpenImageIO did before:
-// grey and RGB (CMYK and YCCK refused), progressive included; results at
-// the chosen quality with the input's chroma sampling, resolution and
-// colour profile, and the EXIF block OpenImageIO put in, byte for byte the
-// file it wrote (tests/batch/codec_agreement_test.cpp compares them).
+// grey and RGB, progressive included; results at the chosen quality with
+// the input's chroma sampling, resolution and colour profile, and the EXIF
+// block OpenImageIO put in, byte for byte the file it wrote
+// (tests/batch/codec_agreement_test.cpp compares them). CMYK and YCCK
+// files, which OpenImageIO converted to RGB, are read as the four inks
+// stored and written back coded as read (transform, sampling, markers).
 #pragma once
 
 #include <string>

@@ -21,4 +21,12 @@ struct NativeHeader {
   JpegResolution jpeg_resolution;
   int luma_h_sampling = 2;
   int luma_v_sampling = 2;
+  // CMYK JPEG: each ink's sampling factors, and what the Adobe marker said
+  // (none; or the inks stored as they are, or transformed to YCCK), so
+  // that the result is coded as the input was.
+  int ink_h_sampling[4] = {1, 1, 1, 1};
+  int ink_v_sampling[4] = {1, 1, 1, 1};
+  bool adobe_marker = false;
+  bool ycck = false;
+  bool jfif_marker = false;
 };

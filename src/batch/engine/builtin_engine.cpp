@@ -24,6 +24,13 @@ FileOutcome failed(FileOutcome outcome, const std::string &reason) {
   return outcome;
 }
 
+// Four inks and RGB with alpha have as many channels, which the core
+// alone would match one to one.
+std::string model_mismatch(const std::string &template_path, bool template_cmyk) {
+  return template_cmyk ? "template " + template_path + " is a CMYK image and the file is not; inks match only inks"
+                       : "the file is a CMYK image and template " + template_path + " is not; inks match only inks";
+}
+
 }  // namespace
 
 BuiltinEngine::BuiltinEngine(const BatchOptions &options, const FilePlan &plan, int threads)
@@ -77,6 +84,7 @@ FileOutcome BuiltinEngine::process(const PlannedFile &file) {
   if (options_.settings.method == METHOD_COLOR) {
     status = load_template();
     if (!status.ok) return failed(outcome, status.message);
+    if (template_.cmyk != input.cmyk) return failed(outcome, model_mismatch(options_.template_path, template_.cmyk));
     // Kept for the files to come: the host is given a copy to hand over.
     host.template_image = copy_layer_image(template_.pixels);
     host.template_mask = template_mask_;

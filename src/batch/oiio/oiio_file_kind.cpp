@@ -22,6 +22,22 @@ bool is_cmyk(const OIIO::ImageSpec &header) {
          header.get_int_attribute("tiff:PhotometricInterpretation") == TIFF_PHOTOMETRIC_SEPARATED;
 }
 
+std::string cmyk_refusal(const std::string &format_name, const OIIO::ImageSpec &header) {
+  std::string form;
+  if (format_name == "jpeg")  // the program reads the others' inks itself (jpeg_codec.h)
+    form = "whose resolution only OpenImageIO reads, and it hands the inks over only converted to RGB";
+  else if (format_name != "tiff")
+    form = "in a " + format_name + " file, which OpenImageIO hands over only converted to RGB";
+  else if (header.nchannels != 4)
+    form = "with " + std::to_string(header.nchannels) + " channels, not four inks alone";
+  else if (header.format != OIIO::TypeDesc::UINT8)
+    form = "of " + std::to_string(header.format.size() * 8) + "-bit samples, which OpenImageIO writes back at 8 bits";
+  if (form.empty()) return form;
+  return "is a CMYK image " + form +
+         "; the built-in engine processes the inks of CMYK JPEG and 8-bit CMYK TIFF files that it can write "
+         "back as read, and does not convert inks to RGB (convert it yourself, keeping the original)";
+}
+
 bool alpha_is_associated(const std::string &format_name, const OIIO::ImageSpec &header) {
   if (header.alpha_channel < 0) return false;
   if (format_name == "openexr") return true;

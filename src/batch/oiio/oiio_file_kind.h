@@ -8,8 +8,15 @@
 
 #include <string>
 
-// CMYK (or YCCK) files, which OpenImageIO would hand over converted to RGB.
+// CMYK (or YCCK) files, which OpenImageIO hands over converted to RGB
+// unless asked for the inks as stored (oiio:RawColor, which only its TIFF
+// reader heeds).
 bool is_cmyk(const OIIO::ImageSpec &header);
+
+// Why a CMYK file's inks, as opened with oiio:RawColor, cannot be processed
+// and written back untouched, as the whole message; empty when they can:
+// a TIFF of four 8-bit inks, OpenImageIO writing CMYK TIFFs at 8 bits only.
+std::string cmyk_refusal(const std::string &format_name, const OIIO::ImageSpec &header);
 
 // Alpha stored multiplied into the colours (TIFF's associated alpha,
 // OpenEXR's always); other formats store it unassociated, as GIMP does.

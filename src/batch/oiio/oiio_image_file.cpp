@@ -101,19 +101,26 @@ CoreStatus put_input_metadata(const std::string &path, const ImageFile &like) {
 }  // namespace
 
 CoreStatus oiio_read_image_file(const std::string &path, ImageFile *image) {
-  const ImageHeader config = unassociated_config();
+  ImageHeader config = unassociated_config();
   std::unique_ptr<OIIO::ImageInput> in = OIIO::ImageInput::open(path, &config);
   if (!in) return failure(library_error(&in));
   image->path = path;
   image->format_name = in->format_name();
+  image->cmyk = is_cmyk(header_of(*in));
+  if (image->cmyk) {
+    // Opened again for the inks as stored: asked of every file, the hint
+    // would hand a TIFF's YCbCr over unconverted too.
+    config.attribute("oiio:RawColor", 1);
+    in = OIIO::ImageInput::open(path, &config);
+    if (!in) return failure(library_error(&in));
+    const std::string refusal = cmyk_refusal(image->format_name, header_of(*in));
+    if (!refusal.empty()) return failure(refusal);
+  }
   const auto held = std::make_shared<const ImageHeader>(header_of(*in));
   image->foreign_header = held;
   const ImageHeader &header = *held;
   image->width = header.width;
   image->height = header.height;
-  if (is_cmyk(header))
-    return failure("is a CMYK image; the built-in engine processes grey and RGB files and does not convert "
-                   "inks to RGB (convert it yourself, keeping the original)");
   if (header.nchannels < 1 || header.nchannels > 4)
     return failure("has " + std::to_string(header.nchannels) + " channels; grey, RGB and either with alpha are supported");
   // 8-bit files as bytes, as GIMP hands an 8-bit layer to the plug-in;
@@ -217,6 +224,9 @@ bool oiio_read_file_shape(const std::string &path, FileShape *shape) {
     return false;
   }
   const ImageHeader &header = header_of(*in);
-  *shape = FileShape{header.width, header.height, header.nchannels, static_cast<int>(header.format.size())};
+  // A CMYK TIFF's header, opened without asking for the inks, tells the
+  // three channels of its RGB conversion; the inks read are four.
+  const int channels = is_cmyk(header) ? std::max(header.nchannels, 4) : header.nchannels;
+  *shape = FileShape{header.width, header.height, channels, static_cast<int>(header.format.size())};
   return true;
 }
