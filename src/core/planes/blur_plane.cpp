@@ -240,7 +240,11 @@ class RowHandover {
   }
 
  private:
+  // Once stopped, nothing is ready any more: so the workers' loop below
+  // ends instead of taking the lock again and again for a block that is
+  // never handed on.
   bool next_ready() const {
+    if (stopped_.load(std::memory_order_acquire)) return false;
     const int next = next_.load(std::memory_order_acquire);
     return next < blocks_ && remaining_[next].load(std::memory_order_acquire) == 0;
   }
@@ -248,7 +252,11 @@ class RowHandover {
   // A blur stopped during a hand-on hands on no more, though other blocks
   // may have finished meanwhile: their rows are about to be cleared.
   void hand_on_locked() {
-    for (; core_work_wanted() && next_ready(); next_.fetch_add(1, std::memory_order_release)) {
+    for (; next_ready(); next_.fetch_add(1, std::memory_order_release)) {
+      if (!core_work_wanted()) {
+        stopped_.store(true, std::memory_order_release);
+        return;
+      }
       const int first = next_.load(std::memory_order_relaxed) * block_rows_;
       rows_done_(first, std::min(height_, first + block_rows_));
     }
@@ -268,6 +276,7 @@ class RowHandover {
   const int blocks_, block_rows_, height_;
   std::unique_ptr<std::atomic<int>[]> remaining_;
   std::atomic<int> next_{0};
+  std::atomic<bool> stopped_{false};
   std::mutex handing_;
 };
 
