@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The benchmarks' photo: a 4000 x 3000 layer with uneven lighting and fine
 // texture, and a mask with soft edges and a masked-out region. Deterministic.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The benchmarks' paths: the scalar reference on one thread, or the fast
 // loops on one thread or on all.
 #pragma once

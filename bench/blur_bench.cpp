@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // One channel of a 4000 x 3000 layer through the blur: the fast path on one
 // thread and on all of them, beside the scalar reference.
 #include <benchmark/benchmark.h>

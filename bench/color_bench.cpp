@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The colour adjustment of a 4000 x 3000 RGB layer to a template of the
 // same size, held in memory, without and with the colour blur (sigma 2).
 #include <benchmark/benchmark.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The whole high-pass of a 4000 x 3000 RGB layer held in memory (three
 // channels, default settings: sigma 64, Polynome degrees 3 and 10000
 // samples), fast beside the reference.

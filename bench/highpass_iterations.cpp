@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "highpass_iterations.h"
 
 #include <cstdint>

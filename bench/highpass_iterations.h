@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The whole high-pass of the benchmarks' 4000 x 3000 RGB layer, once per
 // iteration, each on a fresh copy of the layer and a freshly seeded
 // generator (neither timed), as one plug-in call would run it.

@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: GPL-3.0-or-later
 """Turns the two benchmark outputs into the plot in docs/performance.png.
 
     python3 bench/plot_performance.py HOST_RESULTS BENCH_JSON OUTPUT_PNG

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The dialog's preview on a 4000 x 3000 RGB layer with 4 threads: the time
 // from a settings change to a settled preview for each method, the same for
 // a change that leaves the blur as it was (taken from the kept planes), and

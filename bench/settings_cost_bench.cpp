@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What the correction, the strength and the tile cost beside today's call:
 // the whole high-pass of the benchmarks' 4000 x 3000 RGB layer on the fast
 // path, each setting changed on its own from the defaults.

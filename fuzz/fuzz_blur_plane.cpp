@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // blur_plane as its callers drive it: a sigma pair is checked with
 // blur_sigma_is_valid and only a valid pair is blurred, by the fast path and
 // by the scalar reference, which must agree bit for bit. Input:

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The colour adjustment over a layer and a template held in memory, of
 // different sizes and masks, with and without the blur, as the plug-in runs
 // it once the settings check has passed. Input:

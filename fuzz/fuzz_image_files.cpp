@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The batch tool's own PNG and JPEG readers and its EXIF reading take files
 // from anywhere. Input: the first byte chooses the reader (PNG, JPEG, EXIF
 // block), the rest is the file. A file is read whole or refused with a

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Reads a fuzzer's bytes as a sequence of small fields. Past the end every
 // field reads as zero bytes, so any input, even an empty one, is a case.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Histogram matching's table from two histograms, and the remap through it.
 // Input, once for the template and once for the layer:
 //   byte       kind: 0 raw doubles as the histogram (NaN, infinities,

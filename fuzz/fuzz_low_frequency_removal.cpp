@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // remove_low_frequencies on tiny layers, as the plug-in reaches it: the
 // settings pass validate_settings first. Input:
 //   byte 0, 1  width and height, 1 + byte % 12

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Sigmas drawn where the blur's limits are: any float at all, the floats
 // next to the largest accepted sigma, the accepted range a little beyond both
 // ends, and the small sigmas whose kernels are a few taps wide.

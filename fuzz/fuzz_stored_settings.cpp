@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The stored last values are whatever bytes the host hands back. A record
 // is taken only when it is exactly one record long, and the settings check
 // passes only sigmas the blur can take. Input: the stored bytes.

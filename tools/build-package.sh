@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Builds one host's Debian packages with CPack and copies them into dist/:
 # run on Debian 12 for pellisand-gimp2 and pellisand-batch, inside a GIMP 3
 # chroot for pellisand-gimp3 (tools/build-packages.sh does both).

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Makes the Debian packages in dist/, each in the Debian it is for, and
 # checks them with lintian:
 #   dist/pellisand-gimp2_VERSION_amd64.deb  GIMP 2.10 plug-in, Debian 12 (this machine)

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Inside a clean chroot (tools/clean-chroot.sh): installs the given packages
 # from dist/ as a user does, checks that each works, and that purging them
 # with their automatically installed dependencies leaves no file behind.

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # What both chroot scripts share (tools/gimp3-chroot.sh, tools/clean-chroot.sh):
 # the mirror to make a chroot from, making it, the mounts a run needs and
 # the clean environment it runs in. Sourced, not run.

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # A Debian chroot holding only GIMP (and man-db), as a user's machine would,
 # for installing Pellisand's packages the way a user does. Every run starts
 # from the clean state: it works in an overlay above the pristine chroot,

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # A Debian chroot with GIMP 3 and the build tools, for building and testing
 # the GIMP 3 host on a Debian 12 machine, which has only GIMP 2.10. The suite
 # picks the GIMP: trixie (Debian 13) has GIMP 3.0, testing has GIMP 3.2.

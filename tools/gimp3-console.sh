@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Finds GIMP 3's console program by what is installed: GIMP 3.0 names it
 # gimp-console-3.0, GIMP 3.2 gimp-console-3.2; both also install
 # gimp-console-3 and gimp-console, which may as well be GIMP 2.10's.

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Installs what building, running and testing Pellisand needs on Debian 12:
 # GIMP 2.10 as the host only, its plug-in libraries, GSL, libpng, libjpeg and
 # OpenImageIO for the batch tool's files (libwebp where OpenImageIO changes

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Installs on Debian 12 what making and checking the Debian packages needs
 # beyond tools/install-deps.sh: lintian, file (CPack finds binaries for
 # dpkg-shlibdeps with it) and mmdebstrap for the clean test chroots.

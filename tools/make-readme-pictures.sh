@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Makes the README's pictures from the bundled samples with the built-in
 # engine of pellisand-batch: docs/before-after.png (the wall photo with
 # uneven light, its Gauss and Polynome results, and the Gauss result

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Builds the libFuzzer targets in fuzz/ with clang, ASan and UBSan, and runs
 # each for a bounded time from its committed seeds in fuzz/corpus/<target>.
 # A crash, a hang, a sanitizer report or a broken property fails the run;

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Builds the GIMP 3 host with warnings as errors and runs the core's unit
 # tests and the tests in the real GIMP 3. Runs inside a GIMP 3 chroot:
 #   bash tools/gimp3-chroot.sh --suite trixie run -- bash tools/run-gimp3-tests.sh

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Installs the dependencies, builds and installs the plug-in into the user's
 # GIMP 2.10 plug-in folder, and runs the high-pass on the bundled sample
 # with pellisand-batch.

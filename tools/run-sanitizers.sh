@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Builds everything with AddressSanitizer and UBSan in a folder of its own and
 # runs the core's unit tests under them; with --host also the tests in the
 # real GIMP, which then starts the sanitized plug-in.

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Installs the dependencies, builds with warnings as errors and runs every
 # test: the sanitizer build of the unit tests and host tests, the fuzzers for
 # a bounded time, then the whole suite (the core's unit tests, the widget

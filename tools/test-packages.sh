@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Builds the Debian packages (tools/build-packages.sh) and tests them as a
 # user installs them, each in a clean chroot of its Debian holding only GIMP
 # (tools/clean-chroot.sh, reset for every run): pellisand-gimp2 and

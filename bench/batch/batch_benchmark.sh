@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Throughput of pellisand-batch on photos of 4000 x 3000, half JPEG and half
 # 16-bit PNG: the built-in engine at each job count (the fastest becomes the
 # default), and the GIMP route on JPEGs, as the figures in

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The memory estimate against the peak a worker really takes: for each kind
 # of file and operation, pellisand-batch's estimate (as its refusal under
 # --memory 1 states it) and the largest resident size of its worker

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # What the checks and the flushing cost: the same 12 MP JPEGs through two
 # builds of pellisand-batch (say, before and after a change), rounds taken
 # in turn so that both see the same load, the best round of each printed

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A plug-in used only by the GIMP 3 host benchmark. It stamps the time into
 // a file, so that a batch session can time the calls between two stamps;
 // fills a layer with a photo-like pattern; reads a whole layer and writes it

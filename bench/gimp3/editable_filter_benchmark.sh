@@ -1,4 +1,5 @@
 #!/bin/bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The editable high-pass in one headless GIMP 3 session on a generated
 # 4000 x 3000 RGB layer: the time from a change of the filter's xsigma to
 # its result merged into the layer, against the plug-in's call with the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A plug-in used only by the host benchmark. It stamps the time into a file,
 // so that a batch session can time the calls between two stamps, and it
 // reads a whole layer and writes it back unchanged through the plug-in's own

@@ -1,4 +1,5 @@
 #!/bin/bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Times Pellisand inside one headless GIMP session on generated RGB layers,
 # against the GIMP's own Gaussian blur (GIMP 2.10's plug-in-gauss, GIMP 3's
 # gegl:gaussian-blur merged as a drawable filter) and the floor below which

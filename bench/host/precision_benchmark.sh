@@ -1,4 +1,5 @@
 #!/bin/bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Times Pellisand on a 4000 x 3000 RGB layer at 16 bits against the same
 # layer at 8 bits, inside one headless GIMP 2.10 session, and what gegl_init
 # alone costs a plug-in process; then, in a second session, the peak memory

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The one way into a run for every caller (both GIMPs, the GEGL
 // operations, the preview, the batch tool), written once: the settings are checked (a
 // calling error), then whether the template can be read as levels (an

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "run/run_operation.h"
 
 #include "core/color/adjust_color.h"

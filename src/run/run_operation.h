@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // One run of an operation on a host's layer, chosen by the settings' method.
 #pragma once
 

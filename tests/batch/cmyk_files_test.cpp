@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // CMYK files through the built-in engine, as a run of the tool takes them:
 // the four inks, as the file stores them, are the channels both operations
 // see, and the result is coded as the input was (JPEG: its transform,

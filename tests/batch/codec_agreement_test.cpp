@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The program's own PNG and JPEG codecs against OpenImageIO's, which read
 // and wrote these files before: for each kind of input, the same pixels
 // read, and the same bytes written for them, metadata copy included.

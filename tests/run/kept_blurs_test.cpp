@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A run that takes its blurs from the stores of an earlier run on the same
 // layer gives the bytes of a run without them; it takes them only when its
 // blur reads what theirs read. A store serves one layer, so a run on

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Where two results first differ, for failure messages: empty when equal.
 #pragma once
 

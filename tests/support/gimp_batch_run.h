@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // One start of a GIMP console on batch commands, for the sessions of the
 // tests in GIMP 2.10 and in GIMP 3 alike: the process, its deadline, the
 // moment it was ready, and the outcome of each command as its log says.

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # pellisand-batch as a task of a cluster job: N --shard tasks write every
 # result once, --skip-existing resumes a task, --files-from takes any name,
 # --report leaves a JSON summary a scheduler can read.

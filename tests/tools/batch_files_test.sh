@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # pellisand-batch against the files and situations of real runs: full
 # disks, cut and huge files, links, interruptions, stale temporaries, empty
 # runs and option values, colour models and lossless formats. Each case

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # pellisand-batch --gimp against the built-in engine, in the real GIMP 2.10
 # or GIMP 3 (3.0 and 3.2 alike): the same pixels for each method, with and
 # without masks, for 8- and 16-bit PNGs and awkward names; a JPEG at its own

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # pellisand-batch keeps each input's metadata as it was: XMP (byte for
 # byte), IPTC, EXIF with its colour space and interoperability, and a PNG's
 # UTF-8 text. Inputs get their metadata from exiv2 and exiftool, and the

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # pellisand-batch as the tasks of a real Slurm job array. The test starts a
 # single-node Slurm of its own (munged, slurmctld and slurmd with a private
 # configuration, key, state and spool in its folder, in a network namespace

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Shared by the pellisand-batch tests: the checks, a run that keeps the
 # tool's status and messages, and pixel comparisons.
 source "$(dirname "${BASH_SOURCE[0]}")/checks.sh"

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The house in one direction: core <- run <- hosts, and the batch tool
 # beside the hosts. No file may include from a wing above its own, nothing
 # below the hosts includes a toolkit, and within the batch tool each folder

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # `cmake --install` puts the plug-in into the user's GIMP folder when no
 # prefix was given, also after the build folder has been configured again
 # (as the sample command does after the tests), and below a prefix given.

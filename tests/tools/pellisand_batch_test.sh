@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # pellisand-batch end to end: the built-in engine on files of every kind and
 # awkward name, the refusals that keep inputs safe and exit statuses. The
 # --gimp route has a test of its own (batch_gimp_route_test.sh).

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // pellisand-batch: Pellisand on whole folders of photos, by the built-in
 // engine or through GIMP.
 #include <unistd.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The command line of pellisand-batch: its options follow the parameter
 // table's names, ranges and defaults, and the help text is made from it.
 #pragma once

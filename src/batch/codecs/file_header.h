@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What a file says of its size and samples, read without decoding a
 // pixel, so that the memory a file needs is known before it is spent.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "batch/codecs/file_sink.h"
 
 #include <fcntl.h>

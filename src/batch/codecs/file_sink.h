@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Where a result's bytes go: a file descriptor that keeps the first
 // failure (full disk, I/O error) with the system's reason. Writes carry on
 // silently after a failure, because some encoders give up on a short write

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "batch/codecs/foreign_codec.h"
 
 #include <dlfcn.h>

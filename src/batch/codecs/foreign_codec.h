@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The formats the program does not read itself go through OpenImageIO, in
 // the module pellisand-batch-oiio.so: binding OpenImageIO and the ~260
 // libraries it pulls in takes about 0.3 s, which only a run that meets such

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Image files in and out, whatever their format: PNG and JPEG files go
 // through libpng and libjpeg here; every other format through OpenImageIO,
 // in a module loaded when the first such file is met (foreign_codec.h).

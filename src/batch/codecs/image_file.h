@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // An image file as read: the pixels as the plug-in would see them in a
 // layer, and the file's kind (format, bit depth, profile and other
 // metadata) to write the result back alike; and how results are encoded.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // JPEG files read and written with libjpeg, as OpenImageIO did before:
 // grey and RGB, progressive included; results at the chosen quality with
 // the input's chroma sampling, resolution and colour profile, and the EXIF

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What a JPEG file's markers say, read with libjpeg alone (no pixel is
 // decoded): its size for the memory estimate, and the IJG quality whose
 // luminance table is nearest its own, so that a result is written as

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Which files the program reads itself, told by their first bytes as
 // decoders do, whatever their names: PNG and JPEG. Every other goes to
 // OpenImageIO (foreign_codec.h).

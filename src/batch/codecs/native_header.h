@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What a PNG or JPEG file says of itself beyond its pixels, as far as its
 // result repeats it: OpenImageIO wrote the colour profile, the resolution
 // and, for JPEG, the chroma sampling back, and the results stay as they were.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // PNG files read and written with libpng, as OpenImageIO did before:
 // palettes, grey of 1, 2 and 4 bits and tRNS expanded to 8-bit grey, RGB
 // and alpha; 16-bit samples as levels v/65535; results with the Sub filter

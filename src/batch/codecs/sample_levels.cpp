@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "batch/codecs/sample_levels.h"
 
 void levels_from_uint16(const std::vector<uint16_t> &samples, float *levels) {

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // 16-bit samples to float levels and back, converted here: OpenImageIO's
 // own conversion to and from float cost more than the PNG decoding itself.
 #pragma once

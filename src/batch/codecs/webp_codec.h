@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // WebP pixels through libwebp where OpenImageIO 2.4 changes them: it
 // writes every WebP lossy whatever compression it is asked for (a lossless
 // input's levels moved by up to 206 though nothing was changed), and it

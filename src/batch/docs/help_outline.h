@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // pellisand-batch's --help text read back as a structure, so that the
 // manual page and the bash completion are made from the one text the
 // option parser's file writes, and cannot drift from it.

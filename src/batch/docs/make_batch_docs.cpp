@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Writes pellisand-batch's manual page and bash completion, both made from
 // its --help text, at build time:
 //   make_batch_docs MANUAL_PAGE COMPLETION

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The manual page of pellisand-batch (roff, man macros) from its --help.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The built-in engine: one file through the core exactly as one plug-in
 // call processes a layer with the file's pixels, no GIMP involved.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // GIMP's console programs, found by what is installed: GIMP 2.10 names its
 // console gimp-console-2.10, GIMP 3.0 gimp-console-3.0, GIMP 3.2
 // gimp-console-3.2, and each may also install gimp-console-3 and

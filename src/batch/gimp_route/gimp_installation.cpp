@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "batch/gimp_route/gimp_installation.h"
 
 #include <unistd.h>

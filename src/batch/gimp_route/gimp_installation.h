@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The GIMP that runs a --gimp batch: GIMP 3 (the newer host) when its
 // console and the plug-in are installed, else GIMP 2.10. Each release reads
 // plug-ins from its own user folder (~/.config/GIMP/2.10, 3.0, 3.2, or

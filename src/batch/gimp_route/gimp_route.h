@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // --gimp: every file through the plug-in in one GIMP session, GIMP 3 when
 // its console and the plug-in are installed, else GIMP 2.10.
 #pragma once

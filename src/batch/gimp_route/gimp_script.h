@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The Script-Fu text of a GIMP batch session: settings once, then one
 // guarded step per file. Every path in it is a plain name the batch tool
 // made (links to the user's files), so no file name reaches the script.

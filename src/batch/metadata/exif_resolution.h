@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The resolution tags of an EXIF block's first directory (the image's; the
 // thumbnail's, in the second, do not count), which OpenImageIO took for a
 // JPEG's resolution where JFIF gives no unit.

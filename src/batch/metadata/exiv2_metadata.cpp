@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "batch/metadata/exiv2_metadata.h"
 
 #include <exiv2/exiv2.hpp>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // EXIF, IPTC, XMP and the comment of a JPEG, TIFF or WebP file, carried
 // by Exiv2 from the input onto the encoded result. OpenImageIO alone loses
 // or rewrites them (XMP dropped, IPTC repeated, EXIF colour space reset).

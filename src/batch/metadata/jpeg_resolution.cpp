@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "batch/metadata/jpeg_resolution.h"
 
 #include <cstdio>  // jpeglib.h needs FILE

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A JPEG's resolution as OpenImageIO held it between reading and writing
 // (its XResolution, YResolution, PixelAspectRatio and ResolutionUnit), and
 // the JFIF density and EXIF block it wrote from that: the results carry

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "batch/metadata/kept_metadata.h"
 
 #include "batch/metadata/exiv2_metadata.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Metadata kept as the input had it. For JPEG, TIFF and WebP Exiv2 carries
 // EXIF, IPTC, XMP and the comment, for PNG its metadata chunks are copied
 // whole; the encoder then writes only the pixels, their resolution and the

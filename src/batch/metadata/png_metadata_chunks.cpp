@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "batch/metadata/png_metadata_chunks.h"
 
 #include <cerrno>

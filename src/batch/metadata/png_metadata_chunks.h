@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A PNG's metadata is a set of self-contained chunks (text in tEXt, zTXt
 // and iTXt, XMP among them; EXIF in eXIf; the time in tIME; how the colours
 // are meant in gAMA, cHRM, sRGB and cICP), each with its own checksum. Copied whole they stay byte for byte: OpenImageIO rewrites

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What OpenImageIO's header of a file says beyond size and depth, where
 // writing the result back alike needs it: the colour model, how alpha is
 // stored, and whether a format with a lossy and a lossless mode was

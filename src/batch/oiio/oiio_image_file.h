@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Image files through OpenImageIO: the formats the program does not read
 // itself (TIFF, WebP, OpenEXR, ...), and any PNG or JPEG where asked. It
 // lives in the module pellisand-batch-oiio.so (foreign_codec.h), and in the

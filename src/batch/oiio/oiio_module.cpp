@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The entry point of pellisand-batch-oiio.so (foreign_codec.h).
 #include "batch/codecs/foreign_codec.h"
 #include "batch/oiio/oiio_image_file.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The header OpenImageIO writes a result with: the input's, its depth and
 // encoding kept, and what the tool chooses where the input does not tell.
 #pragma once

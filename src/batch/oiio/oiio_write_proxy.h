@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Where OpenImageIO's writers put a result's bytes: a FileSink behind
 // OpenImageIO's I/O proxy, so that the first write failure is kept and
 // told once the writer is done (file_sink.h says why).

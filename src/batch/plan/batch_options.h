@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What a run of pellisand-batch is asked to do, as its command line said it
 // (cli/option_parsing.h reads it).
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // --files-from: input names read from a file or standard input, for lists
 // too long for a command line or made by find -print0.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Which files a run reads and where each result goes, decided before any
 // file is processed, so that a run that would overwrite an input or write
 // two results to one place is refused as a whole.

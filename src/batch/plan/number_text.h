@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Numbers from the command line, read whole: no trailing bytes, no silent
 // wrap, no infinities, whatever the locale.
 #pragma once

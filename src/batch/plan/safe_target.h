@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Results reach their target only whole: written to a temporary file in
 // the target's folder, flushed to disk, and renamed into place, which
 // replaces a link at the target instead of writing through it.

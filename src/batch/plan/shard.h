@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // --shard I/N: the share of a file list one of N tasks processes. A file's
 // share follows from its name alone, so N tasks given the same list in any
 // order process every file exactly once between them.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The names of the batch tool's hidden temporary files, one pattern for
 // both routes: ".pellisand-HOST-PID-N.EXT". The host and process in the
 // name tell a later run whether the process that made a temporary is gone

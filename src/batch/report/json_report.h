@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // --report FILE: the run's summary as JSON, for the scheduler of a cluster
 // job to find the failed files of its tasks and run them again.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What the user sees of a run: on a terminal one progress line (files done
 // of total, the current file, the time left), otherwise a plain line per
 // file; then a summary of files written, skipped, failed with their reasons,

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // How many files run at once, and how many core threads each call gets.
 #pragma once
 

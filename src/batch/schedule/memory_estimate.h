@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The memory a file will take in a worker, known from its header before
 // any of it is spent, and the memory the machine can give: files that
 // cannot fit are refused by name, and files in work together stay within

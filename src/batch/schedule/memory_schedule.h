@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Which files may run together: each file's estimated peak from its header
 // (read in a child process, so that a broken header costs no more than its
 // file), refused when it cannot fit alone, and started only while the

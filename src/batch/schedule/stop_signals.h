@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // SIGINT and SIGTERM during a run: noted, not fatal, so that the run can
 // stop its workers (or GIMP) and remove their temporaries first. They are
 // caught only while ppoll waits with wait_mask(), so that no signal falls

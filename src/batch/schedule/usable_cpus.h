@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The processors a task may use: under a scheduler the process gets some
 // cores (its affinity mask) or a share of time (the control group's CPU
 // quota), not the machine.

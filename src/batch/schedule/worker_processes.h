@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Files processed N at once, each worker a forked process: the core's
 // thread pool is one per process and runs one parallel job at a time, so
 // separate processes are what lets N calls compute side by side (and a

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The colour adjustment of a host's layer: read the template and the layer
 // whole, match the layer's levels to the template's, hand the layer back.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The colour adjustment's per-pixel steps for channels taken straight from
 // their bytes. A byte always becomes the same level, falls into the same
 // bin and is remapped to the same byte, so these work per byte value: the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The colour adjustment's steps on a host's image, whatever its precision:
 // 8-bit images take the byte path, every other precision its float levels.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The colour adjustment over every channel of a layer held in memory,
 // matched to a template held in memory.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "core/color/kept_histograms.h"
 
 #include "core/planes/blur_plane.h"

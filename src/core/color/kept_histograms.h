@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The colour adjustment's histograms of one image and its mask, kept
 // between runs: with the blur on they cost a blur of every channel, and a
 // run whose histograms read the same (blur, sigmas, wrapping, mask,

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // How the levels of one channel are distributed: 256 equal bins, each pixel
 // counting with its mask weight, scaled so that the bins add up to 1.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Histogram matching: the table that moves each level of the layer to the
 // template level with the same cumulative share of the channel's weight.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Counting over the rows of a plane on the core's threads. Counts add up
 // exactly in any order, so the rows are counted apart and the totals come
 // out as one pass in pixel order would give them.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The high-pass's blurred channels of one layer and its mask, kept between
 // runs: a run whose blur reads the same (sigmas, wrapping, mask, channel)
 // takes them rather than blurring again, and its result is the same bit for

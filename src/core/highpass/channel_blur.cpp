@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "core/highpass/channel_blur.h"
 
 #include "core/planes/core_cancel.h"

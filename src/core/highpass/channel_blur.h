@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The high-pass's blur of one channel, and what the removal of its low
 // frequencies reads of it: apart from the rest, so that a blur can be kept
 // and read again by a later run (see blurred_planes.h).

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A channel's surface fitted on a thread of its own, while the caller goes
 // on with the next channel's blur: the fit is largely one thread's work
 // (GSL's normal equations), which would otherwise leave the other cores idle.

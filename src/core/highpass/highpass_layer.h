@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The high-pass of a host's layer: read it whole, process every channel,
 // hand it back.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The high-pass over every channel of a layer held in memory.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // How the high-pass turns a level v into its new level, given the low
 // frequencies L at its pixel: the correction chosen, then the strength's
 // blend with v. Clamping is the caller's.

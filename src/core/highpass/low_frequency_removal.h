@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Removes the slowly varying part of one channel in place and puts the
 // channel's mean level back, as settings.correction and settings.strength
 // say (see level_correction.h).

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Weighted least-squares fit of the periodic surface to a tile's samples.
 #pragma once
 

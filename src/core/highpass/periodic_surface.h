@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The periodic surface a tile's Polynome fits: sums of products of waves
 // along x and y whose period is the tile, in coordinates x = column / width
 // and y = row / height.

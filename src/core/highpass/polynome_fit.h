@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Least-squares fit of the polynomial surface to weighted samples.
 #pragma once
 

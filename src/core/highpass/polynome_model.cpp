@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "core/highpass/polynome_model.h"
 
 const uint32_t POLYNOME_X_EXPONENTS[POLYNOME_TERM_COUNT] = {4, 3, 2, 1, 0, 3, 2, 1, 0, 2, 1, 0, 1, 0, 0};

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The polynomial surface of total degree at most 4 in x and y (both 0..1
 // across the layer), and the model function the least-squares fit evaluates.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Random samples of the blurred channel for the polynome fit.
 #pragma once
 

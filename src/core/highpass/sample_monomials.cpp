@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "core/highpass/sample_monomials.h"
 
 void prepare_sample_monomials(const PolynomeSample *samples, size_t n, SampleMonomials *out) {

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The fit's samples laid out for evaluating the model fast: each sample's
 // monomials kept, and the samples running in the inner loop.
 #pragma once

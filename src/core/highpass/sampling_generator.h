@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The generator that picks the Polynome samples: a 32-bit linear congruential
 // state with 15-bit draws, seeded with 1 and never reseeded, so every plug-in
 // process draws the same sequence and results are reproducible.

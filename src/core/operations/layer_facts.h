@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What a host finds out about a drawable before reading any pixel, in the
 // terms the refusals need: GIMP 2.10 and GIMP 3 each ask their own API and
 // hand the answers to the same checks.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What the operations need from the program that runs them: GIMP 2.10, GIMP 3
 // or the batch tool each implement this, and the operations know no other.
 #pragma once

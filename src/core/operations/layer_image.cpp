@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "core/operations/layer_image.h"
 
 #include "core/planes/large_pages.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A layer's pixels as a host hands them to the operations and takes them
 // back: interleaved channels, alpha included as a channel.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A host whose layers are images in memory: for the batch tool, the
 // dialog's preview and the tests, which run the operations exactly as a
 // plug-in call does, without GIMP.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "core/operations/refusals.h"
 
 const char *const WRONG_DRAWABLE = "Wrong or invalid drawable selected. Pellisand works only with layer images.";

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Every refusal of a run, worded once for all hosts: what cannot be
 // processed, and why, as the caller reads it.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The arithmetic that the reference and the fast path share, so that both
 // round alike: the multiply-add of a tap and the last step of each pass.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The one-dimensional kernel exp(-(d/sigma)^2), normalised to sum 1. Every
 // blur path takes its taps and radius from here.
 #pragma once

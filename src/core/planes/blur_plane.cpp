@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The fast blur: the reference's arithmetic, reorganised. Each pass copies
 // a stretch of its input (multiplied by its weights) into a zero-padded
 // double buffer, so that every output, at a border or not, runs over the

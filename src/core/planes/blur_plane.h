@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Mask-weighted separable blur: a normalised convolution in which pixels of
 // weight 0 neither pull their neighbours nor count towards the weights.
 #pragma once

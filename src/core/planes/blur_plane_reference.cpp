@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The blur as plain scalar loops: the definition of its results. The fast
 // path in blur_plane.cpp must match it bit for bit.
 #include "core/planes/blur_plane.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The inner loop of the fast blur. The caller lays out a group of four
 // neighbouring lines (rows for the horizontal pass, columns for the
 // vertical one) as buffer rows of four doubles, one per line, zero-padded

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The blur loop for processors with AVX2 but no FMA: one buffer row is one
 // vector of four doubles. This file alone is compiled with -mavx2 (never
 // -mfma: its products and sums round apart) and is only called after a

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The blur loop for processors with AVX2 and FMA: as the AVX2 loop, each
 // tap's multiply and add fused into one rounding. Compiled alone with
 // -mavx2 -mfma and only called after a run-time check.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The blur loop for processors with AVX-512: as the AVX2 + FMA loop, but one
 // vector of eight doubles holds two neighbouring outputs' buffer rows, so
 // each instruction does the work of two. The same pairs in the same order,

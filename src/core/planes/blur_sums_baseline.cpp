@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The blur loop for any x86-64: two doubles per SSE2 vector, two vectors
 // per buffer row; the sixteen registers hold the accumulators of six
 // outputs.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The blur's inner loop, written once over GCC vector types and compiled
 // once per instruction set: the including file defines BLUR_SUMS_NAMESPACE,
 // BLUR_SUMS_VECTOR_BYTES, BLUR_SUMS_SPAN (outputs summed at once) and

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Conversion between one channel of packed 8-bit pixel rows and a plane.
 #pragma once
 

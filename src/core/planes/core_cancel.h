@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Whether the core's current work is still wanted. A host that may give a
 // result up (the dialog's preview) sets a check for the length of one
 // operation; the long loops ask it between row blocks and between fit

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What a core operation hands back to its host: success, or a failure with
 // the message the host shows to the user or script.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The core's worker threads. The host decides how many the core may use;
 // kernels stay single-threaded and the caller splits the work.
 #pragma once

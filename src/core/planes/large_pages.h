@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Planes of a photo are tens of megabytes; touching them page by page costs
 // a fault per 4 KiB. Where the system offers transparent huge pages only on
 // request, ask for them.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "core/planes/non_finite_samples.h"
 
 #include <atomic>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // NaN and infinite samples, which float layers can hold, carry no weight:
 // they count in no blur, histogram, mean or sample, and are written back as
 // they were. A channel without any takes the operations' usual path

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // One channel of a layer as floating-point levels, row after row.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Progress is handed to the host as a position on its bar; the core never
 // knows which host draws it. An empty callback reports nowhere.
 #pragma once

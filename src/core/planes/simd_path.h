@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Which loops the core runs: the plain scalar reference loops on the calling
 // thread, or the vectorised, threaded ones for an instruction set. The
 // release build targets plain x86-64; the AVX2 loops (with and without

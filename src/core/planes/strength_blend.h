@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The strength of an operation, 0 to 100 percent: how much of its change a
 // level takes.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The names and ranges with which GIMP 3's procedure arguments and the GEGL
 // operation's properties declare the table's settings, so that a script, the
 // dialog and an editable filter accept the same values.

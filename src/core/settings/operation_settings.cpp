@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "core/settings/operation_settings.h"
 
 #include "core/settings/setting_source.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What the two operations read of a run's settings. Each host fills it from
 // its own storage (GIMP 2.10's stored record, GIMP 3's procedure config, the
 // batch tool's options); the core knows nothing else about a run.

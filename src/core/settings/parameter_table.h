@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Every setting of the procedure, described once: its name, type, default,
 // the range a script may pass, the range the dialog offers and what it means.
 // Registration, call decoding, validation, the dialogs, the batch tool and

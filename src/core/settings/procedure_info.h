@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // How the procedure presents itself, the same in every GIMP it registers with.
 #pragma once
 

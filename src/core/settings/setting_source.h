@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Where a run's values come from: GIMP 2.10's call parameters or stored
 // record, GIMP 3's procedure config, the batch tool's command line. Each
 // host answers by the table's row; what a missing value becomes, the one

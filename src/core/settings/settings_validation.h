@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Checks a run's settings before any pixel is read: the sigmas the chosen
 // operation will blur with must lie in the table's range.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What both GIMPs' preview panes do alike with their widgets: GIMP's preview
 // widget above a "Computing..." row, and GLib's main loop for the settled
 // calls. The calls are the same in GIMP 2.10 (GTK 2) and GIMP 3 (GTK 3), so

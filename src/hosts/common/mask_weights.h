@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A high-bit-depth mask's levels as the weights the core takes: 0 to 1, and
 // none for a level below 0 or NaN. Both GIMP hosts read masks through it.
 #pragma once

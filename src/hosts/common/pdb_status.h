@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A run's verdict as the PDB status GIMP is handed back: RunVerdict is
 // numbered as the statuses, which GIMP 2.10 and GIMP 3 share, so it passes
 // on as it is. Include after the host's own libgimp header.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // pellisand:color-match, the colour adjustment as a GEGL operation, so that
 // GIMP 3 can keep it as an editable (non-destructive) filter. An editable
 // filter takes no second image, so the template comes as its level

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "hosts/gegl/filter_layer_host.h"
 
 CoreStatus FilterLayerHost::read_layer(LayerRole role, LayerImage *image) {

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The operations' host inside a GEGL operation: the whole input buffer as
 // float levels in, the result into the output buffer, GEGL's thread count.
 #pragma once

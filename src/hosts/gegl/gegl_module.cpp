@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The entry points GEGL looks up in a module it loads from its plug-in
 // folders.
 #include <gegl-plugin.h>

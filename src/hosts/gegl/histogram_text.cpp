@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "hosts/gegl/histogram_text.h"
 
 #include <glib.h>

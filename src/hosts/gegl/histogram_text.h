@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The template's level histograms as the text of a GEGL property, so that
 // pellisand:color-match keeps them through GIMP's filter settings and the
 // XCF: "pellisand-histograms-1:CHANNELS:BASE64", the base64 holding, for

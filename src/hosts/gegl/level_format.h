@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The float levels a GEGL operation of Pellisand computes on: the input's
 // own model and transfer curve with float components, as the GIMP 3 host
 // reads a layer of any precision but 8 bits.

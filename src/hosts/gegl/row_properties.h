@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The properties of Pellisand's GEGL operations, one per row of the
 // parameter table, with their values kept by property id: an operation
 // lists the rows it reads and writes no enum, field or get/set case of its

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "hosts/gegl/table_properties.h"
 
 #include "core/settings/declared_ranges.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // GObject properties of Pellisand's GEGL operations made from the rows of
 // the parameter table: one set of flags, and one way to declare a number
 // or a count, for both operations.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The template's side of the colour adjustment on its own: what the GIMP 3
 // plug-in measures when it attaches pellisand:color-match.
 #pragma once

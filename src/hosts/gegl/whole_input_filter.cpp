@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "hosts/gegl/whole_input_filter.h"
 
 #include "hosts/gegl/level_format.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What Pellisand's GEGL operations share: each output pixel depends on the
 // whole input (a global mean, a fit, a histogram), so the whole output is
 // computed at once, on the core's own threads, on the input's float levels,

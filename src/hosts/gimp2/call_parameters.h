@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Settings of a non-interactive call, taken from its parameters by position.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A GIMP 2.10 drawable that is detached however its scope ends, a thrown
 // bad_alloc included, so that its tiles are flushed and freed.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // GIMP 2.10's settings record of one run. Its 72 bytes are also the format
 // the host keeps as last values, so field order, widths and offsets are
 // fixed. It carries drawable ids and fields no operation reads; the core

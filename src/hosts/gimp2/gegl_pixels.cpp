@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "hosts/gimp2/gegl_pixels.h"
 
 #include <gegl.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Whole-drawable reading and writing through GEGL buffers, for drawables of
 // every precision but 8 bits: their levels are the buffer's float values in
 // the drawable's own colour model and encoding (linear stays linear,

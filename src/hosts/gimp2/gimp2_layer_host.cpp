@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "hosts/gimp2/gimp2_layer_host.h"
 
 #include <cstdlib>

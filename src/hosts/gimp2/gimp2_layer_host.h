@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The operations' host in GIMP 2.10: drawables by id, pixel regions for 8-bit
 // drawables and GEGL buffers for every other precision,
 // the progress bar and the thread count of GIMP's preferences.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What GIMP 2.10 says about an item id, for the run's refusals.
 #pragma once
 

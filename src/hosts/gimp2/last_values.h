@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The settings of the last confirmed interactive run, kept by the host.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Whole-layer reading and writing through pixel regions: the only place that
 // touches the host's tiles, so a port to another host API stays local.
 #pragma once

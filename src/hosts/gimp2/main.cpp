@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Program entry: the host drives everything through query and run.
 #include <libgimp/gimp.h>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A drawable's precision, asked in a process of its own. GIMP 2.10 switches
 // a plug-in process to high precision as soon as it asks for a precision or
 // a format, and from then on hands it an 8-bit image's linear masks (and

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The run procedure the host calls for each invocation.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The last step of every write, bytes or levels: the shadow taken into the
 // layer with undo.
 #pragma once

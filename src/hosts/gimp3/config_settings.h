@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The operation's settings from a GIMP 3 procedure config: the call's
 // values, or the last values GIMP restored into it.
 #pragma once

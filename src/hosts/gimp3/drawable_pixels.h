@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Whole-drawable reading and writing through GEGL: the only place of the
 // GIMP 3 host that touches pixels.
 #pragma once

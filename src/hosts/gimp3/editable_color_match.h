@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The colour adjustment kept editable: instead of writing pixels, the
 // plug-in measures the template's histograms (its mask and blur included)
 // and appends the GEGL operation pellisand:color-match with them, where

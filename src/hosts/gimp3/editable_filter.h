@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What both editable operations share: a GEGL operation appended to the
 // layer as a GIMP 3 non-destructive filter, in one undo step.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The high-pass kept editable: instead of writing pixels, the plug-in
 // appends the GEGL operation pellisand:highpass with the call's settings to
 // the layer, where GIMP 3 keeps it as a non-destructive filter.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The operations' host in GIMP 3: drawables as objects, GEGL buffers, the
 // progress bar and GIMP's thread count.
 #pragma once

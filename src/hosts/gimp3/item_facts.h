@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What GIMP 3 says about a drawable or an item id, for the run's refusals.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "hosts/gimp3/pellisand_dialog.h"
 
 #include <libgimp/gimpui.h>

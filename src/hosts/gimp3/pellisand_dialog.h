@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The GIMP 3 dialog: the "Adjust color" and "Highpass" pages, bound to the
 // procedure config, so that GIMP keeps what the user chose as last values.
 #pragma once

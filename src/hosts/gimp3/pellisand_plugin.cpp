@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The GIMP 3 plug-in: registers plug-in-pellisand and runs it.
 #include <libgimp/gimp.h>
 #include <gtk/gtk.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "hosts/gimp3/procedure_arguments.h"
 
 #include <string>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The arguments of plug-in-pellisand as GIMP 3 declares them.
 #pragma once
 

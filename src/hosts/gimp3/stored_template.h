@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The colour adjustment's template across runs. GIMP 3 keeps no drawable
 // argument with the last values, so an interactive run stores the chosen
 // template's id in the aux argument "last-template", and a last-values run

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The manual page and the bash completion made at build time, used as a
 # user would: the page renders without warnings and names every option of
 # --help, Tab completes options, files and folders, and --version shows the

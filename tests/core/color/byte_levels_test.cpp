@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Working on a channel's bytes must give what converting it to a plane of
 // levels gives, bit for bit.
 #include "core/color/byte_levels.h"

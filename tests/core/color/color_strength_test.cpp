@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The colour adjustment's strength, on bytes and on levels, worked by hand.
 #include <gtest/gtest.h>
 

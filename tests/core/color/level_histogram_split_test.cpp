@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Unweighted histograms are counted over row ranges on several threads;
 // the counts must be those of one pass over the pixels.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The high-pass's correction (subtract or divide) and its strength, worked
 // by hand on small channels.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The whole high-pass of a layer gives the same bytes on the scalar
 // reference path on one thread as on the fast path spread over threads:
 // conversions, blur, subtraction and fit alike.

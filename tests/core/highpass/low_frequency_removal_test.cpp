@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "core/highpass/low_frequency_removal.h"
 
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The Polynome corrects each level by the fitted surface exactly as
 // polynome_value evaluates it, so that the fit and the correction read one
 // surface: the removal's levels, worked from the public steps one by one.

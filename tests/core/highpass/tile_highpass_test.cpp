@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The high-pass of a tile: its edges are nowhere in particular, so the
 // result of a tile shifted by some pixels is the shifted result, and the
 // Polynome fits a surface of the tile's period.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The operations on float levels, the form every precision but 8 bits takes.
 #include <gtest/gtest.h>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The memory host hands its images over instead of copying them, and still
 // serves a layer that is its own template.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // NaN and infinite levels of float layers carry no weight: they count in no
 // blur, histogram, mean or sample, and come back as they were.
 #include <gtest/gtest.h>

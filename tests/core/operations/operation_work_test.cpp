@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // An operation's thread count and cancellation check travel with it, to
 // every thread that works for it, and to no other operation's.
 #include <gtest/gtest.h>

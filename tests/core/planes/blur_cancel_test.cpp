@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A blur that is no longer wanted stops between row blocks and leaves planes
 // in which no pixel counts.
 #include <gtest/gtest.h>

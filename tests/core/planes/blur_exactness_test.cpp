@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The fast blur against the scalar reference: identical bits for every
 // thread count and instruction set, at borders, for tiny and odd sizes and
 // for windows wider than the plane, on a tile too.

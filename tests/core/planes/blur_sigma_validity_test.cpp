@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The blur trusts blur_sigma_is_valid for its kernel buffer, so the check
 // must hold for every float a script or a stored record can bring.
 #include "core/planes/blur_kernel.h"

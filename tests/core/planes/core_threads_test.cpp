@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The work splits that the fast paths rely on: every row range and every
 // task handed out exactly once, whatever the thread count.
 #include "core/planes/core_threads.h"

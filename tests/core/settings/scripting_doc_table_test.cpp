@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The tables of the procedure's parameters in docs/scripting.md must say
 // what the parameter table says: the same names in the same order, types,
 // defaults and dialog ranges.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // pellisand:color-match in GEGL, given the template's histograms as the
 // GIMP 3 plug-in measures them, gives the core's colour adjustment of the
 // layer read in the same format: float levels bit for bit, 8-bit layers

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The gegl command runs pellisand:highpass on a float file and writes the
 // core's result bit for bit, its properties given as docs/scripting.md shows.
 #include <gtest/gtest.h>

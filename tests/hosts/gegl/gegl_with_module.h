@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // GEGL started in the test process with the freshly built module in a
 // private user folder ($XDG_DATA_HOME/gegl-0.4/plug-ins), as GIMP finds it,
 // and what the tests of its operations share: buffers of a babl format read

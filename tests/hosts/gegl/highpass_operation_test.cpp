@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // pellisand:highpass in GEGL gives the core's result for the levels GIMP 3's
 // plug-in reads from a layer of the same format: float levels bit for bit,
 // 8-bit layers within one level of the plug-in's byte path. Any part of the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The template's histograms as pellisand:color-match's property text: every
 // bit comes back, and text of another version or shape is refused.
 #include <gtest/gtest.h>

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # `cmake --install` of a GIMP 3 build configured without a prefix puts the
 # GEGL module into the user's GEGL plug-in folder, which GIMP 3 and the gegl
 # command read: $XDG_DATA_HOME/gegl-0.4/plug-ins, else

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Which float levels the operations compute on for each input format.
 #include <gtest/gtest.h>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A private Xvfb display on which a shell script answers, with xdotool, the
 // dialogs that a GIMP session opens. With no window manager each dialog sits
 // at 0,0.

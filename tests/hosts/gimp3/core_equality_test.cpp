@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A call in GIMP 3 gives the core's result for the same input: every method,
 // the colour adjustment with masks and templates, each layer type and
 // precision. The core's input is built from the bytes the test put into the

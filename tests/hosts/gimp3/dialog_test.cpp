@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The GIMP 3 dialog on an X display (Xvfb): OK runs the method of the page
 // in front with the values shown, which a last-values run then takes too;
 // Cancel leaves the layer as it was.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The colour adjustment as an editable filter in GIMP 3: plug-in-pellisand
 // with editable on, called from Python on layers of 8-bit, 16-bit and float
 // precision with a template (masked, blurred) of the same image, appends

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The dialog with "Keep editable" on (display :81): OK appends
 // pellisand:highpass with the values shown instead of writing pixels, and a
 // last-values run keeps it editable too; merging either filter gives the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What the tests of Pellisand's editable filters in GIMP 3 share: layers of
 // 8-bit, 16-bit and float precision as GIMP dumps them, the core's result
 // in the same bytes, the Python that calls plug-in-pellisand with editable

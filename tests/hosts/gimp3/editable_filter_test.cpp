@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // pellisand:highpass as an editable filter in GIMP 3, appended from Python
 // (or by plug-in-pellisand with editable on) to layers of 8-bit, 16-bit and
 // float precision: the layer's own pixels stay; the filter and every property survive an XCF save and reload;

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Runs GIMP 3 headless with a private profile holding the plug-in under test
 // and the probe, evaluating many Script-Fu commands in one start.
 #pragma once

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # `cmake --install` of a GIMP 3 build configured without a prefix puts the
 # plug-in into the user folder of each GIMP 3 release the user has (GIMP
 # 3.2 reads ~/.config/GIMP/3.2 only), 3.0's when there is none, or

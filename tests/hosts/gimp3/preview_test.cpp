@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The GIMP 3 dialog's live preview and the template kept across runs, on an
 // X display (Xvfb): each page's settled preview shows the layer as the
 // non-interactive call processes it, OK writes those bytes, and a

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A GIMP 3 plug-in used only by the GIMP 3 host tests. It moves a drawable's
 // bytes, in the drawable's own format, between files and GIMP (Script-Fu
 // reads pixels only as 8-bit sRGB), writes what the PDB reports about a

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Layers, templates and values the GIMP 3 host must refuse: each call ends
 // with the GIMP 2.10 host's status and message (docs/robustness.md), or
 // with GIMP's own refusal of a value outside the declared range, and the

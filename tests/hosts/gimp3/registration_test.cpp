@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What GIMP 3 makes of plug-in-pellisand's registration: the texts and menu
 // and each argument's name, type, default and range as the PDB reports them,
 // in the order of positional calls, and which values a call may pass.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The dialog's live preview without its toolkit: the layer as read once when
 // the dialog opened, one worker thread that computes the whole result as OK
 // would, a pause before each start so that a burst of edits starts one

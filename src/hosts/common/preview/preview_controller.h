@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The live preview as both dialogs run it, without their toolkits: which
 // key to request and when, the template read the first time a key names it,
 // the busy row, the pixels to draw once a computation settles, OK's reuse

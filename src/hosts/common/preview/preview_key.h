@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What a preview result was computed for: the operation's settings and, for
 // the colour adjustment, the template layer and its mask as the host numbers
 // them. The OK button compares its own key with the preview's.

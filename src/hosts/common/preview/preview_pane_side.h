@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What a host's preview pane does for the PreviewController: read its
 // settings as OK's run will, keep its widgets, and hop onto its toolkit's
 // main loop. Every call but queue_settled comes from the main loop.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The template as a preview reads it, alike in both GIMP hosts.
 #include "hosts/common/preview/preview_pane_side.h"
 

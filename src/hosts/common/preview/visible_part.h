@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The part of a whole-layer image that a preview widget shows.
 #pragma once
 

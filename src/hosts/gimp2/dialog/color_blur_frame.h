@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The "Blur" frame of the "Adjust color" page: whether layer and template are
 // blurred before their histograms are compared, and by how much. It needs no
 // host, unlike the template list above it.

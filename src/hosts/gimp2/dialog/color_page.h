@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The "Adjust color" notebook page: the template layer and the optional blur
 // of layer and template, each written into the settings record as it changes.
 #pragma once

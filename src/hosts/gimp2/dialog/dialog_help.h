@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What the dialog tells about the pixels a run changes, shown when the
 // pointer rests on a page's tab.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The modal error message of an interactive run that cannot go ahead.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "hosts/gimp2/dialog/free_wdata.h"
 
 void free_wdata(GtkWidget * /*widget*/, gpointer record) { g_free(record); }

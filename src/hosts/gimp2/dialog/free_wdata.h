@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Every page and group of the dialog keeps its private record as object data
 // under "wdata" and frees it when its top widget goes away.
 #pragma once

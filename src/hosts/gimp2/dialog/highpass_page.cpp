@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "hosts/gimp2/dialog/highpass_page.h"
 
 #include "core/settings/parameter_table.h"

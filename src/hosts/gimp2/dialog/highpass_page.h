@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The "Highpass" notebook page: Gauss or Polynome, kernel sigmas, degrees
 // and sample count, each written into the settings record as it changes.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The page in front of the notebook decides the operation: "Adjust color"
 // selects the colour adjustment, "Highpass" the method of its radio buttons.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The rows of the settings that came after the 13, made from their rows in
 // the parameter table, at the foot of each page that runs an operation
 // reading them: a choice as a combo box, a number as a slider, a switch as

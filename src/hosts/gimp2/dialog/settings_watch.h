@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // One notice for every edit of the dialog's settings, whichever widget made
 // it: the preview restarts from these.
 #pragma once

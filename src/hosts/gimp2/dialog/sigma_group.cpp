@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "hosts/gimp2/dialog/sigma_group.h"
 
 // The widget library's headers expect GEGL's (and so babl's) declarations first.

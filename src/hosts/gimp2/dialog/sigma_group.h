@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The X/Y sigma controls with their chain button, shared by both pages.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The preview's computation shows, and hands to OK, exactly what an
 // operation run on the same layer gives; a computation that a newer request
 // stops is never shown.

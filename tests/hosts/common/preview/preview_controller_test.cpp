@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The controller both dialogs' panes share: it shows and hands to OK only
 // results for the settings as they are, reads a template again only when
 // another one is named, and leaves no settled call queued once the pane goes.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The layer, template and keys the preview's tests compute with, and what a
 // plug-in call gives for them.
 #pragma once

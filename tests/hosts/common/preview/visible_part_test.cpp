@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "hosts/common/preview/visible_part.h"
 
 #include <gtest/gtest.h>

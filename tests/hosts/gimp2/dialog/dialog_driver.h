@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Answers the plug-in's dialogs on the X display while GIMP runs a batch:
 // waits for each window, clicks and captures as told, and then answers it.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The dialog in the real GIMP 2.10 on an X display: gimp-console calls the
 // procedure interactively through the probe while a driver thread answers
 // each dialog with xdotool, as a user would.

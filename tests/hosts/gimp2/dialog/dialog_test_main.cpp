@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The widget tests need a display; listing them (test discovery) does not.
 #include <gtest/gtest.h>
 #include <gtk/gtk.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Finds a layer's pixels in a screenshot of the dialog: the preview shows
 // them 1:1, so the exact bytes must appear as a block somewhere in it.
 #pragma once

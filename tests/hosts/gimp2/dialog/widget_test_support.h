@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Helpers for driving dialog widgets without a host: a top-level window that
 // owns the widget under test, and lookups into widget trees.
 #pragma once

@@ -1,4 +1,5 @@
 #!/bin/bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Runs a command on an X display: the one in DISPLAY when there is one,
 # otherwise a private Xvfb that is stopped again when the command ends.
 # With --private first it always uses a private Xvfb (for tests that move the

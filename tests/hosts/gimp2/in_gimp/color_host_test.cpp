@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The colour adjustment as GIMP 2.10 runs it, against templates in other
 // images, compared byte for byte with the core fed the same bytes.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // plug-in-pellisand-extended as GIMP 2.10 runs it: the 13 parameters and
 // then correction, strength and tile, compared byte for byte with the core
 // given the same settings; with the later settings at their defaults it is

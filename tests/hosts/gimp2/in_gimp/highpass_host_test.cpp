@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The high-pass as GIMP 2.10 runs it, compared byte for byte with the core
 // fed the same bytes.
 #include <gtest/gtest.h>

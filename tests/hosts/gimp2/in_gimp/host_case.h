@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // One layer case in the real host: an image with a layer (and optionally its
 // mask) filled from bytes, a call of plug-in-pellisand through the probe,
 // and the layer's bytes afterwards.

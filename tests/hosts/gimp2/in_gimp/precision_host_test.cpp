@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Layers of high bit depth in the real GIMP 2.10: 16- and 32-bit integer,
 // half and float, linear and perceptual, grey and RGB, with and without
 // alpha and masks, with each method. The plug-in must give what the core

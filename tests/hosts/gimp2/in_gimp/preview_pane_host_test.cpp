@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The GIMP 2.10 dialog's live preview, read back from the widget's own
 // buffer: the probe shows the preview pane on a layer and compares what its
 // preview area holds with the core's result, before and after a sigma edit,

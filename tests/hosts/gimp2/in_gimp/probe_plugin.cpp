@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A plug-in used only by the host tests. It moves drawable bytes between the
 // test and GIMP through the same pixel-region path the plug-in itself uses
 // (or, for high bit depth, with GIMP's high precision enabled, so that the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The stored-record rows of the robustness table in interactive mode: the
 // dialog opens on whatever the host hands back, the driver presses OK as a
 // user would, and the call must still end with a defined status, message

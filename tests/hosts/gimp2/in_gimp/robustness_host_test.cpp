@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Every bad input a script, a stored record or an odd layer can bring, in
 // the real GIMP 2.10. Each call must return a defined status and message,
 // leave the layer's bytes as they were unless it succeeded (and then give

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Layers a script or a user can hand the plug-in beyond a plain RGB or grey
 // layer, in the real GIMP 2.10: indexed ones, groups, locked pixels, a layer
 // in no image, a locked alpha and a selection; high bit depth has

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Rows of the robustness table in the real GIMP: one call each, with the
 // status, message and layer bytes it must end with.
 #pragma once

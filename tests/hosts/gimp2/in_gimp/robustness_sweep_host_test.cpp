@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A fixed-seed sweep of random parameter tuples through the real PDB on
 // small layers. The core, fed the same settings and bytes, says what each
 // call must end with: the settings check's refusal, the operation's failure

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // One run of each method with the plug-in under valgrind's memcheck, started
 // by GIMP's own debug wrapper: every run must give the core's bytes and
 // memcheck must report no invalid access on the way.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The samples GIMP stores at each precision, as the probe moves them with
 // high precision enabled, and the levels they stand for: the test encodes
 // and decodes them on its own, without GEGL.
