@@ -1,15 +1,16 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: GPL-3.0-or-later
 # pellisand-batch --gimp against the built-in engine, in the real GIMP 2.10
-# or GIMP 3 (3.0 and 3.2 alike): the same pixels for each method, with and
-# without masks, for 8- and 16-bit PNGs and awkward names; a JPEG at its own
-# quality; the selected layer of a two-layer XCF processed, the other kept;
-# failures that name the user's file and GIMP's reason.
-#   batch_gimp_route_test.sh GIMP_MAJOR PLUGIN PELLISAND_BATCH
+# or GIMP 3 (3.0 and 3.2 alike): the same samples for each method, with and
+# without masks, for 8- and 16-bit PNGs, float TIFFs and awkward names; a
+# JPEG at its own quality; the selected layer of a two-layer XCF processed,
+# the other kept; failures that name the user's file and GIMP's reason.
+#   batch_gimp_route_test.sh GIMP_MAJOR PLUGIN PELLISAND_BATCH IMAGE_SAMPLES
 set -u
 major=$1
 plugin=$(realpath "$2")
 batch=$(realpath "$3")
+samples=$(realpath "$4")
 if [[ $major == 3 ]]; then
   console=$(bash "$(dirname "$0")/../../tools/gimp3-console.sh") || exit 1
 else
@@ -42,6 +43,12 @@ convert rgb.png -depth 16 PNG48:deep.png
 convert -seed 6 -size 256x192 plasma:fractal -depth 16 PNG48:deep16.png
 convert rgb.png -quality 63 photo.jpg
 convert -seed 9 -size 20x50 plasma:fractal -depth 8 template.png
+# Float files, with levels below 0 and above 1, and the alpha unassociated
+# as GIMP keeps it: GIMP would unmultiply an associated one.
+"$samples" make float.tif 48 32 3 float 1
+"$samples" make floata.tif 48 32 4 float 2
+"$samples" make greyf.tif 48 32 1 float 3
+same_samples() { cmp -s <("$samples" print "$1") <("$samples" print "$2"); }
 
 # GIMP stores masks in linear light, so the masks hold only byte values
 # that come back unchanged from it.
@@ -62,7 +69,7 @@ mask_file 48 32 mask.png
 mask_file 20 50 tmask.png
 check "the masks use many levels" test "${#levels[@]}" -gt 150
 
-mkdir gimp-in && cp rgb.png rgba.png gray.png graya.png deep.png deep16.png gimp-in/
+mkdir gimp-in && cp rgb.png rgba.png gray.png graya.png deep.png deep16.png float.tif floata.tif greyf.tif gimp-in/
 for name in 'quote "q" '\''s'\'' and spaces.png' '-dash.png' '$(touch pwned).png'; do cp rgb2.png "gimp-in/$name"; done
 cp rgb2.png "gimp-in/new"$'\n'"line.png" && echo 'not an image' >'gimp-in/batch command executed successfully.png'
 cases=("--gauss --sigma 3" "--gauss --sigma 3 --mask mask.png"
@@ -71,27 +78,21 @@ cases=("--gauss --sigma 3" "--gauss --sigma 3 --mask mask.png"
 for i in "${!cases[@]}"; do
   read -r -a settings <<<"${cases[$i]}"
   # GIMP loads and saves each file in about a second: every kind and the
-  # awkward names once, two files for the other cases. A 16-bit layer's
-  # mask is kept at 16 bits in linear light, so masks go with 8-bit files.
-  inputs=(gimp-in/rgb.png gimp-in/rgba.png gimp-in/deep.png gimp-in/deep16.png)
+  # awkward names once, a few files for the other cases. GIMP keeps the
+  # mask of a 16-bit or float layer at that precision in linear light, and
+  # the plug-in weighs it by those levels, so masks go with 8-bit files.
+  inputs=(gimp-in/rgb.png gimp-in/rgba.png gimp-in/deep.png gimp-in/deep16.png gimp-in/floata.tif)
   [[ ${cases[$i]} == *--mask* ]] && inputs=(gimp-in/rgb.png gimp-in/rgba.png)
   [[ $i == 0 ]] && inputs=(gimp-in)
-  [[ ${settings[0]} == --color ]] && inputs=(gimp-in/rgb.png "gimp-in/new"$'\n'"line.png")
+  [[ ${settings[0]} == --color ]] && inputs=(gimp-in/rgb.png "gimp-in/new"$'\n'"line.png" gimp-in/float.tif)
+  [[ ${settings[0]} == --color && ${cases[$i]} == *--mask* ]] && inputs=(gimp-in/rgb.png "gimp-in/new"$'\n'"line.png")
   run --gimp "${settings[@]}" -o "gimp-$i" "${inputs[@]}"
   gimp_status[$i]=$status
   cp log "gimp-$i.log"
   run "${settings[@]}" -o "builtin-$i" "${inputs[@]}"
   check "GIMP and built-in end alike (${cases[$i]})" test "${gimp_status[$i]}" -eq $status
   for f in "builtin-$i"/*; do
-    if [[ $major == 3 && ${cases[$i]} == *--mask* ]]; then
-      # GIMP 3's plug-in takes the mask's levels as GIMP stores them, in
-      # linear light, where the file holds perceptual ones: the mask counts,
-      # with other weights than in the built-in engine.
-      check "GIMP applies the mask (${cases[$i]}): ${f#*/}" test -s "gimp-$i/${f#*/}" -a -s "gimp-$((i - 1))/${f#*/}"
-      check "GIMP applies the mask (${cases[$i]}): ${f#*/} differs" differs "gimp-$i/${f#*/}" "gimp-$((i - 1))/${f#*/}"
-    else
-      check "GIMP's pixels, byte for byte (${cases[$i]}): ${f#*/}" same_pixels "gimp-$i/${f#*/}" "$f"
-    fi
+    check "GIMP's samples, bit for bit (${cases[$i]}): ${f#*/}" same_samples "gimp-$i/${f#*/}" "$f"
   done
 done
 check "GIMP $major runs the route" grep -q "written to gimp-1, 0 failed" gimp-1.log
@@ -103,6 +104,7 @@ check "no command in a name ran" test ! -e pwned -a ! -e gimp-in/pwned -a ! -e g
 check "GIMP results keep the input's channels" test "$(identify -format '%[channels]' gimp-0/graya.png)" = \
   "$(identify -format '%[channels]' graya.png)"
 check "a 16-bit PNG stays 16-bit" test "$(identify -format %z gimp-0/deep.png)" = 16
+check "a float TIFF stays float" test "$("$samples" type gimp-0/floata.tif)" = float
 check "no temporary file is left by GIMP" no_temporaries gimp-0
 
 run --gimp --gauss --sigma 3 -o gimp-jpeg photo.jpg

@@ -76,6 +76,8 @@ const char *COMMON_PRELUDE = R"SCM(
              (img (car loaded))
              (layer (cadr loaded)))
         (pellisand-run img layer)
+        ; The mask only weighs the run: GIMP 3 would export it as transparency.
+        (if pellisand-mask-path (gimp-layer-remove-mask layer MASK-DISCARD))
         (pellisand-save img layer out format quality)
         (gimp-image-delete img)))))
 )SCM";

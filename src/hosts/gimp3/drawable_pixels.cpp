@@ -93,11 +93,18 @@ CoreStatus write_drawable_image(GimpDrawable *drawable, const LayerImage &image)
 
 std::vector<float> read_fitting_weights(GimpDrawable *mask, int width, int height) {
   if (!mask || gimp_drawable_get_width(mask) != width || gimp_drawable_get_height(mask) != height) return {};
-  const LayerImage image = read_drawable_image(mask);
-  if (image.channels != 1) return {};
-  if (image.type != SampleType::BYTES) return mask_weights(image.levels.get(), image.sample_count());
-  std::vector<float> weights(image.sample_count());
-  read_channel(height, weights.data(), width, image.bytes.get(), static_cast<size_t>(width), 1, 0);
+  const Babl *own = gimp_drawable_get_format(mask);
+  if (babl_format_get_n_components(own) != 1) return {};
+  if (component_of(own) != "u8") {
+    const LayerImage image = read_drawable_image(mask);
+    return mask_weights(image.levels.get(), image.sample_count());
+  }
+  // GIMP keeps an 8-bit mask in linear light; GIMP 2.10's pixel regions hand
+  // it over as perceptual bytes, the levels a mask file holds, and so it is read here.
+  std::vector<uint8_t> bytes(static_cast<size_t>(width) * height);
+  get_pixels(mask, babl_format("Y' u8"), bytes.data());
+  std::vector<float> weights(bytes.size());
+  read_channel(height, weights.data(), width, bytes.data(), static_cast<size_t>(width), 1, 0);
   return weights;
 }
 

@@ -21,8 +21,9 @@ LayerImage read_drawable_image(GimpDrawable *drawable);
 CoreStatus write_drawable_image(GimpDrawable *drawable, const LayerImage &image);
 
 // The weights 0..1 of a one-channel drawable (a mask) that covers a
-// width x height layer pixel for pixel; empty otherwise. 8-bit masks give
-// byte / 255, as in GIMP 2.10.
+// width x height layer pixel for pixel; empty otherwise. As in GIMP 2.10,
+// 8-bit masks give their perceptual bytes / 255, whatever the image's
+// profile, and other precisions their stored levels.
 std::vector<float> read_fitting_weights(GimpDrawable *mask, int width, int height);
 
 // Lines y .. y + height - 1, rows x .. x + width - 1 of `image` (as read

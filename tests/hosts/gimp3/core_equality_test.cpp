@@ -3,7 +3,8 @@
 // the colour adjustment with masks and templates, each layer type and
 // precision. The core's input is built from the bytes the test put into the
 // layer, as the GIMP 3 host reads them (8-bit layers as their bytes, other
-// precisions as levels of their own model).
+// precisions as levels of their own model), and masks as GIMP 2.10 hands
+// them to a plug-in.
 //
 // The GIMP 2.10 host's tests hold the same equality with the core for the
 // same bytes, so for an 8-bit layer both hosts give identical results.
@@ -21,6 +22,7 @@
 #include "core/planes/channel_conversion.h"
 #include "gimp3_session.h"
 #include "run/run_operation.h"
+#include "stored_mask.h"
 
 namespace {
 
@@ -37,7 +39,7 @@ struct EqualityCase {
   double xsigma, ysigma;
   int degree_x, degree_y, nsamples;
   Template templ;
-  bool layer_mask, template_mask;  // 8-bit images only: the test fills the masks' bytes
+  bool layer_mask, template_mask;  // 8-bit images only: the test fills the masks' stored bytes
   bool alpha_locked;
   // The settings that came after the 13, at their defaults unless a case names them.
   int correction = CORRECTION_SUBTRACT;
@@ -134,9 +136,10 @@ LayerImage image_of(const EqualityCase &c, const std::vector<uint8_t> &bytes) {
   return image;
 }
 
-std::vector<float> weights_of(const std::vector<uint8_t> &mask_bytes) {
-  std::vector<float> weights(mask_bytes.size());
-  read_channel(HEIGHT, weights.data(), WIDTH, mask_bytes.data(), WIDTH, 1, 0);
+std::vector<float> weights_of(const std::vector<uint8_t> &stored_mask) {
+  const std::vector<uint8_t> bytes = perceptual_mask_bytes(stored_mask);
+  std::vector<float> weights(bytes.size());
+  read_channel(HEIGHT, weights.data(), WIDTH, bytes.data(), WIDTH, 1, 0);
   return weights;
 }
 

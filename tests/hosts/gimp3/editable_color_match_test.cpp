@@ -24,6 +24,7 @@
 #include "hosts/gegl/histogram_text.h"
 #include "hosts/gegl/template_histograms.h"
 #include "run/run_operation.h"
+#include "stored_mask.h"
 
 namespace {
 
@@ -64,8 +65,9 @@ std::vector<uint8_t> layer_bytes(const MatchCase &c, double bend, uint32_t state
   return bytes;
 }
 
-// A mask in the image's precision: bytes, or floats in 1/64 steps; none
-// for 16-bit images, whose weights the test would compute apart from babl.
+// A mask as GIMP stores it in the image's precision: linear bytes, or
+// floats in 1/64 steps; none for 16-bit images, whose weights the test
+// would compute apart from babl.
 std::vector<uint8_t> mask_bytes(const MatchCase &c) {
   if (c.component == Component::U16) return std::vector<uint8_t>();
   const size_t n = static_cast<size_t>(WIDTH) * HEIGHT;
@@ -85,7 +87,7 @@ std::vector<uint8_t> mask_bytes(const MatchCase &c) {
 std::vector<float> weights_of(const MatchCase &c, const std::vector<uint8_t> &bytes) {
   std::vector<float> weights(static_cast<size_t>(WIDTH) * HEIGHT);
   if (c.component == Component::U8)
-    read_channel(HEIGHT, weights.data(), WIDTH, bytes.data(), WIDTH, 1, 0);
+    read_channel(HEIGHT, weights.data(), WIDTH, perceptual_mask_bytes(bytes).data(), WIDTH, 1, 0);
   else
     for (size_t i = 0; i < weights.size(); ++i) weights[i] = sample<float>(bytes, i);
   return weights;
