@@ -13,6 +13,7 @@
 #include <cstring>
 #include <vector>
 
+#include "core/planes/blur_sums.h"
 #include "core/planes/blur_window_sums.h"
 #include "core/planes/core_threads.h"
 #include "core/planes/fft_error.h"
@@ -40,9 +41,11 @@ bool same_float(double lo, double hi, float *out) {
 }
 
 // Whether every value within e of q rounds to one float, *out. The ends are
-// rounded outwards, so that the interval tested holds [q - e, q + e].
+// widened by 2u (|q| + e), more than their own rounding can take back, so
+// that the interval tested holds [q - e, q + e].
 bool certify(double q, double e, float *out) {
-  const double lo = std::nextafter(q - e, -INFINITY), hi = std::nextafter(q + e, INFINITY);
+  const double wide = e + 2.0 * DOUBLE_UNIT * (std::fabs(q) + e) + 1e-300;
+  const double lo = q - wide, hi = q + wide;
   return std::isfinite(lo) && std::isfinite(hi) && same_float(lo, hi, out);
 }
 
@@ -53,7 +56,15 @@ struct LaneFacts {
   double line_weight;
 };
 
+// Samples waiting to be recomputed together, one per lane of the vector loop.
+struct Pending {
+  int count = 0;
+  int line[BLUR_GROUP], position[BLUR_GROUP];
+};
+
 struct Scratch {
+  std::vector<double> window_values, window_weights;  // 2r + 1 buffer rows of BLUR_GROUP
+  std::vector<double> sum_values, sum_weights;
   AlignedDoubles a, m;
   AlignedComplex spectra;
   std::vector<int> nonzero_a, nonzero_m;  // prefix counts per lane, ext + 1 each
@@ -95,6 +106,12 @@ class FftPass {
       s.spectra = aligned_complex(static_cast<size_t>(LANES) * (n_fft_ / 2 + 1));
       s.nonzero_a.resize(static_cast<size_t>(LANES) * (ext_ + 1));
       if (general_weights_) s.nonzero_m.resize(static_cast<size_t>(LANES) * (ext_ + 1));
+      if (p_.sums) {
+        s.window_values.resize(static_cast<size_t>(2 * p_.r + 1) * BLUR_GROUP);
+        s.window_weights.resize(static_cast<size_t>(2 * p_.r + 1) * BLUR_GROUP);
+        s.sum_values.resize(BLUR_GROUP);
+        s.sum_weights.resize(BLUR_GROUP);
+      }
     }
     TaskQueue tasks(batches);
     run_workers(workers, [&](int worker) {
@@ -192,8 +209,9 @@ class FftPass {
     plans.backward(spectra, lines);
   }
 
-  void write(int first, int count, const Scratch &s, const LaneFacts *facts, Counts *counts) const {
+  void write(int first, int count, Scratch &s, const LaneFacts *facts, Counts *counts) const {
     const int n = p_.length, r = p_.r;
+    Pending pending;
     for (int q = 0; q < n; ++q) {
       // The window in the gathered line's coordinates, and the FFT's output for it.
       const int lo = p_.tile ? q : std::max(0, q - r), hi = p_.tile ? q + 2 * r : std::min(n - 1, q + r);
@@ -216,15 +234,59 @@ class FftPass {
             continue;
           }
         }
-        // The reference's own sums for this sample.
-        const size_t line_at = static_cast<size_t>(line) * p_.line_step;
-        double sum_w, sum_v;
-        blur_window_sums(p_.values + line_at, p_.weights ? p_.weights + line_at : nullptr, q, n, p_.pos_step,
-                         p_.kernel, r, p_.tile, p_.fused, &sum_w, &sum_v);
-        store_average(sum_w, sum_v, f, &p_.out_values[at], out_w);
-        record(at, SampleOutcome::recomputed, counts);
+        recompute(line, q, s, &pending, counts);
       }
     }
+    flush(s, &pending);
+  }
+
+  // The direct sum for a sample: at once by the reference's loop, or queued
+  // for the vector loop.
+  void recompute(int line, int q, Scratch &s, Pending *pending, Counts *counts) const {
+    record(sample_at(line, q), SampleOutcome::recomputed, counts);
+    if (!p_.sums) {
+      const size_t line_at = static_cast<size_t>(line) * p_.line_step;
+      double sum_w, sum_v;
+      blur_window_sums(p_.values + line_at, p_.weights ? p_.weights + line_at : nullptr, q, p_.length, p_.pos_step,
+                       p_.kernel, p_.r, p_.tile, p_.fused, &sum_w, &sum_v);
+      const size_t at = sample_at(line, q);
+      store_average(sum_w, sum_v, p_.factors[q], &p_.out_values[at], p_.out_weights ? &p_.out_weights[at] : nullptr);
+      return;
+    }
+    pending->line[pending->count] = line;
+    pending->position[pending->count] = q;
+    if (++pending->count == BLUR_GROUP) flush(s, pending);
+  }
+
+  // The queued samples' windows side by side, as the direct pass lays out
+  // its lines (zero beyond the line, wrapped on a tile), through its loop.
+  void flush(Scratch &s, Pending *pending) const {
+    if (pending->count == 0) return;
+    const int r = p_.r, taps = 2 * r + 1;
+    for (int k = 0; k < BLUR_GROUP; ++k) {
+      const bool used = k < pending->count;
+      const int line = used ? pending->line[k] : 0, q = used ? pending->position[k] : 0;
+      for (int j = 0; j < taps; ++j) {
+        const int i = q - r + j;
+        const bool inside = used && (p_.tile || (i >= 0 && i < p_.length));
+        double w = 0.0, v = 0.0;
+        if (inside) {
+          const size_t at = sample_at(line, p_.tile ? wrapped_index(i, p_.length) : i);
+          w = p_.weights ? static_cast<double>(p_.weights[at]) : 1.0;
+          v = w * static_cast<double>(p_.values[at]);
+        }
+        s.window_weights[static_cast<size_t>(j) * BLUR_GROUP + k] = w;
+        s.window_values[static_cast<size_t>(j) * BLUR_GROUP + k] = v;
+      }
+    }
+    p_.sums->window_sums(p_.kernel, taps, s.window_values.data(), 1, s.sum_values.data());
+    p_.sums->window_sums(p_.kernel, taps, s.window_weights.data(), 1, s.sum_weights.data());
+    for (int k = 0; k < pending->count; ++k) {
+      const size_t at = sample_at(pending->line[k], pending->position[k]);
+      store_average(s.sum_weights[k], s.sum_values[k], p_.factors[pending->position[k]], &p_.out_values[at],
+                    p_.out_weights ? &p_.out_weights[at] : nullptr);
+    }
+    pending->count = 0;
   }
 
   void record(size_t at, SampleOutcome outcome, Counts *counts) const {

@@ -7,6 +7,8 @@
 #include <cstddef>
 #include <cstdint>
 
+struct BlurSums;
+
 // How each output was had; recorded for tests.
 enum class SampleOutcome : uint8_t { certified, exact_zero, recomputed };
 
@@ -33,6 +35,9 @@ struct LinePass {
   bool weights_constant_along_lines;
   // A sample of weight 0 gives value and weight 0 (the vertical pass).
   bool zero_weight_gives_zero;
+  // The vector loop that recomputes samples four at a time, or null: one
+  // at a time by the reference's scalar loop. Both give the same bits.
+  const BlurSums *sums = nullptr;
   // Null, or a plane laid out as the outputs that receives each one's outcome.
   SampleOutcome *outcomes = nullptr;
 };

@@ -19,13 +19,20 @@ bool blur_pass_uses_fft(const BlurPassShape &shape) {
   if (shape.radius == 0) return false;
   const int reach = shape.tile ? shape.radius : std::min(shape.radius, shape.length - 1);
   const int n = fast_fft_length(shape.tile ? shape.length + 2 * shape.radius : shape.length + reach);
-  // ns per output sample on one thread, as measured (docs/exact-fft-blur.md):
-  // the direct sum per tap, the transforms per n log2 n of a line, and the
-  // certification.
-  const double per_tap = shape.weighted ? 0.0125 : 0.0068;
-  const double direct = per_tap * (2 * reach + 1);
-  const double transforms = (shape.weighted ? 2 : 1) * 0.45 * n * std::log2(static_cast<double>(n)) / shape.length;
-  const double fft = transforms + (shape.weighted ? 5.0 : 3.0);
+  const double taps = 2.0 * shape.radius + 1.0;  // the direct loop sums them all, padding or not
+  // ns per output sample on one thread, fitted to the 4000 x 3000 bench
+  // (docs/exact-fft-blur.md): the direct sum's base and cost per tap; the
+  // FFT's gather and certification, its transforms per n log2 n of a line,
+  // and the share of samples it recomputes by the direct sum (next to a
+  // mask's zeros, growing with the radius) at 1.7 ns a tap.
+  const double direct = shape.weighted ? 3.8 + 0.093 * taps : 2.4 + 0.052 * taps;
+  const double transforms =
+      (shape.weighted ? 0.4 : 0.2) * n * std::log2(static_cast<double>(n)) / shape.length;
+  const double recomputed = shape.weighted ? 0.008 * std::pow(shape.radius / 96.0, 0.66) : 1e-4;
+  // The transforms gain less from many threads than the direct loop (15
+  // threads: 8.6 times one against 10.4).
+  const double threads = 1.0 + 0.015 * (std::max(1, shape.threads) - 1);
+  const double fft = ((shape.weighted ? 12.0 : 11.0) + transforms + recomputed * 1.7 * taps) * threads;
   return fft < direct;
 }
 

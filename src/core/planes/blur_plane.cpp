@@ -406,7 +406,7 @@ void blur_plane(const BlurPlanes &planes, const BlurWindow &window, const BlurPr
         weighted ? std::vector<double>() : uniform_weight_sums(kernel, width, rx, 1.0, window.tile, fused);
     blur_pass_fft({planes.source.values, planes.source.weights, planes.scratch.values, planes.scratch.weights,
                    height, width, static_cast<size_t>(width), 1, kernel, rx, window.tile, fused, f.data(),
-                   uniform_sums.data(), false, false});
+                   uniform_sums.data(), false, false, &sums});
   } else {
     blur_rows(sums, planes.source.values, planes.source.weights, planes.scratch.values, planes.scratch.weights,
               width, height, kernel, rx, window.tile, fused);
@@ -423,7 +423,7 @@ void blur_plane(const BlurPlanes &planes, const BlurWindow &window, const BlurPr
   if (blur_pass_uses_fft({ry, height, width, true, window.tile, threads})) {
     const std::vector<double> f = border_factors(height, ry, window.tile);
     blur_pass_fft({planes.scratch.values, planes.scratch.weights, dest, dest_weights, width, height, 1,
-                   static_cast<size_t>(width), kernel, ry, window.tile, fused, f.data(), nullptr, !weighted, true});
+                   static_cast<size_t>(width), kernel, ry, window.tile, fused, f.data(), nullptr, !weighted, true, &sums});
     // Column by column, no row is final before the last column is done.
     if (rows_done && core_work_wanted()) rows_done(0, height);
   } else {

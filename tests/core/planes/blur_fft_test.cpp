@@ -16,6 +16,7 @@
 #include "core/planes/blur_kernel.h"
 #include "core/planes/blur_pass_choice.h"
 #include "core/planes/blur_plane.h"
+#include "core/planes/blur_sums.h"
 #include "core/planes/blur_window_sums.h"
 #include "core/planes/core_threads.h"
 #include "core/planes/fft_error.h"
@@ -88,6 +89,16 @@ Output run_blur(bool fast, const FftCase &c, bool tile, const std::vector<float>
   return out;
 }
 
+// Every NaN as the one quiet NaN: where two NaNs meet in a sum, which one
+// comes out depends on the operands' order, and the direct vector loop
+// already differs from the reference there (the blur's callers set
+// non-finite samples aside first); every other bit must agree.
+std::vector<float> same_nans(std::vector<float> plane) {
+  for (float &x : plane)
+    if (std::isnan(x)) x = NAN;
+  return plane;
+}
+
 class BlurFft : public ::testing::Test {
  protected:
   const ScopedCoreThreadCount threads_{configured_core_thread_count()};
@@ -127,11 +138,12 @@ TEST_F(BlurFft, EqualsReferenceBitForBit) {
                                               << static_cast<int>(mask) << " path " << simd_path_name(path)
                                               << " tile " << tile << " threads " << threads);
               const Output actual = run_blur(true, c, tile, src, w, true);
-              ASSERT_EQ("", first_difference("values", expected.values, actual.values, c.width));
+              ASSERT_EQ("", first_difference("values", same_nans(expected.values), same_nans(actual.values),
+                                             c.width));
               ASSERT_EQ("", first_difference("weights", expected.weights, actual.weights, c.width));
               const Output values_only = run_blur(true, c, tile, src, w, false);
-              ASSERT_EQ("", first_difference("values without weights", expected.values, values_only.values,
-                                             c.width));
+              ASSERT_EQ("", first_difference("values without weights", same_nans(expected.values),
+                                             same_nans(values_only.values), c.width));
             }
           }
       }
@@ -143,6 +155,11 @@ TEST_F(BlurFft, EqualsReferenceBitForBit) {
     }
   // On ordinary levels the FFT decides, even beside the masks' holes.
   EXPECT_GT(photo_certified, 20 * photo_recomputed);
+}
+
+// The vector loop blur_plane recomputes with, if the path has one.
+const BlurSums *vector_sums() {
+  return active_simd_path() == SimdPath::scalar ? nullptr : &blur_sums_for(active_simd_path());
 }
 
 // A pass along one line of the plane, as blur_plane would set it up.
@@ -243,7 +260,8 @@ TEST_F(BlurFft, OutputsNextToARoundingBoundaryAreRecomputed) {
       std::vector<SampleOutcome> outcomes(length);
       blur_pass_fft({v.data(), weighted ? m.data() : nullptr, out_v.data(), out_w.data(), 1, length,
                      static_cast<size_t>(length), 1, s.kernel.data(), s.r, false, fused, s.factors.data(),
-                     weighted ? nullptr : s.uniform_sums.data(), false, false, outcomes.data()});
+                     weighted ? nullptr : s.uniform_sums.data(), false, false,
+                 vector_sums(), outcomes.data()});
       int certified = 0;
       for (int p = 0; p < length; ++p) {
         double q, w;
@@ -272,7 +290,8 @@ TEST_F(BlurFft, WindowsWithoutWeightOrValueAreExactZeros) {
   std::vector<float> out_v(length, -1.0f), out_w(length, -1.0f);
   std::vector<SampleOutcome> outcomes(length);
   blur_pass_fft({v.data(), m.data(), out_v.data(), out_w.data(), 1, length, static_cast<size_t>(length), 1,
-                 s.kernel.data(), s.r, false, fused, s.factors.data(), nullptr, false, false, outcomes.data()});
+                 s.kernel.data(), s.r, false, fused, s.factors.data(), nullptr, false, false,
+                 vector_sums(), outcomes.data()});
   for (int p = 0; p < length; ++p) {
     const bool no_weight = p - r >= 100 && p + r < 300, no_value = p - r >= 600 && p + r < 800;
     if (!no_weight && !no_value) continue;
