@@ -74,8 +74,10 @@ void blur_cases(benchmark::internal::Benchmark *b, BenchPath path) {
   b->ArgNames({"sigma", "weighted", "fast", "threads"})
       ->Unit(benchmark::kMillisecond)
       ->UseRealTime();
-  for (int sigma : {2, 16, 64, 128})
+  for (int sigma : {2, 8, 16, 32, 64, 128, 256, 500, 1000})
     for (int weighted : {0, 1}) {
+      // The reference's direct sums take minutes beyond.
+      if (path == BENCH_REFERENCE && sigma > 128) continue;
       if (path == BENCH_FAST) {
         b->Args({sigma, weighted, BENCH_FAST, 0});
         b->Args({sigma, weighted, BENCH_FAST, 4});  // a four-core laptop

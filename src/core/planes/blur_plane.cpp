@@ -396,20 +396,22 @@ void blur_plane(const BlurPlanes &planes, const BlurWindow &window, const BlurPr
   const bool fused = simd_path_fuses(path);
   const bool weighted = planes.source.weights != nullptr;
   const int threads = core_thread_count();
-  double kernel[MAX_KERNEL_TAPS];
+  // Sized by the radius, up to BLUR_RADIUS_LIMIT's 6001 taps.
+  std::vector<double> kernel;
 
   const int rx = blur_radius(window.xsigma);
-  make_blur_kernel(rx, kernel, window.xsigma);
+  kernel.resize(static_cast<size_t>(2 * rx + 1));
+  make_blur_kernel(rx, kernel.data(), window.xsigma);
   if (blur_pass_uses_fft({rx, width, height, weighted, window.tile, threads})) {
     const std::vector<double> f = border_factors(width, rx, window.tile);
     const std::vector<double> uniform_sums =
-        weighted ? std::vector<double>() : uniform_weight_sums(kernel, width, rx, 1.0, window.tile, fused);
+        weighted ? std::vector<double>() : uniform_weight_sums(kernel.data(), width, rx, 1.0, window.tile, fused);
     blur_pass_fft({planes.source.values, planes.source.weights, planes.scratch.values, planes.scratch.weights,
-                   height, width, static_cast<size_t>(width), 1, kernel, rx, window.tile, fused, f.data(),
+                   height, width, static_cast<size_t>(width), 1, kernel.data(), rx, window.tile, fused, f.data(),
                    uniform_sums.data(), false, false, &sums});
   } else {
     blur_rows(sums, planes.source.values, planes.source.weights, planes.scratch.values, planes.scratch.weights,
-              width, height, kernel, rx, window.tile, fused);
+              width, height, kernel.data(), rx, window.tile, fused);
   }
   report_progress(progress.report, (progress.start + progress.end) * 0.5);
   if (!core_work_wanted()) {
@@ -418,16 +420,17 @@ void blur_plane(const BlurPlanes &planes, const BlurWindow &window, const BlurPr
   }
 
   const int ry = blur_radius(window.ysigma);
-  make_blur_kernel(ry, kernel, window.ysigma);
+  kernel.resize(static_cast<size_t>(2 * ry + 1));
+  make_blur_kernel(ry, kernel.data(), window.ysigma);
   // Without weights every row of the horizontal weights is the same.
   if (blur_pass_uses_fft({ry, height, width, true, window.tile, threads})) {
     const std::vector<double> f = border_factors(height, ry, window.tile);
     blur_pass_fft({planes.scratch.values, planes.scratch.weights, dest, dest_weights, width, height, 1,
-                   static_cast<size_t>(width), kernel, ry, window.tile, fused, f.data(), nullptr, !weighted, true, &sums});
+                   static_cast<size_t>(width), kernel.data(), ry, window.tile, fused, f.data(), nullptr, !weighted, true, &sums});
     // Column by column, no row is final before the last column is done.
     if (rows_done && core_work_wanted()) rows_done(0, height);
   } else {
-    blur_columns(sums, planes.scratch.values, planes.scratch.weights, dest, dest_weights, width, height, kernel, ry,
+    blur_columns(sums, planes.scratch.values, planes.scratch.weights, dest, dest_weights, width, height, kernel.data(), ry,
                  !weighted, window.tile, fused, rows_done);
   }
   if (!core_work_wanted()) clear_result(dest, dest_weights, width, height);

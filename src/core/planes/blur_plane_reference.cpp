@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <vector>
 
 #include "core/planes/blur_average.h"
 #include "core/planes/blur_kernel.h"
@@ -57,18 +58,21 @@ void blur_columns(const float *h_values, const float *h_weights, float *dest, fl
 void blur_plane_reference(const BlurPlanes &planes, const BlurWindow &window, const BlurProgress &progress,
                           const RowsDone &rows_done) {
   const bool fused = simd_path_fuses(active_simd_path());
-  double kernel[MAX_KERNEL_TAPS];
+  // Sized by the radius, up to BLUR_RADIUS_LIMIT's 6001 taps.
+  std::vector<double> kernel;
 
   const int rx = blur_radius(window.xsigma);
-  make_blur_kernel(rx, kernel, window.xsigma);
+  kernel.resize(static_cast<size_t>(2 * rx + 1));
+  make_blur_kernel(rx, kernel.data(), window.xsigma);
   blur_rows(planes.source.values, planes.source.weights, planes.scratch.values, planes.scratch.weights, planes.width,
-            planes.height, kernel, rx, window.tile, fused);
+            planes.height, kernel.data(), rx, window.tile, fused);
   report_progress(progress.report, (progress.start + progress.end) * 0.5);
 
   const int ry = blur_radius(window.ysigma);
-  make_blur_kernel(ry, kernel, window.ysigma);
+  kernel.resize(static_cast<size_t>(2 * ry + 1));
+  make_blur_kernel(ry, kernel.data(), window.ysigma);
   blur_columns(planes.scratch.values, planes.scratch.weights, planes.result.values, planes.result.weights,
-               planes.width, planes.height, kernel, ry, window.tile, fused);
+               planes.width, planes.height, kernel.data(), ry, window.tile, fused);
   // Column by column, no row is final before the last column is done.
   if (rows_done) rows_done(0, planes.height);
   report_progress(progress.report, progress.end);
