@@ -24,15 +24,17 @@ bool blur_pass_uses_fft(const BlurPassShape &shape) {
   // (docs/exact-fft-blur.md): the direct sum's base and cost per tap; the
   // FFT's gather and certification, its transforms per n log2 n of a line,
   // and the share of samples it recomputes by the direct sum (next to a
-  // mask's zeros, growing with the radius) at 1.7 ns a tap.
+  // mask's zeros: 0.8 % at radius 96, 2 % at 384, no more beyond) at 1.4 ns
+  // a tap.
   const double direct = shape.weighted ? 3.8 + 0.093 * taps : 2.4 + 0.052 * taps;
   const double transforms =
       (shape.weighted ? 0.4 : 0.2) * n * std::log2(static_cast<double>(n)) / shape.length;
-  const double recomputed = shape.weighted ? 0.008 * std::pow(shape.radius / 96.0, 0.66) : 1e-4;
+  const double recomputed =
+      shape.weighted ? std::min(0.02, 0.008 * std::pow(shape.radius / 96.0, 0.66)) : 1e-4;
   // The transforms gain less from many threads than the direct loop (15
   // threads: 8.6 times one against 10.4).
   const double threads = 1.0 + 0.015 * (std::max(1, shape.threads) - 1);
-  const double fft = ((shape.weighted ? 12.0 : 11.0) + transforms + recomputed * 1.7 * taps) * threads;
+  const double fft = ((shape.weighted ? 12.0 : 11.0) + transforms + recomputed * 1.4 * taps) * threads;
   return fft < direct;
 }
 

@@ -422,8 +422,9 @@ void blur_plane(const BlurPlanes &planes, const BlurWindow &window, const BlurPr
   const int ry = blur_radius(window.ysigma);
   kernel.resize(static_cast<size_t>(2 * ry + 1));
   make_blur_kernel(ry, kernel.data(), window.ysigma);
-  // Without weights every row of the horizontal weights is the same.
-  if (blur_pass_uses_fft({ry, height, width, true, window.tile, threads})) {
+  // Without weights every row of the horizontal weights is the same, and
+  // the vertical pass's weight sums follow from the kernel's.
+  if (blur_pass_uses_fft({ry, height, width, weighted, window.tile, threads})) {
     const std::vector<double> f = border_factors(height, ry, window.tile);
     blur_pass_fft({planes.scratch.values, planes.scratch.weights, dest, dest_weights, width, height, 1,
                    static_cast<size_t>(width), kernel.data(), ry, window.tile, fused, f.data(), nullptr, !weighted, true, &sums});
