@@ -4,7 +4,16 @@
 // length + 2r) so that the cyclic transform computes the linear windows;
 // then for every output bound how far the FFT's sums can be from the
 // reference's and keep the float only where the whole interval rounds to it.
-// The bound, term by term, is in docs/exact-fft-blur.md.
+//
+// The bound (docs/exact-fft-blur.md has it term by term): the FFT's sums
+// are within C ||a||_2 of the exact convolution (fft_error.h), and the
+// reference's double sums within gamma_{2r+4} max|a| of it in any order of
+// addition, fused or not (the taps of a window sum to at most 1); so
+// e_v = C ||a||_2 + gamma max|a|, and e_w likewise with the weights. The
+// reference's quotient fl(fl(f sv) / fl(f sw)) is then within
+// E = 1.001 (e_v + |q| e_w) / (sw - e_w) + 8u |q| of q = sv / sw, and where
+// float(q - E) and float(q + E) have the same bits, rounding being
+// monotone, so has the reference's.
 #include "core/planes/blur_fft_pass.h"
 
 #include <algorithm>

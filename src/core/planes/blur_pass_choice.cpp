@@ -31,9 +31,12 @@ bool blur_pass_uses_fft(const BlurPassShape &shape) {
       (shape.weighted ? 0.4 : 0.2) * n * std::log2(static_cast<double>(n)) / shape.length;
   const double recomputed =
       shape.weighted ? std::min(0.02, 0.008 * std::pow(shape.radius / 96.0, 0.66)) : 1e-4;
-  // The transforms gain less from many threads than the direct loop (15
-  // threads: 8.6 times one against 10.4).
-  const double threads = 1.0 + 0.015 * (std::max(1, shape.threads) - 1);
+  // The FFT pass gains less from more threads than the direct loop, most
+  // with a mask, whose recomputed windows are read from all over memory:
+  // the crossovers move from sigma 32 on one thread to 42 on four and 60 on
+  // fifteen (without a mask: 36 to 39).
+  const double spread = 1.0 - 1.0 / std::max(1, shape.threads);
+  const double threads = 1.0 + (shape.weighted ? 0.6 : 0.1) * spread;
   const double fft = ((shape.weighted ? 12.0 : 11.0) + transforms + recomputed * 1.4 * taps) * threads;
   return fft < direct;
 }
