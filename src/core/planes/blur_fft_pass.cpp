@@ -32,8 +32,9 @@ namespace {
 
 // Lines per transform batch.
 constexpr int LANES = 8;
-// All workers' buffers together stay below this, as the direct pass's do.
-constexpr size_t BUFFER_BUDGET = size_t(64) << 20;
+// All workers' buffers together stay below this, as the direct pass's do
+// (the batch tool's memory estimate counts on it).
+constexpr size_t BUFFER_BUDGET = size_t(32) << 20;
 
 std::atomic<uint64_t> certified_total{0}, exact_zeros_total{0}, recomputed_total{0};
 
@@ -104,7 +105,8 @@ class FftPass {
     const int batches = (p_.lines + LANES - 1) / LANES;
     const size_t per_worker = sizeof(double) * LANES * n_fft_ * (general_weights_ ? 2 : 1) +
                               sizeof(std::complex<double>) * LANES * (n_fft_ / 2 + 1) +
-                              sizeof(int) * LANES * (ext_ + 1) * (general_weights_ ? 2 : 1);
+                              sizeof(int) * LANES * (ext_ + 1) * (general_weights_ ? 2 : 1) +
+                              sizeof(double) * 2 * BLUR_GROUP * (2 * p_.r + 1);
     const int workers = static_cast<int>(std::min<size_t>(static_cast<size_t>(worker_count_for(batches)),
                                                           std::max<size_t>(1, BUFFER_BUDGET / per_worker)));
     // Allocated here, so that a shortage is met on the calling thread.
