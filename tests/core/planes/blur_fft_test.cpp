@@ -4,6 +4,7 @@
 // or value exactly zero, and the FFT's measured error well inside its bound.
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
@@ -18,6 +19,7 @@
 #include "core/planes/blur_plane.h"
 #include "core/planes/blur_sums.h"
 #include "core/planes/blur_window_sums.h"
+#include "core/planes/core_cancel.h"
 #include "core/planes/core_threads.h"
 #include "core/planes/fft_error.h"
 #include "core/planes/fft_lines.h"
@@ -303,6 +305,31 @@ TEST_F(BlurFft, WindowsWithoutWeightOrValueAreExactZeros) {
     if (no_weight) EXPECT_EQ(0.0f, out_w[p]);
     else EXPECT_GT(out_w[p], 0.0f);
   }
+}
+
+TEST_F(BlurFft, AStoppedBlurStopsBetweenBatchesOfLines) {
+  // Wanted for the first few checks only: the horizontal pass's batches of
+  // 8 rows stop soon after, the vertical pass never starts, and the result
+  // is cleared.
+  constexpr int WIDTH = 300, HEIGHT = 1200, WANTED_CHECKS = 5;
+  set_core_thread_count(2);
+  const size_t count = static_cast<size_t>(WIDTH) * HEIGHT;
+  std::vector<float> src(count, 0.5f), dest(count, 7.0f), dest_weights(count, 7.0f), sv(count), sw(count);
+  std::atomic<int> checks{0};
+  const FftBlurCounts before = fft_blur_counts();
+  {
+    const ScopedStillWanted wanted([&] { return ++checks <= WANTED_CHECKS; });
+    blur_plane({WIDTH, HEIGHT, BlurSource(src.data(), nullptr), BlurScratch(sv.data(), sw.data()),
+                BlurResult(dest.data(), dest_weights.data())},
+               {40.0f, 40.0f}, {0.0f, 1.0f, ProgressFn()});
+  }
+  const FftBlurCounts after = fft_blur_counts();
+  const uint64_t written = after.certified + after.exact_zeros + after.recomputed -
+                           (before.certified + before.exact_zeros + before.recomputed);
+  // Each check lets at most one batch through, and each worker finishes the one it has.
+  EXPECT_LE(written, static_cast<uint64_t>(WANTED_CHECKS + 2) * 8 * WIDTH);
+  EXPECT_EQ(dest, std::vector<float>(count, 0.0f));
+  EXPECT_EQ(dest_weights, std::vector<float>(count, 0.0f));
 }
 
 TEST(FftBound, MeasuredErrorStaysFarBelowTheBound) {
