@@ -5,7 +5,9 @@
 // bit. On a tile the padding holds the wrapped samples instead, the very
 // values the reference's wrapped window reads. The vector loop (blur_sums.h)
 // then sums many neighbouring outputs at once, and the scalar tail that
-// forms the averages is the reference's own.
+// forms the averages is the reference's own. A pass whose windows are long
+// goes by certified FFT instead (blur_fft_pass.h), with the same bits, where
+// blur_pass_choice.h finds it faster.
 #include "core/planes/blur_plane.h"
 
 #include <algorithm>
@@ -427,12 +429,13 @@ void blur_plane(const BlurPlanes &planes, const BlurWindow &window, const BlurPr
   if (blur_pass_uses_fft({ry, height, width, weighted, window.tile, threads})) {
     const std::vector<double> f = border_factors(height, ry, window.tile);
     blur_pass_fft({planes.scratch.values, planes.scratch.weights, dest, dest_weights, width, height, 1,
-                   static_cast<size_t>(width), kernel.data(), ry, window.tile, fused, f.data(), nullptr, !weighted, true, &sums});
+                   static_cast<size_t>(width), kernel.data(), ry, window.tile, fused, f.data(), nullptr, !weighted,
+                   true, &sums});
     // Column by column, no row is final before the last column is done.
     if (rows_done && core_work_wanted()) rows_done(0, height);
   } else {
-    blur_columns(sums, planes.scratch.values, planes.scratch.weights, dest, dest_weights, width, height, kernel.data(), ry,
-                 !weighted, window.tile, fused, rows_done);
+    blur_columns(sums, planes.scratch.values, planes.scratch.weights, dest, dest_weights, width, height,
+                 kernel.data(), ry, !weighted, window.tile, fused, rows_done);
   }
   if (!core_work_wanted()) clear_result(dest, dest_weights, width, height);
   report_progress(progress.report, progress.end);

@@ -119,7 +119,8 @@ TEST_F(BlurFft, EqualsReferenceBitForBit) {
       const FftBlurCounts before = fft_blur_counts();
       std::vector<float> src(static_cast<size_t>(c.width) * c.height);
       for (int y = 0; y < c.height; ++y)
-        for (int x = 0; x < c.width; ++x) src[static_cast<size_t>(y) * c.width + x] = level(content, x, y, c.width, c.height);
+        for (int x = 0; x < c.width; ++x)
+          src[static_cast<size_t>(y) * c.width + x] = level(content, x, y, c.width, c.height);
       for (Mask mask : {Mask::none, Mask::holes, Mask::empty, Mask::tiny}) {
         std::vector<float> weights;
         if (mask != Mask::none) {
