@@ -35,7 +35,7 @@ source "$(dirname "$self")/chroot-lib.sh"
 
 packages=(
   build-essential cmake pkg-config
-  gimp libgimp-3.0-dev libgsl-dev
+  gimp libgimp-3.0-dev libgsl-dev libfftw3-dev
   libopenimageio-dev libjpeg-dev libexiv2-dev libwebp-dev
   googletest libgtest-dev libbenchmark-dev
   xvfb xdotool imagemagick

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: GPL-3.0-or-later
 # Installs what building, running and testing Pellisand needs on Debian 12:
-# GIMP 2.10 as the host only, its plug-in libraries, GSL, libpng, libjpeg and
+# GIMP 2.10 as the host only, its plug-in libraries, GSL, FFTW3, libpng, libjpeg and
 # OpenImageIO for the batch tool's files (libwebp where OpenImageIO changes
 # WebP pixels) and Exiv2 for their metadata, and the test tools (exiv2
 # and exiftool give the metadata tests their inputs and read their results,
@@ -14,7 +14,7 @@ set -euo pipefail
 
 packages=(
   build-essential cmake pkg-config
-  gimp libgimp2.0-dev libgtk2.0-dev libgsl-dev
+  gimp libgimp2.0-dev libgtk2.0-dev libgsl-dev libfftw3-dev
   libopenimageio-dev libpng-dev zlib1g-dev libjpeg-dev libexiv2-dev libwebp-dev openimageio-tools
   googletest libgtest-dev libbenchmark-dev
   xvfb xdotool imagemagick valgrind man-db exiv2 libimage-exiftool-perl

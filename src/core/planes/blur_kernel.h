@@ -3,14 +3,22 @@
 // blur path takes its taps and radius from here.
 #pragma once
 
+// The largest radius the settings accept (sigma 128.333), which every
+// host's range follows, and its kernel's taps.
 constexpr int MAX_BLUR_RADIUS = 384;
 constexpr int MAX_KERNEL_TAPS = 2 * MAX_BLUR_RADIUS + 1;
+
+// The largest radius the blur itself takes (sigma 1000.333): its kernel is
+// sized by the radius and its long passes go by FFT. Raising
+// MAX_BLUR_RADIUS up to this opens the range to every host.
+constexpr int BLUR_RADIUS_LIMIT = 3000;
 
 // trunc(3 * sigma), computed in double precision as the kernel size is defined.
 int blur_radius(float sigma);
 
-// A sigma the blur can take: finite, positive and with a radius that fits the
-// kernel buffer. Callers check this before blurring; the blur trusts it.
+// A sigma the settings accept: finite, positive and with a radius of at
+// most MAX_BLUR_RADIUS. Callers check this before blurring; the blur trusts
+// it (and takes radii up to BLUR_RADIUS_LIMIT).
 bool blur_sigma_is_valid(float sigma);
 
 // The largest sigma that blur_sigma_is_valid accepts.

@@ -6,7 +6,9 @@
 // bit. On a tile the padding holds the wrapped samples instead, the very
 // values the reference's wrapped window reads. The vector loop (blur_sums.h)
 // then sums many neighbouring outputs at once, and the scalar tail that
-// forms the averages is the reference's own.
+// forms the averages is the reference's own. A pass whose windows are long
+// goes by certified FFT instead (blur_fft_pass.h), with the same bits, where
+// blur_pass_choice.h finds it faster.
 #include "core/planes/blur_plane.h"
 
 #include <algorithm>
@@ -18,7 +20,9 @@
 #include <vector>
 
 #include "core/planes/blur_average.h"
+#include "core/planes/blur_fft_pass.h"
 #include "core/planes/blur_kernel.h"
+#include "core/planes/blur_pass_choice.h"
 #include "core/planes/blur_sums.h"
 #include "core/planes/core_cancel.h"
 #include "core/planes/core_threads.h"
@@ -402,12 +406,25 @@ void blur_plane(const BlurPlanes &planes, const BlurWindow &window, const BlurPr
   }
   const BlurSums &sums = blur_sums_for(path);
   const bool fused = simd_path_fuses(path);
-  double kernel[MAX_KERNEL_TAPS];
+  const bool weighted = planes.source.weights != nullptr;
+  const int threads = core_thread_count();
+  // Sized by the radius, up to BLUR_RADIUS_LIMIT's 6001 taps.
+  std::vector<double> kernel;
 
   const int rx = blur_radius(window.xsigma);
-  make_blur_kernel(rx, kernel, window.xsigma);
-  blur_rows(sums, planes.source.values, planes.source.weights, planes.scratch.values, planes.scratch.weights, width,
-            height, kernel, rx, window.tile, fused);
+  kernel.resize(static_cast<size_t>(2 * rx + 1));
+  make_blur_kernel(rx, kernel.data(), window.xsigma);
+  if (blur_pass_uses_fft({rx, width, height, weighted, window.tile, threads})) {
+    const std::vector<double> f = border_factors(width, rx, window.tile);
+    const std::vector<double> uniform_sums =
+        weighted ? std::vector<double>() : uniform_weight_sums(kernel.data(), width, rx, 1.0, window.tile, fused);
+    blur_pass_fft({planes.source.values, planes.source.weights, planes.scratch.values, planes.scratch.weights,
+                   height, width, static_cast<size_t>(width), 1, kernel.data(), rx, window.tile, fused, f.data(),
+                   uniform_sums.data(), false, false, &sums});
+  } else {
+    blur_rows(sums, planes.source.values, planes.source.weights, planes.scratch.values, planes.scratch.weights,
+              width, height, kernel.data(), rx, window.tile, fused);
+  }
   report_progress(progress.report, (progress.start + progress.end) * 0.5);
   if (!core_work_wanted()) {
     clear_result(dest, dest_weights, width, height);
@@ -415,9 +432,21 @@ void blur_plane(const BlurPlanes &planes, const BlurWindow &window, const BlurPr
   }
 
   const int ry = blur_radius(window.ysigma);
-  make_blur_kernel(ry, kernel, window.ysigma);
-  blur_columns(sums, planes.scratch.values, planes.scratch.weights, dest, dest_weights, width, height, kernel, ry,
-               planes.source.weights == nullptr, window.tile, fused, rows_done);
+  kernel.resize(static_cast<size_t>(2 * ry + 1));
+  make_blur_kernel(ry, kernel.data(), window.ysigma);
+  // Without weights every row of the horizontal weights is the same, and
+  // the vertical pass's weight sums follow from the kernel's.
+  if (blur_pass_uses_fft({ry, height, width, weighted, window.tile, threads})) {
+    const std::vector<double> f = border_factors(height, ry, window.tile);
+    blur_pass_fft({planes.scratch.values, planes.scratch.weights, dest, dest_weights, width, height, 1,
+                   static_cast<size_t>(width), kernel.data(), ry, window.tile, fused, f.data(), nullptr, !weighted,
+                   true, &sums});
+    // Column by column, no row is final before the last column is done.
+    if (rows_done && core_work_wanted()) rows_done(0, height);
+  } else {
+    blur_columns(sums, planes.scratch.values, planes.scratch.weights, dest, dest_weights, width, height,
+                 kernel.data(), ry, !weighted, window.tile, fused, rows_done);
+  }
   if (!core_work_wanted()) clear_result(dest, dest_weights, width, height);
   report_progress(progress.report, progress.end);
 }

@@ -72,9 +72,10 @@ struct BlurProgress {
   ProgressFn report;
 };
 
-// Both sigmas must pass blur_sigma_is_valid. Reports progress at
-// (start + end) / 2 after the horizontal pass and at `end` after the
-// vertical one, always from the calling thread. Vectorised and spread over
+// Both sigmas must be finite and positive with radii of at most
+// BLUR_RADIUS_LIMIT (as every sigma that passes blur_sigma_is_valid).
+// Reports progress at (start + end) / 2 after the horizontal pass and at
+// `end` after the vertical one, always from the calling thread. Vectorised and spread over
 // core_thread_count() threads. Stops between row blocks once
 // core_work_wanted() is false and then leaves the result's planes at 0; the
 // rows handed to `rows_done` until then need not cover the plane.

@@ -5,39 +5,14 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <vector>
 
 #include "core/planes/blur_average.h"
 #include "core/planes/blur_kernel.h"
+#include "core/planes/blur_window_sums.h"
 #include "core/planes/simd_path.h"
-#include "core/planes/wrapped_index.h"
 
 namespace {
-
-// One output's sums over the window centred at c along a line of `size`
-// samples `step` apart. The kernel is symmetric, so the two samples at
-// distance d are added first and multiplied by their tap once, from the
-// outermost pair in to the centre. A sample outside the line adds 0, or on
-// a tile is the line's sample at the wrapped index. Each value enters
-// multiplied by its weight (exact: a product of two floats fits a double);
-// without weights every weight is 1.
-void window_sums(const float *values, const float *weights, int c, int size, size_t step, const double *kernel,
-                 int r, bool tile, bool fused, double *sum_w, double *sum_v) {
-  const auto outside = [&](int i) { return !tile && (i < 0 || i >= size); };
-  const auto at = [&](int i) { return (tile ? wrapped_index(i, size) : i) * step; };
-  const auto weight = [&](int i) {
-    return outside(i) ? 0.0 : weights ? static_cast<double>(weights[at(i)]) : 1.0;
-  };
-  const auto weighted_value = [&](int i) {
-    return outside(i) ? 0.0 : weight(i) * static_cast<double>(values[at(i)]);
-  };
-  double sw = 0.0, sv = 0.0;
-  for (int d = r; d >= 1; --d) {
-    sw = blur_multiply_add(kernel[r + d], weight(c - d) + weight(c + d), sw, fused);
-    sv = blur_multiply_add(kernel[r + d], weighted_value(c - d) + weighted_value(c + d), sv, fused);
-  }
-  *sum_w = blur_multiply_add(kernel[r], weight(c), sw, fused);
-  *sum_v = blur_multiply_add(kernel[r], weighted_value(c), sv, fused);
-}
 
 // A tile's windows lose no taps.
 double border_factor(int p, int r, int size, bool tile) {
@@ -52,8 +27,8 @@ void blur_rows(const float *src, const float *weights, float *h_values, float *h
     const size_t row = static_cast<size_t>(y) * width;
     for (int x = 0; x < width; ++x) {
       double sum_w, sum_v;
-      window_sums(src + row, weights ? weights + row : nullptr, x, width, 1, kernel, rx, tile, fused, &sum_w,
-                  &sum_v);
+      blur_window_sums(src + row, weights ? weights + row : nullptr, x, width, 1, kernel, rx, tile, fused,
+                       &sum_w, &sum_v);
       store_average(sum_w, sum_v, border_factor(x, rx, width, tile), &h_values[row + x], &h_weights[row + x]);
     }
   }
@@ -71,8 +46,8 @@ void blur_columns(const float *h_values, const float *h_weights, float *dest, fl
         continue;
       }
       double sum_w, sum_v;
-      window_sums(h_values + x, h_weights + x, y, height, static_cast<size_t>(width), kernel, ry, tile, fused,
-                  &sum_w, &sum_v);
+      blur_window_sums(h_values + x, h_weights + x, y, height, static_cast<size_t>(width), kernel, ry, tile,
+                       fused, &sum_w, &sum_v);
       store_average(sum_w, sum_v, border_factor(y, ry, height, tile), &dest[at],
                     dest_weights ? &dest_weights[at] : nullptr);
     }
@@ -84,18 +59,21 @@ void blur_columns(const float *h_values, const float *h_weights, float *dest, fl
 void blur_plane_reference(const BlurPlanes &planes, const BlurWindow &window, const BlurProgress &progress,
                           const RowsDone &rows_done) {
   const bool fused = simd_path_fuses(active_simd_path());
-  double kernel[MAX_KERNEL_TAPS];
+  // Sized by the radius, up to BLUR_RADIUS_LIMIT's 6001 taps.
+  std::vector<double> kernel;
 
   const int rx = blur_radius(window.xsigma);
-  make_blur_kernel(rx, kernel, window.xsigma);
+  kernel.resize(static_cast<size_t>(2 * rx + 1));
+  make_blur_kernel(rx, kernel.data(), window.xsigma);
   blur_rows(planes.source.values, planes.source.weights, planes.scratch.values, planes.scratch.weights, planes.width,
-            planes.height, kernel, rx, window.tile, fused);
+            planes.height, kernel.data(), rx, window.tile, fused);
   report_progress(progress.report, (progress.start + progress.end) * 0.5);
 
   const int ry = blur_radius(window.ysigma);
-  make_blur_kernel(ry, kernel, window.ysigma);
+  kernel.resize(static_cast<size_t>(2 * ry + 1));
+  make_blur_kernel(ry, kernel.data(), window.ysigma);
   blur_columns(planes.scratch.values, planes.scratch.weights, planes.result.values, planes.result.weights,
-               planes.width, planes.height, kernel, ry, window.tile, fused);
+               planes.width, planes.height, kernel.data(), ry, window.tile, fused);
   // Column by column, no row is final before the last column is done.
   if (rows_done) rows_done(0, planes.height);
   report_progress(progress.report, progress.end);
