@@ -3,15 +3,15 @@
 // blur path takes its taps and radius from here.
 #pragma once
 
-// The largest radius the settings accept (sigma 128.333), which every
-// host's range follows, and its kernel's taps.
-constexpr int MAX_BLUR_RADIUS = 384;
-constexpr int MAX_KERNEL_TAPS = 2 * MAX_BLUR_RADIUS + 1;
-
-// The largest radius the blur itself takes (sigma 1000.333): its kernel is
-// sized by the radius and its long passes go by FFT. Raising
-// MAX_BLUR_RADIUS up to this opens the range to every host.
+// The largest radius the blur takes (sigma 1000.333): its kernel is sized
+// by the radius and its long passes go by FFT, so that a big photo's light
+// can be reached.
 constexpr int BLUR_RADIUS_LIMIT = 3000;
+
+// The largest radius the settings accept, which every host's range
+// follows, and its kernel's taps.
+constexpr int MAX_BLUR_RADIUS = BLUR_RADIUS_LIMIT;
+constexpr int MAX_KERNEL_TAPS = 2 * MAX_BLUR_RADIUS + 1;
 
 // trunc(3 * sigma), computed in double precision as the kernel size is defined.
 int blur_radius(float sigma);

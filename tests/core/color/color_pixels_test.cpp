@@ -203,7 +203,7 @@ TEST(MatchPixels, AOneTapBlurGivesTheUnblurredResult) {
 TEST(MatchPixels, SigmasTheBlurCannotTakeAreRefusedWithoutTouchingThePixels) {
   Image layer = grey_row({10, 20});
   const Image templ = grey_row({30, 40});
-  for (float sigma : {0.0f, -1.0f, 1000.0f}) {
+  for (float sigma : {0.0f, -1.0f, 2000.0f}) {
     const CoreStatus status = match_pixels_to_template(
         layer.bytes.data(), 2, 1, nullptr, templ.bytes.data(), 2, 1, nullptr, 1,
         color_settings(true, sigma), ProgressFn());

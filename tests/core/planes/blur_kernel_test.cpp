@@ -20,6 +20,8 @@ TEST(BlurKernel, RadiusIsThreeSigmaTruncated) {
       {64.0f, 192}, {128.0f, 384},
       // The floats on either side of 385 / 3: 128 + 21845/65536 and the next one.
       {128.0f + 21845.0f / 65536.0f, 384}, {128.0f + 21846.0f / 65536.0f, 385},
+      // The floats on either side of 3001 / 3: the largest radius and the next.
+      {1000.0f + 5461.0f / 16384.0f, 3000}, {1000.0f + 5462.0f / 16384.0f, 3001},
   };
   for (const RadiusCase &c : cases) EXPECT_EQ(blur_radius(c.sigma), c.radius) << c.sigma;
 }
@@ -52,11 +54,11 @@ TEST(BlurKernel, SigmaZeroPointOneIsASingleUnitTap) {
 
 TEST(BlurKernel, LargestSigmaFillsTheBufferExactly) {
   std::vector<double> k(MAX_KERNEL_TAPS + 1, -7.0);
-  make_blur_kernel(blur_radius(128.0f), k.data(), 128.0);
-  EXPECT_EQ(MAX_KERNEL_TAPS, 769);
+  make_blur_kernel(blur_radius(max_blur_sigma()), k.data(), max_blur_sigma());
+  EXPECT_EQ(MAX_KERNEL_TAPS, 6001);
   EXPECT_GT(k[0], 0.0);
-  EXPECT_DOUBLE_EQ(k[0], k[768]);
-  EXPECT_EQ(k[769], -7.0);
+  EXPECT_DOUBLE_EQ(k[0], k[6000]);
+  EXPECT_EQ(k[6001], -7.0);
 }
 
 }  // namespace

@@ -95,7 +95,7 @@ const RefusalCase CASES[] = {
      "", "\"refused\""},
     {"sigma_too_large",
      "(catch \"refused\" (plug-in-pellisand #:run-mode RUN-NONINTERACTIVE #:image img #:drawables (vector layer)"
-     " #:method 1 #:ysigma 128.33334) \"accepted\")",
+     " #:method 1 #:ysigma 1000.3334) \"accepted\")",
      "", "\"refused\""},
     {"nsamples_14",
      "(catch \"refused\" (plug-in-pellisand #:run-mode RUN-NONINTERACTIVE #:image img #:drawables (vector layer)"

@@ -260,7 +260,7 @@ TEST(PreviewComputation, ARefusedRunShowsTheLayerUnchangedAndHandsNothingOn) {
   };
   PreviewKey other_template = key_of(METHOD_COLOR, 1.0f);
   other_template.template_layer = TEMPLATE + 1;
-  const RefusedCase cases[] = {{"sigma beyond the kernel", key_of(METHOD_GAUSS, 500.0f), false},
+  const RefusedCase cases[] = {{"sigma beyond the kernel", key_of(METHOD_GAUSS, 2000.0f), false},
                                {"template never read", other_template, false},
                                {"template unreadable", key_of(METHOD_COLOR, 1.0f), true}};
   for (const RefusedCase &c : cases) {

@@ -184,7 +184,7 @@ FilterSettings stored_gauss_four() {
 FilterSettings stored_out_of_range() {
   FilterSettings s = default_filter_settings();
   s.method = METHOD_GAUSS;
-  s.hp_xsigma = s.hp_ysigma = 500.0f;  // the spins show 128; the record keeps 500
+  s.hp_xsigma = s.hp_ysigma = 2000.0f;  // the spins show 128; the record keeps 2000
   return s;
 }
 

@@ -20,14 +20,14 @@ namespace {
 void add_sigma_rows(GimpSession &s, std::vector<Row> &rows) {
   const double largest = max_blur_sigma();
   const double smallest_refused = std::nextafter(max_blur_sigma(), 1e9f);
-  const std::string limit = "it must be a finite number above 0 and at most 128.333";
+  const std::string limit = "it must be a finite number above 0 and at most 1000.333";
   add_row(s, rows, refused("sigma 0", gauss(0, 2), PDB_CALLING_ERROR, "Pellisand: xsigma is 0; " + limit));
   add_row(s, rows, refused("sigma negative", gauss(2, -1), PDB_CALLING_ERROR, "Pellisand: ysigma is -1; " + limit));
   add_row(s, rows, processed("sigma 1e-30", photo(2), gauss(1e-30, 1e-30), settings_of(gauss(1e-30, 1e-30))));
   add_row(s, rows, processed("largest accepted sigma", photo(3), gauss(largest, largest),
                              settings_of(gauss(largest, largest))));
   add_row(s, rows, refused("smallest refused sigma", gauss(smallest_refused, 2), PDB_CALLING_ERROR,
-                           "Pellisand: xsigma is 128.33334; " + limit));
+                           "Pellisand: xsigma is 1000.3334; " + limit));
   add_row(s, rows, refused("sigma 1e30", gauss(2, 1e30), PDB_CALLING_ERROR, "Pellisand: ysigma is 1e+30; " + limit));
   PluginCall blurred = color("layer");
   blurred.color_blur = 1;
