@@ -194,7 +194,8 @@ Rendered render(GimpPreview *preview) {
     for (int x = 0; x < r.width; ++x) {
       uint32_t pixel;
       std::memcpy(&pixel, data + y * stride + x * 4, 4);
-      for (int c = 0; c < 3; ++c) r.rgb[(static_cast<size_t>(y) * r.width + x) * 3 + c] = (pixel >> (16 - 8 * c)) & 0xff;
+      for (int c = 0; c < 3; ++c)
+        r.rgb[(static_cast<size_t>(y) * r.width + x) * 3 + c] = static_cast<uint8_t>(pixel >> (16 - 8 * c));
     }
   cairo_surface_destroy(surface);
   return r;
@@ -231,10 +232,11 @@ double drawn_difference(const Rendered &drawn, const std::vector<double> &view, 
     for (int dx = 0; dx + width <= drawn.width; ++dx) {
       double worst = 0;
       for (int row = 0; row < height && worst < best; ++row)
-        for (int col = 0; col < width; ++col)
-          for (int c = 0; c < 3; ++c)
-            worst = std::max(worst, std::abs(drawn.rgb[(static_cast<size_t>(row + dy) * drawn.width + col + dx) * 3 + c] -
-                                             view[(static_cast<size_t>(row) * width + col) * 3 + c]));
+        for (int col = 0; col < width; ++col) {
+          const uint8_t *on_screen = &drawn.rgb[(static_cast<size_t>(row + dy) * drawn.width + col + dx) * 3];
+          const double *wanted = &view[(static_cast<size_t>(row) * width + col) * 3];
+          for (int c = 0; c < 3; ++c) worst = std::max(worst, std::abs(on_screen[c] - wanted[c]));
+        }
       best = std::min(best, worst);
     }
   return best;
@@ -289,8 +291,8 @@ Waited wait_for(GimpPreview *preview, GtkWidget *busy_row, const std::vector<uin
     gint width, height;
     gimp_preview_get_size(preview, &width, &height);
     if (width <= 0 || height <= 0) continue;
-    difference =
-        drawn_difference(render(preview), view_of(preview, expected, layer_width, layer_height, width, height), width, height);
+    const std::vector<double> view = view_of(preview, expected, layer_width, layer_height, width, height);
+    difference = drawn_difference(render(preview), view, width, height);
     if (difference <= tolerance) break;
   }
   waited.busy_at_end = gtk_widget_get_visible(busy_row);

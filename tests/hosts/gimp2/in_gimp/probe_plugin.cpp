@@ -212,7 +212,8 @@ void zoom_to_one_to_one(GimpPreview *preview) {
   }
   for (GtkWidget *bar : {GIMP_SCROLLED_PREVIEW(preview)->hscr, GIMP_SCROLLED_PREVIEW(preview)->vscr}) {
     GtkAdjustment *adjustment = gtk_range_get_adjustment(GTK_RANGE(bar));
-    gtk_adjustment_set_value(adjustment, (gtk_adjustment_get_upper(adjustment) - gtk_adjustment_get_page_size(adjustment)) / 2);
+    const double range = gtk_adjustment_get_upper(adjustment) - gtk_adjustment_get_page_size(adjustment);
+    gtk_adjustment_set_value(adjustment, range / 2);
   }
 }
 
