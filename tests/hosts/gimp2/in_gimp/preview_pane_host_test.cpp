@@ -32,6 +32,9 @@ class PreviewPaneHostTest : public ::testing::Test {
     gauss_ = add_case("gauss", layer, METHOD_GAUSS);
     polynome_ = add_case("polynome", layer, METHOD_POLYNOME);
     large_ = add_case("large", smooth_layer(4000, 3000), METHOD_POLYNOME);
+    // One thread for the preview, as GIMP's preference gives it: the large
+    // layer's first computation then lasts well past the busy row's delay.
+    std::ofstream(gimp_->file("profile/gimprc")) << "(num-processors 1)\n";
     ran_ = gimp_->run(300);
   }
   static void TearDownTestSuite() {
@@ -61,7 +64,7 @@ class PreviewPaneHostTest : public ::testing::Test {
     std::ifstream in(c.result);
     std::vector<std::string> lines;
     for (std::string line; std::getline(in, line);) lines.push_back(line);
-    lines.resize(7);
+    lines.resize(8);
     return lines;
   }
 
@@ -138,6 +141,7 @@ TEST_F(PreviewPaneHostTest, BusyRowShowsDuringALongComputationAndGoesOnceDrawn) 
   const std::vector<std::string> lines = lines_of(large_);
   EXPECT_EQ(lines[5], "busy shown") << gimp_->log();
   EXPECT_EQ(lines[6], "busy gone");
+  EXPECT_EQ(lines[7], "progress shown") << "the high-pass tells its progress";
 }
 
 }  // namespace

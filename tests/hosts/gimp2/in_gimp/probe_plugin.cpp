@@ -171,6 +171,7 @@ struct PreviewWait {
   GMainLoop *loop;
   std::string difference;
   bool busy_seen = false;  // the busy row's "Computing..." on screen at some check
+  bool progress_seen = false;  // its progress bar on screen, past 0, at some check
   bool busy_at_end = false;
 };
 
@@ -178,10 +179,16 @@ gboolean check_preview(gpointer data) {
   auto *wait = static_cast<PreviewWait *>(data);
   wait->difference = wait->check(wait->preview, *wait->expected);
   GList *row = gtk_container_get_children(GTK_CONTAINER(wait->busy_row));
-  const bool busy = gtk_widget_get_mapped(wait->busy_row) && g_list_length(row) > 1 &&
+  // The row: spinner, "Computing...", progress bar.
+  const bool busy = gtk_widget_get_mapped(wait->busy_row) && g_list_length(row) == 3 &&
                     gtk_widget_get_mapped(GTK_WIDGET(g_list_nth_data(row, 1)));
-  g_list_free(row);
   wait->busy_seen = wait->busy_seen || busy;
+  if (busy) {
+    GtkWidget *bar = GTK_WIDGET(g_list_nth_data(row, 2));
+    wait->progress_seen = wait->progress_seen || (gtk_widget_get_mapped(bar) &&
+                                                  gtk_progress_bar_get_fraction(GTK_PROGRESS_BAR(bar)) > 0);
+  }
+  g_list_free(row);
   if (wait->difference.empty() || g_get_monotonic_time() > wait->give_up) {
     wait->busy_at_end = gtk_widget_get_visible(wait->busy_row);
     g_main_loop_quit(wait->loop);
@@ -226,7 +233,8 @@ void set_sigma(FilterSettings *settings, float sigma) {
 // Writes "ok" for each settled preview at 1:1, or where it differed, then
 // whether OK left an idle call queued, and then, from the first
 // computation, whether the fitted view showed the result and not the layer
-// as it was, and whether the busy row showed and was gone once drawn.
+// as it was, whether the busy row showed and was gone once drawn, and
+// whether it showed progress.
 bool preview(const GimpParam *param) {
   gimp_ui_init("pellisand-test-preview", FALSE);
   FilterSettings settings = default_filter_settings();
@@ -275,6 +283,7 @@ bool preview(const GimpParam *param) {
   out << (original.empty() ? "the layer as it was" : "not the layer as it was") << std::endl;
   out << (fitted.busy_seen ? "busy shown" : "busy never shown") << std::endl;
   out << (fitted.busy_at_end ? "busy still shown" : "busy gone") << std::endl;
+  out << (fitted.progress_seen ? "progress shown" : "progress never shown") << std::endl;
   gtk_widget_destroy(window);
   destroy_preview_pane(pane);
   if (mask) gimp_drawable_detach(mask);
