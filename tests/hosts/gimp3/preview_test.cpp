@@ -9,6 +9,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -195,6 +196,9 @@ const std::vector<double> &zoom_differences() {
                 " (pt-dump copy " + q(reference) + ")"
                 " (pellisand-test-preview #:drawable layer #:reference " + q(reference) + " #:file " + q(result) + ")"
                 " (gimp-image-delete img))");
+    // One thread for the preview, as GIMP's preference gives it: the first
+    // computation then lasts well past the busy row's delay on any machine.
+    std::ofstream(session.file("profile/gimprc"), std::ios::app) << "(num-processors 1)\n";
     EXPECT_TRUE(session.run(480)) << session.log();
     EXPECT_TRUE(display.finish());
     std::vector<double> d;
