@@ -40,6 +40,15 @@ class GimpPreviewSide : public PreviewPaneSide {
 
   ~GimpPreviewSide() override { stop_busy_poll(); }
 
+  // The extents as gimp_drawable_mask_intersect gave them, or the whole
+  // layer where the selection misses it, as GIMP's zoom preview takes them.
+  void set_extents(bool selection_meets_layer, int layer_width, int layer_height) {
+    if (selection_meets_layer) return;
+    extent_x = extent_y = 0;
+    extent_width = layer_width;
+    extent_height = layer_height;
+  }
+
   bool preview_on() override { return gimp_preview_get_update(GIMP_PREVIEW(preview)); }
 
   // The row shows BUSY_ROW_DELAY_MS after a request while it is still busy. Its

@@ -65,7 +65,7 @@ struct Gimp3PreviewPane : GimpPreviewSide {
 namespace {
 
 // "invalidated": what the zoom preview shows of the latest result.
-void draw_visible_part(GimpPreview *, gpointer data) {
+void draw_view(GimpPreview *, gpointer data) {
   auto *pane = static_cast<Gimp3PreviewPane *>(data);
   pane->draw_shown([pane](const LayerImage &pixels, int x, int y, int width, int height) {
     return preview_bytes(pane->layer, pixels, x, y, width, height);
@@ -90,15 +90,12 @@ Gimp3PreviewPane *create_gimp3_preview_pane(GimpProcedureConfig *config, GimpDra
                                                          host.thread_count());
 
   GtkWidget *preview = gimp_zoom_preview_new_from_drawable(layer);
-  if (!gimp_drawable_mask_intersect(layer, &pane->extent_x, &pane->extent_y, &pane->extent_width,
-                                    &pane->extent_height)) {
-    pane->extent_x = pane->extent_y = 0;
-    pane->extent_width = layer_width;
-    pane->extent_height = layer_height;
-  }
+  const bool meets = gimp_drawable_mask_intersect(layer, &pane->extent_x, &pane->extent_y,
+                                                  &pane->extent_width, &pane->extent_height);
+  pane->set_extents(meets, layer_width, layer_height);
   g_object_bind_property(config, "preview", preview, "update",
                          static_cast<GBindingFlags>(G_BINDING_BIDIRECTIONAL | G_BINDING_SYNC_CREATE));
-  pane->lay_out(preview, G_CALLBACK(draw_visible_part), pane);
+  pane->lay_out(preview, G_CALLBACK(draw_view), pane);
 
   pane->controller->refresh();
   return pane;

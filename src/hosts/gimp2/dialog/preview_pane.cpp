@@ -42,7 +42,7 @@ struct PreviewPane : GimpPreviewSide {
 namespace {
 
 // "invalidated": what the zoom preview shows of the latest result.
-void draw_visible_part(GimpPreview *, gpointer data) {
+void draw_view(GimpPreview *, gpointer data) {
   static_cast<PreviewPane *>(data)->draw_shown(visible_part);
 }
 
@@ -64,14 +64,11 @@ PreviewPane *create_preview_pane(FilterSettings *settings, ExtendedRecord *exten
                                                          host.thread_count());
 
   GtkWidget *preview = gimp_zoom_preview_new_from_drawable_id(settings->drawable);
-  if (!gimp_drawable_mask_intersect(settings->drawable, &pane->extent_x, &pane->extent_y, &pane->extent_width,
-                                    &pane->extent_height)) {
-    pane->extent_x = pane->extent_y = 0;
-    pane->extent_width = layer_width;
-    pane->extent_height = layer_height;
-  }
+  const bool meets = gimp_drawable_mask_intersect(settings->drawable, &pane->extent_x, &pane->extent_y,
+                                                  &pane->extent_width, &pane->extent_height);
+  pane->set_extents(meets, layer_width, layer_height);
   gimp_preview_set_update(GIMP_PREVIEW(preview), shown);
-  pane->lay_out(preview, G_CALLBACK(draw_visible_part), pane);
+  pane->lay_out(preview, G_CALLBACK(draw_view), pane);
 
   pane->controller->refresh();
   return pane;
