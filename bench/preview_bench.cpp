@@ -2,7 +2,8 @@
 // The dialog's preview on a 4000 x 3000 RGB layer with 4 threads: the time
 // from a settings change to a settled preview for each method, the same for
 // a change that leaves the blur as it was (taken from the kept planes), and
-// the time a running computation takes to stop once a newer request comes. The
+// the time a running computation takes to stop once a newer request comes,
+// and the drawing of the zoom preview's view of a result. The
 // dialog's pause (150 ms) comes on top of the first figure; it is left out
 // here (pause 0) so that the computing alone is measured.
 #include <benchmark/benchmark.h>
@@ -16,6 +17,7 @@
 
 #include "bench_layer.h"
 #include "hosts/common/preview/preview_computation.h"
+#include "hosts/common/preview/zoomed_view.h"
 
 namespace {
 
@@ -147,6 +149,21 @@ void BM_preview_cancels(benchmark::State &state) {
     state.ResumeTiming();
   }
 }
+
+// Arguments: the preview's width; its height keeps the layer's shape. The
+// view fitted to the whole layer, each preview pixel the mean of those under
+// it: what each drawing of a fitted preview adds to its settling.
+void BM_preview_fitted_view(benchmark::State &state) {
+  const LayerImage result = bench_image(0);
+  ZoomedView view;
+  view.width = static_cast<int>(state.range(0));
+  view.height = view.width * BENCH_HEIGHT / BENCH_WIDTH;
+  view.scale_x = static_cast<double>(BENCH_WIDTH) / view.width;
+  view.scale_y = static_cast<double>(BENCH_HEIGHT) / view.height;
+  for (auto _ : state) benchmark::DoNotOptimize(zoomed_view(result, view).bytes.get());
+}
+
+BENCHMARK(BM_preview_fitted_view)->ArgNames({"width"})->Arg(200)->Arg(512)->Unit(benchmark::kMillisecond);
 
 BENCHMARK(BM_preview_settles)
     ->ArgNames({"method", "sigma"})

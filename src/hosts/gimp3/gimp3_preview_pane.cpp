@@ -65,8 +65,8 @@ struct Gimp3PreviewPane : GimpPreviewSide {
 
 namespace {
 
-// "invalidated": the visible part of the latest result.
-void draw_visible_part(GimpPreview *, gpointer data) {
+// "invalidated": what the zoom preview shows of the latest result.
+void draw_view(GimpPreview *, gpointer data) {
   auto *pane = static_cast<Gimp3PreviewPane *>(data);
   pane->draw_shown([pane](const LayerImage &pixels, int x, int y, int width, int height) {
     return preview_bytes(pane->layer, pixels, x, y, width, height);
@@ -85,14 +85,18 @@ Gimp3PreviewPane *create_gimp3_preview_pane(GimpProcedureConfig *config, GimpDra
   Gimp3LayerHost host(layer, nullptr);
   LayerImage image;
   host.read_layer(LayerRole::LAYER, &image);
+  const int layer_width = image.width, layer_height = image.height;
   std::vector<float> weights = host.read_mask(LayerRole::LAYER, image.width, image.height);
   pane->controller = std::make_unique<PreviewController>(*pane, std::move(image), std::move(weights),
                                                          host.thread_count());
 
-  GtkWidget *preview = gimp_drawable_preview_new_from_drawable(layer);
+  GtkWidget *preview = gimp_zoom_preview_new_from_drawable(layer);
+  const bool meets = gimp_drawable_mask_intersect(layer, &pane->extent_x, &pane->extent_y,
+                                                  &pane->extent_width, &pane->extent_height);
+  pane->set_extents(meets, layer_width, layer_height);
   g_object_bind_property(config, "preview", preview, "update",
                          static_cast<GBindingFlags>(G_BINDING_BIDIRECTIONAL | G_BINDING_SYNC_CREATE));
-  pane->lay_out(preview, G_CALLBACK(draw_visible_part), pane);
+  pane->lay_out(preview, G_CALLBACK(draw_view), pane);
 
   pane->controller->refresh();
   return pane;

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The GIMP 3 dialog's live preview: GIMP's drawable preview with a busy row
+// The GIMP 3 dialog's live preview: GIMP's zoom preview with a busy row
 // under it, and the GLib side of the toolkit-free PreviewController, which
 // decides what to compute and when to draw.
 #pragma once

@@ -3,11 +3,15 @@
 // X display (Xvfb): each page's settled preview shows the layer as the
 // non-interactive call processes it, OK writes those bytes, and a
 // last-values colour run takes the template of the interactive run until
-// that layer is gone.
+// that layer is gone. On a large layer the preview pane, shown alone by the
+// probe, opens fitted to the whole layer and zooms in to 1:1.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -156,6 +160,68 @@ TEST(LastTemplate, ALastValuesColourRunFailsOnceTheTemplateIsGone) {
   EXPECT_EQ(results().stale_call, "0\nPellisand: the template " + results().template_id +
                                       " does not exist (any more); the layer is unchanged");
   EXPECT_EQ(results().after_stale, results().original);
+}
+
+// Slow waves across the whole layer on a light gradient: the gradient
+// removal keeps the waves, so a part of the layer does not look like the
+// whole, and a downscale of it is smooth.
+std::vector<uint8_t> smooth_layer(int width, int height) {
+  std::vector<uint8_t> pixels(static_cast<size_t>(width) * height * 3);
+  for (int y = 0; y < height; ++y)
+    for (int x = 0; x < width; ++x)
+      for (int c = 0; c < 3; ++c)
+        pixels[(static_cast<size_t>(y) * width + x) * 3 + c] = static_cast<uint8_t>(
+            std::lround(110 + 50 * std::sin(6.2832 * (1.5 * x / width + 0.2 * c)) +
+                        30 * std::cos(6.2832 * y / height) + 50.0 * x / width));
+  return pixels;
+}
+
+// The probe's three largest differences: the fitted view from the call's
+// result downscaled, from the layer as it was downscaled, and the 1:1 view
+// from the call's result; then whether the busy row showed during the first
+// computation and whether it still showed once the result was drawn.
+const std::vector<double> &zoom_differences() {
+  static const std::vector<double> differences = [] {
+    constexpr int LARGE_WIDTH = 4000, LARGE_HEIGHT = 3000;
+    Gimp3Session session;
+    AnsweredDialogs display(session, "true\n");  // no dialog: the display alone
+    const std::string pixels = session.write_bytes("large.pixels", smooth_layer(LARGE_WIDTH, LARGE_HEIGHT));
+    const std::string reference = session.file("large.reference"), result = session.file("large.result");
+    const auto q = [](const std::string &path) { return scheme_string(path); };
+    const std::string size = std::to_string(LARGE_WIDTH) + " " + std::to_string(LARGE_HEIGHT);
+    session.add("(let* ((img (pt-image " + size + " 0 PRECISION-U8-NON-LINEAR))"
+                " (layer (pt-add-layer img " + size + " 0 " + q(pixels) + "))"
+                " (copy (car (gimp-layer-copy layer))))"
+                " (gimp-image-insert-layer img copy 0 0)"
+                " (plug-in-pellisand #:run-mode RUN-NONINTERACTIVE #:image img #:drawables (vector copy) #:method 2)"
+                " (pt-dump copy " + q(reference) + ")"
+                " (pellisand-test-preview #:drawable layer #:reference " + q(reference) + " #:file " + q(result) + ")"
+                " (gimp-image-delete img))");
+    // One thread for the preview, as GIMP's preference gives it: the first
+    // computation then lasts well past the busy row's delay on any machine.
+    std::ofstream(session.file("profile/gimprc"), std::ios::app) << "(num-processors 1)\n";
+    EXPECT_TRUE(session.run(480)) << session.log();
+    EXPECT_TRUE(display.finish());
+    std::vector<double> d;
+    std::istringstream in(Gimp3Session::read_text(result));
+    for (double value; in >> value;) d.push_back(value);
+    d.resize(5, -1);
+    return d;
+  }();
+  return differences;
+}
+
+TEST(ZoomPreview, OpensFittedToTheWholeLayersResultDownscaled) {
+  EXPECT_GE(zoom_differences()[0], 0);
+  EXPECT_LE(zoom_differences()[0], 2.0);
+  EXPECT_GT(zoom_differences()[1], 10.0) << "the layer as it was looks like its result";
+}
+
+TEST(ZoomPreview, ZoomedInAsFarAsItGoesShowsTheCallsBytes) { EXPECT_EQ(zoom_differences()[2], 0.0); }
+
+TEST(ZoomPreview, BusyRowShowsDuringALongComputationAndGoesOnceDrawn) {
+  EXPECT_EQ(zoom_differences()[3], 1.0);
+  EXPECT_EQ(zoom_differences()[4], 0.0);
 }
 
 }  // namespace

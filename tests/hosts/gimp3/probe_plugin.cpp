@@ -3,8 +3,14 @@
 // bytes, in the drawable's own format, between files and GIMP (Script-Fu
 // reads pixels only as 8-bit sRGB), writes what the PDB reports about a
 // procedure's registration, and calls plug-in-pellisand to record the status
-// and message of the call (Script-Fu's catch gives neither).
+// and message of the call (Script-Fu's catch gives neither). It also shows
+// the dialog's preview pane alone, built from the plug-in's own sources, and
+// compares what it draws with the result of a call.
 #include <libgimp/gimp.h>
+#include <libgimp/gimpui.h>
+
+#include <algorithm>
+#include <cmath>
 
 #include <cstdio>
 #include <cstdlib>
@@ -14,6 +20,9 @@
 #include <sstream>
 #include <string>
 #include <vector>
+
+#include "hosts/gimp3/config_settings.h"
+#include "hosts/gimp3/gimp3_preview_pane.h"
 
 namespace {
 
@@ -162,6 +171,189 @@ bool call(GimpDrawable *drawable, GimpDrawable *templ, const char *settings, con
   return ok;
 }
 
+// The preview area as drawn on screen, packed RGB, with its size.
+struct Rendered {
+  int width = 0, height = 0;
+  std::vector<uint8_t> rgb;
+};
+
+Rendered render(GimpPreview *preview) {
+  GtkWidget *area = gimp_preview_get_area(preview);
+  GtkAllocation allocation;
+  gtk_widget_get_allocation(area, &allocation);
+  Rendered r{allocation.width, allocation.height, {}};
+  if (r.width <= 0 || r.height <= 0) return r;
+  cairo_surface_t *surface = cairo_image_surface_create(CAIRO_FORMAT_RGB24, r.width, r.height);
+  cairo_t *cr = cairo_create(surface);
+  gtk_widget_draw(area, cr);
+  cairo_destroy(cr);
+  cairo_surface_flush(surface);
+  const unsigned char *data = cairo_image_surface_get_data(surface);
+  const int stride = cairo_image_surface_get_stride(surface);
+  r.rgb.resize(static_cast<size_t>(r.width) * r.height * 3);
+  for (int y = 0; y < r.height; ++y)
+    for (int x = 0; x < r.width; ++x) {
+      uint32_t pixel;
+      std::memcpy(&pixel, data + y * stride + x * 4, 4);
+      for (int c = 0; c < 3; ++c)
+        r.rgb[(static_cast<size_t>(y) * r.width + x) * 3 + c] = static_cast<uint8_t>(pixel >> (16 - 8 * c));
+    }
+  cairo_surface_destroy(surface);
+  return r;
+}
+
+// What each preview pixel should show of `expected` (8-bit RGB, the whole
+// layer): the mean of the layer pixels GIMP's own mapping of the zoom
+// preview puts under it.
+std::vector<double> expected_view(GimpPreview *preview, const std::vector<uint8_t> &expected, int layer_width,
+                                  int layer_height, int width, int height) {
+  std::vector<double> view(static_cast<size_t>(width) * height * 3);
+  for (int row = 0; row < height; ++row)
+    for (int col = 0; col < width; ++col) {
+      gint x0, y0, x1, y1;
+      gimp_preview_untransform(preview, col, row, &x0, &y0);
+      gimp_preview_untransform(preview, col + 1, row + 1, &x1, &y1);
+      x1 = std::min(std::max(x1, x0 + 1), layer_width);
+      y1 = std::min(std::max(y1, y0 + 1), layer_height);
+      for (int c = 0; c < 3; ++c) {
+        double sum = 0;
+        for (int y = y0; y < y1; ++y)
+          for (int x = x0; x < x1; ++x) sum += expected[(static_cast<size_t>(y) * layer_width + x) * 3 + c];
+        view[(static_cast<size_t>(row) * width + col) * 3 + c] = sum / ((x1 - x0) * (y1 - y0));
+      }
+    }
+  return view;
+}
+
+// The largest difference between the drawn area and `view`, wherever in the
+// area's allocation GIMP placed the preview's pixels (it centres them).
+double drawn_difference(const Rendered &drawn, const std::vector<double> &view, int width, int height) {
+  double best = 1e9;
+  for (int dy = 0; dy + height <= drawn.height; ++dy)
+    for (int dx = 0; dx + width <= drawn.width; ++dx) {
+      double worst = 0;
+      for (int row = 0; row < height && worst < best; ++row)
+        for (int col = 0; col < width; ++col) {
+          const uint8_t *on_screen = &drawn.rgb[(static_cast<size_t>(row + dy) * drawn.width + col + dx) * 3];
+          const double *wanted = &view[(static_cast<size_t>(row) * width + col) * 3];
+          for (int c = 0; c < 3; ++c) worst = std::max(worst, std::abs(on_screen[c] - wanted[c]));
+        }
+      best = std::min(best, worst);
+    }
+  return best;
+}
+
+// What a 1:1 preview should show of `expected`: its bytes from the
+// preview's position on, zero beyond the layer.
+std::vector<double> one_to_one_view(GimpPreview *preview, const std::vector<uint8_t> &expected, int layer_width,
+                                    int layer_height, int width, int height) {
+  gint x, y;
+  gimp_preview_get_position(preview, &x, &y);
+  std::vector<double> view(static_cast<size_t>(width) * height * 3, 0.0);
+  for (int row = 0; row < height && y + row < layer_height; ++row)
+    for (int col = 0; col < width && x + col < layer_width; ++col)
+      for (int c = 0; c < 3; ++c)
+        view[(static_cast<size_t>(row) * width + col) * 3 + c] =
+            expected[(static_cast<size_t>(y + row) * layer_width + x + col) * 3 + c];
+  return view;
+}
+
+using ViewOf = std::vector<double> (*)(GimpPreview *, const std::vector<uint8_t> &, int, int, int, int);
+
+// Whether the busy row's "Computing..." is on screen.
+bool busy_shown(GtkWidget *busy_row) {
+  GList *row = gtk_container_get_children(GTK_CONTAINER(busy_row));
+  const bool shown = gtk_widget_get_mapped(busy_row) && g_list_length(row) > 1 &&
+                     gtk_widget_get_mapped(GTK_WIDGET(g_list_nth_data(row, 1)));
+  g_list_free(row);
+  return shown;
+}
+
+struct Waited {
+  double difference = 1e9;  // the last one
+  bool busy_seen = false;   // the busy row shown at some check
+  bool busy_at_end = false;
+};
+
+// Runs the main loop until the preview draws `expected` as `view_of` maps
+// it, within `tolerance` levels, or 20 s have passed.
+Waited wait_for(GimpPreview *preview, GtkWidget *busy_row, const std::vector<uint8_t> &expected, int layer_width,
+                int layer_height, double tolerance, ViewOf view_of) {
+  Waited waited;
+  double &difference = waited.difference;
+  const gint64 give_up = g_get_monotonic_time() + 20 * G_USEC_PER_SEC;
+  while (g_get_monotonic_time() < give_up) {
+    for (int i = 0; i < 5; ++i) {
+      g_usleep(10000);
+      while (g_main_context_iteration(nullptr, FALSE)) {
+      }
+    }
+    waited.busy_seen = waited.busy_seen || busy_shown(busy_row);
+    gint width, height;
+    gimp_preview_get_size(preview, &width, &height);
+    if (width <= 0 || height <= 0) continue;
+    const std::vector<double> view = view_of(preview, expected, layer_width, layer_height, width, height);
+    difference = drawn_difference(render(preview), view, width, height);
+    if (difference <= tolerance) break;
+  }
+  waited.busy_at_end = gtk_widget_get_visible(busy_row);
+  return waited;
+}
+
+// Shows the pane on `drawable` (8-bit RGB) with the call's defaults; writes
+// the largest difference from `reference` (the call's result) downscaled in
+// the fitted view, then from the layer as it was there, then from
+// `reference` itself at 1:1 after zooming in as far as the preview goes,
+// and then whether the busy row showed during the first computation (1 or
+// 0) and whether it still showed once it was drawn. The downscale follows
+// GIMP's own mapping of the zoom preview.
+bool preview(GimpDrawable *drawable, const char *reference_path, const char *path) {
+  gimp_ui_init("pellisand-test-probe");
+  std::ifstream in(reference_path, std::ios::binary);
+  const std::vector<uint8_t> reference((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  const int width = gimp_drawable_get_width(drawable), height = gimp_drawable_get_height(drawable);
+  if (reference.size() != static_cast<size_t>(width) * height * 3) return false;
+  const DrawableBytes b = bytes_of(drawable);
+  std::vector<uint8_t> original(b.size);
+  GeglBuffer *buffer = gimp_drawable_get_buffer(drawable);
+  gegl_buffer_get(buffer, &b.extent, 1.0, b.format, original.data(), GEGL_AUTO_ROWSTRIDE, GEGL_ABYSS_NONE);
+  g_object_unref(buffer);
+
+  GimpProcedure *procedure = gimp_pdb_lookup_procedure(gimp_get_pdb(), "plug-in-pellisand");
+  GimpProcedureConfig *config = gimp_procedure_create_config(procedure);
+  g_object_set(config, "preview", TRUE, nullptr);
+  Gimp3PreviewPane *pane = create_gimp3_preview_pane(
+      config, drawable, [config] { return settings_from_config(config, GIMP_RUN_NONINTERACTIVE).method; });
+  GtkWidget *window = gtk_window_new(GTK_WINDOW_TOPLEVEL);
+  gtk_container_add(GTK_CONTAINER(window), gimp3_preview_pane_widget(pane));
+  gtk_widget_show_all(window);
+  // The pane's children: the GimpZoomPreview, the busy row.
+  GList *children = gtk_container_get_children(GTK_CONTAINER(gimp3_preview_pane_widget(pane)));
+  GimpPreview *shown = GIMP_PREVIEW(children->data);
+  GtkWidget *busy_row = GTK_WIDGET(children->next->data);
+  g_list_free(children);
+
+  std::ofstream out(path);
+  const Waited fitted = wait_for(shown, busy_row, reference, width, height, 2.0, expected_view);
+  out << fitted.difference << "\n";
+  gint w, h;
+  gimp_preview_get_size(shown, &w, &h);
+  out << drawn_difference(render(shown), expected_view(shown, original, width, height, w, h), w, h) << "\n";
+  GimpZoomModel *model = gimp_zoom_preview_get_model(GIMP_ZOOM_PREVIEW(shown));
+  for (double before = 0; before != gimp_zoom_model_get_factor(model);) {
+    before = gimp_zoom_model_get_factor(model);
+    gimp_zoom_model_zoom(model, GIMP_ZOOM_IN, 0);
+  }
+  out << wait_for(shown, busy_row, reference, width, height, 0.0, one_to_one_view).difference << "\n";
+  out << fitted.busy_seen << " " << fitted.busy_at_end << "\n";
+  LayerImage ignored;
+  gimp3_preview_pane_finish(pane, &ignored);
+  gtk_widget_destroy(window);
+  destroy_gimp3_preview_pane(pane);
+  g_object_unref(config);
+  return static_cast<bool>(out);
+}
+
 GimpValueArray *run(GimpProcedure *procedure, GimpProcedureConfig *config, gpointer) {
   const std::string name = gimp_procedure_get_name(procedure);
   gchar *file = nullptr;
@@ -179,6 +371,13 @@ GimpValueArray *run(GimpProcedure *procedure, GimpProcedureConfig *config, gpoin
     g_object_unref(drawable);
     if (templ) g_object_unref(templ);
     g_free(settings);
+  } else if (name == "pellisand-test-preview") {
+    GimpDrawable *drawable = nullptr;
+    gchar *reference = nullptr;
+    g_object_get(config, "drawable", &drawable, "reference", &reference, "file", &file, nullptr);
+    ok = preview(drawable, reference, file);
+    g_object_unref(drawable);
+    g_free(reference);
   } else {
     GimpDrawable *drawable = nullptr;
     g_object_get(config, "drawable", &drawable, "file", &file, nullptr);
@@ -191,7 +390,8 @@ GimpValueArray *run(GimpProcedure *procedure, GimpProcedureConfig *config, gpoin
 
 GList *query_procedures(GimpPlugIn *) {
   GList *names = nullptr;
-  for (const char *name : {"pellisand-test-fill", "pellisand-test-dump", "pellisand-test-facts", "pellisand-test-call"})
+  for (const char *name : {"pellisand-test-fill", "pellisand-test-dump", "pellisand-test-facts", "pellisand-test-call",
+                           "pellisand-test-preview"})
     names = g_list_append(names, g_strdup(name));
   return names;
 }
@@ -208,6 +408,8 @@ GimpProcedure *create_procedure(GimpPlugIn *plug_in, const gchar *name) {
     gimp_procedure_add_drawable_argument(p, "template", "Template", "Template of the call", TRUE, flags);
     gimp_procedure_add_string_argument(p, "settings", "Settings", "name=value pairs of the call", nullptr, flags);
   }
+  if (g_strcmp0(name, "pellisand-test-preview") == 0)
+    gimp_procedure_add_string_argument(p, "reference", "Reference", "Raw bytes of the call's result", nullptr, flags);
   gimp_procedure_add_string_argument(p, "file", "File", "File of bytes or facts", nullptr, flags);
   return p;
 }

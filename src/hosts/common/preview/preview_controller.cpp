@@ -6,8 +6,9 @@
 PreviewController::PreviewController(PreviewPaneSide &side, LayerImage layer, std::vector<float> layer_mask,
                                      int threads, std::chrono::milliseconds pause)
     : side_(side),
-      computation_(std::make_unique<PreviewComputation>(std::move(layer), std::move(layer_mask), threads, pause,
-                                                        [this] { side_.queue_settled(); })) {}
+      computation_(std::make_unique<PreviewComputation>(
+          std::move(layer), std::move(layer_mask), threads, pause, [this] { side_.queue_settled(); },
+          [this](double position) { progress_.store(position, std::memory_order_relaxed); })) {}
 
 PreviewController::~PreviewController() { stop(); }
 
@@ -30,6 +31,7 @@ void PreviewController::refresh() {
   if (!computation_ || !side_.preview_on()) return;
   const PreviewKey key = side_.current_key();
   if (key.settings.method == METHOD_COLOR) provide_template(key);
+  progress_.store(-1.0, std::memory_order_relaxed);
   computation_->request(key);
   side_.show_busy(computation_->busy());
 }

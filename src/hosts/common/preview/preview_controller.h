@@ -7,6 +7,7 @@
 // PreviewPaneSide; every call comes from the main loop.
 #pragma once
 
+#include <atomic>
 #include <chrono>
 #include <functional>
 #include <memory>
@@ -38,6 +39,10 @@ class PreviewController {
   // the computation.
   void settled();
 
+  // How far the computation under way has come, 0..1, or negative while
+  // it has told nothing (the colour adjustment tells nothing).
+  double progress() const { return progress_.load(std::memory_order_relaxed); }
+
   // Calls `read` with the pixels to draw: the latest result, or the layer
   // as read while there is none or it failed. Not once OK has finished.
   void read_shown(const std::function<void(const LayerImage &)> &read) const;
@@ -52,5 +57,6 @@ class PreviewController {
   void stop();
 
   PreviewPaneSide &side_;
+  std::atomic<double> progress_{-1.0};  // set by the worker
   std::unique_ptr<PreviewComputation> computation_;  // none once finished
 };

@@ -42,8 +42,8 @@ struct PreviewPane : GimpPreviewSide {
 
 namespace {
 
-// "invalidated": the visible part of the latest result.
-void draw_visible_part(GimpPreview *, gpointer data) {
+// "invalidated": what the zoom preview shows of the latest result.
+void draw_view(GimpPreview *, gpointer data) {
   static_cast<PreviewPane *>(data)->draw_shown(visible_part);
 }
 
@@ -59,13 +59,17 @@ PreviewPane *create_preview_pane(FilterSettings *settings, ExtendedRecord *exten
   Gimp2LayerHost host = pane->host();
   LayerImage layer;
   host.read_layer(LayerRole::LAYER, &layer);
+  const int layer_width = layer.width, layer_height = layer.height;
   std::vector<float> weights = host.read_mask(LayerRole::LAYER, layer.width, layer.height);
   pane->controller = std::make_unique<PreviewController>(*pane, std::move(layer), std::move(weights),
                                                          host.thread_count());
 
-  GtkWidget *preview = gimp_drawable_preview_new_from_drawable_id(settings->drawable);
+  GtkWidget *preview = gimp_zoom_preview_new_from_drawable_id(settings->drawable);
+  const bool meets = gimp_drawable_mask_intersect(settings->drawable, &pane->extent_x, &pane->extent_y,
+                                                  &pane->extent_width, &pane->extent_height);
+  pane->set_extents(meets, layer_width, layer_height);
   gimp_preview_set_update(GIMP_PREVIEW(preview), shown);
-  pane->lay_out(preview, G_CALLBACK(draw_visible_part), pane);
+  pane->lay_out(preview, G_CALLBACK(draw_view), pane);
 
   pane->controller->refresh();
   return pane;

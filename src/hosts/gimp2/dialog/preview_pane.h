@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The dialog's live preview in GIMP 2.10: GIMP's drawable preview beside the
+// The dialog's live preview in GIMP 2.10: GIMP's zoom preview beside the
 // notebook, a busy row under it, and the GLib side of the toolkit-free
 // PreviewController, which decides what to compute and when to draw.
 #pragma once

@@ -9,6 +9,8 @@
 #include <libgimp/gimp.h>
 #include <libgimp/gimpui.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <fstream>
 #include <iterator>
@@ -122,33 +124,105 @@ std::string area_difference(GimpPreview *preview, const LayerImage &expected) {
   return "";
 }
 
+// Empty when the fitted preview area shows `expected` downscaled within two
+// levels: each preview pixel the mean of the layer pixels GIMP's own
+// mapping of the zoom preview puts under it.
+std::string fitted_difference(GimpPreview *preview, const LayerImage &expected) {
+  GimpPreviewArea *area = GIMP_PREVIEW_AREA(gimp_preview_get_area(preview));
+  gint width, height;
+  gimp_preview_get_size(preview, &width, &height);
+  if (!area->buf || area->width < width || area->height < height) return "the preview area is not drawn";
+  if (expected.channels != 3 || !expected.bytes) return "no 8-bit RGB result to compare with";
+  if (gimp_zoom_preview_get_factor(GIMP_ZOOM_PREVIEW(preview)) != 1.0) return "the preview is not fitted";
+  gint right, bottom;
+  gimp_preview_untransform(preview, width, height, &right, &bottom);
+  if (right < expected.width - 1 || bottom < expected.height - 1) return "the fitted preview misses part of the layer";
+  for (int row = 0; row < height; ++row)
+    for (int col = 0; col < width; ++col) {
+      gint x0, y0, x1, y1;
+      gimp_preview_untransform(preview, col, row, &x0, &y0);
+      gimp_preview_untransform(preview, col + 1, row + 1, &x1, &y1);
+      x1 = std::min(std::max(x1, x0 + 1), expected.width);
+      y1 = std::min(std::max(y1, y0 + 1), expected.height);
+      for (int c = 0; c < 3; ++c) {
+        double sum = 0;
+        for (int y = y0; y < y1; ++y)
+          for (int x = x0; x < x1; ++x) sum += expected.bytes[(static_cast<size_t>(y) * expected.width + x) * 3 + c];
+        const double want = sum / ((x1 - x0) * (y1 - y0));
+        const guchar shown = area->buf[row * area->rowstride + col * 3 + c];
+        if (std::abs(shown - want) > 2.0) {
+          std::ostringstream s;
+          s << "preview pixel " << col << "," << row << " channel " << c << ": shown " << int(shown)
+            << ", expected " << want;
+          return s.str();
+        }
+      }
+    }
+  return "";
+}
+
+using AreaCheck = std::string (*)(GimpPreview *, const LayerImage &);
+
 struct PreviewWait {
   GimpPreview *preview;
   const LayerImage *expected;
+  AreaCheck check;
+  GtkWidget *busy_row;
   gint64 give_up;  // monotonic time
   GMainLoop *loop;
   std::string difference;
+  bool busy_seen = false;  // the busy row's "Computing..." on screen at some check
+  bool progress_seen = false;  // its progress bar on screen, past 0, at some check
+  bool busy_at_end = false;
 };
 
 gboolean check_preview(gpointer data) {
   auto *wait = static_cast<PreviewWait *>(data);
-  wait->difference = area_difference(wait->preview, *wait->expected);
+  wait->difference = wait->check(wait->preview, *wait->expected);
+  GList *row = gtk_container_get_children(GTK_CONTAINER(wait->busy_row));
+  // The row: spinner, "Computing...", progress bar.
+  const bool busy = gtk_widget_get_mapped(wait->busy_row) && g_list_length(row) == 3 &&
+                    gtk_widget_get_mapped(GTK_WIDGET(g_list_nth_data(row, 1)));
+  wait->busy_seen = wait->busy_seen || busy;
+  if (busy) {
+    GtkWidget *bar = GTK_WIDGET(g_list_nth_data(row, 2));
+    wait->progress_seen = wait->progress_seen || (gtk_widget_get_mapped(bar) &&
+                                                  gtk_progress_bar_get_fraction(GTK_PROGRESS_BAR(bar)) > 0);
+  }
+  g_list_free(row);
   if (wait->difference.empty() || g_get_monotonic_time() > wait->give_up) {
+    wait->busy_at_end = gtk_widget_get_visible(wait->busy_row);
     g_main_loop_quit(wait->loop);
     return G_SOURCE_REMOVE;
   }
   return G_SOURCE_CONTINUE;
 }
 
-// Runs the main loop until the area shows `expected`; after 20 s the last
-// difference seen is the answer.
-std::string wait_for(GimpPreview *preview, const LayerImage &expected) {
-  PreviewWait wait{preview, &expected, g_get_monotonic_time() + 20 * G_USEC_PER_SEC, g_main_loop_new(nullptr, FALSE),
-                   ""};
-  g_timeout_add(100, check_preview, &wait);
+// Runs the main loop until `check` finds the area showing `expected`; after
+// 20 s the last difference seen is the answer.
+PreviewWait wait_for(GimpPreview *preview, GtkWidget *busy_row, const LayerImage &expected,
+                     AreaCheck check = area_difference) {
+  PreviewWait wait{preview, &expected, check, busy_row, g_get_monotonic_time() + 20 * G_USEC_PER_SEC,
+                   g_main_loop_new(nullptr, FALSE), ""};
+  g_timeout_add(50, check_preview, &wait);
   g_main_loop_run(wait.loop);
   g_main_loop_unref(wait.loop);
-  return wait.difference;
+  return wait;
+}
+
+// As a user reaches 1:1: the zoom-in button until it zooms no further, then
+// the scroll bars to the middle of the layer.
+void zoom_to_one_to_one(GimpPreview *preview) {
+  GimpZoomModel *model = gimp_zoom_preview_get_model(GIMP_ZOOM_PREVIEW(preview));
+  for (double before = 0; before != gimp_zoom_model_get_factor(model);) {
+    before = gimp_zoom_model_get_factor(model);
+    gimp_zoom_model_zoom(model, GIMP_ZOOM_IN, 0);
+  }
+  for (GtkWidget *bar : {GIMP_SCROLLED_PREVIEW(preview)->hscr, GIMP_SCROLLED_PREVIEW(preview)->vscr}) {
+    GtkAdjustment *adjustment = gtk_range_get_adjustment(GTK_RANGE(bar));
+    const double range = gtk_adjustment_get_upper(adjustment) - gtk_adjustment_get_page_size(adjustment);
+    gtk_adjustment_set_value(adjustment, range / 2);
+  }
 }
 
 void set_sigma(FilterSettings *settings, float sigma) {
@@ -157,8 +231,11 @@ void set_sigma(FilterSettings *settings, float sigma) {
 }
 
 // param: 1 drawable, 2 method, 3 xsigma, 4 xsigma after an edit, 5 result file.
-// Writes "ok" for each settled preview, or where it differed, and then
-// whether OK left an idle call queued.
+// Writes "ok" for each settled preview at 1:1, or where it differed, then
+// whether OK left an idle call queued, and then, from the first
+// computation, whether the fitted view showed the result and not the layer
+// as it was, whether the busy row showed and was gone once drawn, and
+// whether it showed progress.
 bool preview(const GimpParam *param) {
   gimp_ui_init("pellisand-test-preview", FALSE);
   FilterSettings settings = default_filter_settings();
@@ -179,17 +256,21 @@ bool preview(const GimpParam *param) {
   GtkWidget *window = gtk_window_new(GTK_WINDOW_TOPLEVEL);
   gtk_container_add(GTK_CONTAINER(window), preview_pane_widget(pane));
   gtk_widget_show_all(window);
-  // The pane's first child is the GimpDrawablePreview.
+  // The pane's children: the GimpZoomPreview, the busy row.
   GList *children = gtk_container_get_children(GTK_CONTAINER(preview_pane_widget(pane)));
   GimpPreview *shown = GIMP_PREVIEW(children->data);
+  GtkWidget *busy_row = GTK_WIDGET(children->next->data);
   g_list_free(children);
 
   std::ofstream out(param[5].data.d_string);
-  const std::string first = wait_for(shown, expected);
+  const PreviewWait fitted = wait_for(shown, busy_row, expected, fitted_difference);
+  const std::string original = fitted_difference(shown, read_drawable_pixels(layer));
+  zoom_to_one_to_one(shown);
+  const std::string first = wait_for(shown, busy_row, expected).difference;
   out << (first.empty() ? "ok" : first) << std::endl;
   settings = edited;
   preview_settings_edited(pane);
-  const std::string after_edit = wait_for(shown, expected_edited);
+  const std::string after_edit = wait_for(shown, busy_row, expected_edited).difference;
   out << (after_edit.empty() ? "ok" : after_edit) << std::endl;
 
   // OK while the next computation is pending: it settles before OK takes
@@ -199,6 +280,11 @@ bool preview(const GimpParam *param) {
   LayerImage ignored;
   preview_pane_finish(pane, &ignored);
   out << (g_main_context_find_source_by_user_data(nullptr, pane) ? "an idle call stayed queued" : "ok") << std::endl;
+  out << (fitted.difference.empty() ? "ok" : fitted.difference) << std::endl;
+  out << (original.empty() ? "the layer as it was" : "not the layer as it was") << std::endl;
+  out << (fitted.busy_seen ? "busy shown" : "busy never shown") << std::endl;
+  out << (fitted.busy_at_end ? "busy still shown" : "busy gone") << std::endl;
+  out << (fitted.progress_seen ? "progress shown" : "progress never shown") << std::endl;
   gtk_widget_destroy(window);
   destroy_preview_pane(pane);
   if (mask) gimp_drawable_detach(mask);
