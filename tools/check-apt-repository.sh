@@ -51,7 +51,8 @@ declare -A before
 for package in "$@"; do before[$package]=$(installed_version "$package"); done
 check_packages_work "$@"
 home_files >"$work/home-before"
-check "the GIMP profiles hold the plug-in's records (pluginrc)" grep -q '/pluginrc$' "$work/home-before"
+check "the GIMP profiles hold GIMP's pluginrc and parasiterc" \
+  sh -c "grep -q '/pluginrc\$' '$work/home-before' && grep -q '/parasiterc\$' '$work/home-before'"
 
 serve "/src/$newer"
 check "apt-get update takes the repository's newer state" apt_update

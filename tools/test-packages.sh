@@ -47,6 +47,19 @@ cp -a "$repositories/first" "$repositories/newer"
 bash tools/build-apt-repo.sh --key "$key" --output "$repositories/newer" "$bumped"/dist/*.deb
 
 failed=0
+# A version published once keeps its bytes: a rebuild of it, with other
+# bytes, is refused, since apt would refuse the one or the other.
+republished=$scratch/republished
+cp -a "$repositories/first" "$republished"
+printf 'rebuilt' >>"$(ls "$republished"/pool/trixie/pellisand-batch_*.deb)"
+if bash tools/build-apt-repo.sh --key "$key" --output "$republished" >"$scratch/republished.log" 2>&1 ||
+  ! grep -q 'is published with other bytes' "$scratch/republished.log"; then
+  cat "$scratch/republished.log"
+  echo "FAILED: build-apt-repo.sh refuses a published package's version with other bytes"
+  failed=1
+else
+  echo "ok: build-apt-repo.sh refuses a published package's version with other bytes"
+fi
 in_clean_chroot() {  # suite, then the packages
   echo "test-packages: Debian $1, from dist/: ${*:2}"
   bash tools/clean-chroot.sh --suite "$1" run -- bash tools/check-installed-packages.sh "${@:2}" || failed=1
