@@ -15,10 +15,16 @@ repository=$1 newer=$2
 shift 2
 codename=$(this_codename)
 
-# The folder the repository is served from, as a web server's would be;
-# the newer state takes its place there.
+# The folder a static web server serves the repository from, on this
+# machine's loopback; the newer state takes the folder's place.
 served=$work/apt
 serve() { rm -rf "$served" && cp -a "$1" "$served"; }
+serve "/src/$repository"
+perl tools/serve-folder.pl "$served" >"$work/port" &
+server=$!
+trap 'kill "$server" 2>/dev/null' EXIT
+for _ in $(seq 50); do [[ -s $work/port ]] && break; sleep 0.1; done
+address=http://127.0.0.1:$(cat "$work/port")
 # apt-get update must take the repository whole: a bad signature or a
 # missing file is only a warning to it.
 apt_update() {
@@ -32,12 +38,11 @@ home_files() { (cd "$home" && find . -type f -exec sha256sum {} + | sort -k 2); 
 # The system is up to date first, so that the upgrade below brings only
 # the repository's new version.
 apt-get update -qq && apt-get upgrade -y -qq >/dev/null || exit 1
-serve "/src/$repository"
 install -d -m 0755 /etc/apt/keyrings
 install -m 0644 "$served/pellisand-archive-keyring.gpg" /etc/apt/keyrings/pellisand.gpg
 cat >/etc/apt/sources.list.d/pellisand.sources <<EOF
 Types: deb
-URIs: file:$served
+URIs: $address
 Suites: $codename
 Components: main
 Signed-By: /etc/apt/keyrings/pellisand.gpg

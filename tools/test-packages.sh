@@ -10,7 +10,8 @@
 #   and completion), and purging leaves no file behind
 #   (tools/check-installed-packages.sh).
 # - From the apt repository (tools/build-apt-repo.sh), signed by a throwaway
-#   key made here: added as a user adds it, installed by name, then upgraded
+#   key made here and served over HTTP on the loopback (tools/serve-folder.pl):
+#   added as a user adds it, installed by name, then upgraded
 #   to a bumped version built into the same repository, with the user's GIMP
 #   profiles left as they were, and purged (tools/check-apt-repository.sh).
 # Needs root and network.
