@@ -15,11 +15,16 @@ int hardware_threads() {
 
 }  // namespace
 
-// On 15 threads 6 jobs were fastest (8 within 3%, 3 a third slower): the
-// encoders run on one thread each, the core on the threads left to it.
+// A file's decoding, encoding and fit run on one thread each, the blur on
+// the threads left to it. Up to 8 CPUs a job per CPU was fastest (on 4,
+// 1.18 to 1.39 times as fast as one job of four threads; on 8, 1.22 times as
+// fast as 3 jobs); on 15, 6 jobs of 2 threads (8 jobs of one thread were 18 %
+// slower, 7 jobs 5 %, 5 jobs of 3 threads the same).
 int default_job_count(size_t file_count) {
-  const int jobs = std::max(1, hardware_threads() * 2 / 5);
+  const int cpus = std::max(1, hardware_threads());
+  const int jobs = cpus <= 8 ? cpus : cpus * 2 / 5;
   return static_cast<int>(std::min<size_t>(static_cast<size_t>(jobs), std::max<size_t>(1, file_count)));
 }
 
-int core_threads_per_job(int jobs) { return (hardware_threads() + jobs - 1) / jobs; }
+// Rounded down, so that the jobs' threads together stay within the CPUs.
+int core_threads_per_job(int jobs) { return std::max(1, hardware_threads() / std::max(1, jobs)); }
