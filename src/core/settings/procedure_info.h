@@ -23,10 +23,11 @@ constexpr const char *HELP_FOLDER_GIMP3 = "help";
 
 // The high-pass as a GEGL operation, GIMP 3's editable filter.
 constexpr const char *HIGHPASS_OPERATION_NAME = "pellisand:highpass";
-constexpr const char *HIGHPASS_OPERATION_TITLE = "Pellisand High-pass";
-constexpr const char *HIGHPASS_OPERATION_MENU_LABEL = "Pellisand High-pass...";
+// Named as the dialog's pages name the operations.
+constexpr const char *HIGHPASS_OPERATION_TITLE = "Pellisand Highpass";
+constexpr const char *HIGHPASS_OPERATION_MENU_LABEL = "Pellisand Highpass...";
 
 // The colour adjustment as a GEGL operation, with the template's histograms
 // as measured when the plug-in attached it.
 constexpr const char *COLOR_MATCH_OPERATION_NAME = "pellisand:color-match";
-constexpr const char *COLOR_MATCH_OPERATION_TITLE = "Pellisand Colour Match";
+constexpr const char *COLOR_MATCH_OPERATION_TITLE = "Pellisand Adjust color";
