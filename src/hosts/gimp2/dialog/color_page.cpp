@@ -47,6 +47,10 @@ GtkWidget *create_color_page(FilterSettings *settings) {
   // Reports the template it opens on at once, as a choice of the user's.
   gimp_int_combo_box_connect(GIMP_INT_COMBO_BOX(combo), default_template(*settings), G_CALLBACK(template_changed),
                              settings);
+  // The list may have opened on that layer already, and then says nothing.
+  gint shown = -1;
+  if (gimp_int_combo_box_get_active(GIMP_INT_COMBO_BOX(combo), &shown) && shown != settings->template_)
+    template_changed(combo, settings);
 
   add_color_blur_frame(vbox, page);
 
