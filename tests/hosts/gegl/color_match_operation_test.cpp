@@ -21,6 +21,7 @@
 #include "core/settings/parameter_table.h"
 #include "core/settings/procedure_info.h"
 #include "gegl_with_module.h"
+#include "hosts/gegl/color_match_operation.h"
 #include "hosts/gegl/histogram_text.h"
 #include "hosts/gegl/template_histograms.h"
 #include "run/run_operation.h"
