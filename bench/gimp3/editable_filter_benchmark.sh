@@ -62,7 +62,7 @@ def keep(name, seconds):
 memory = {'before': resident_mib()}
 for _ in range($rounds):
     layer = fresh_layer()
-    f = Gimp.DrawableFilter.new(layer, 'pellisand:highpass', 'Pellisand High-pass')
+    f = Gimp.DrawableFilter.new(layer, 'pellisand:highpass', 'Pellisand Highpass')
     config = f.get_config()
     config.set_property('method', 'gauss')
     config.set_property('xsigma', 64.0)

@@ -46,6 +46,11 @@ struct ParameterInfo {
   // its nick (without the colon); null for the rows whose control is a
   // page, a radio group or a frame of its own, or that none offers.
   const char *dialog_label;
+  // What the control does to the photo, in plain words with typical values
+  // and units: the tooltip of both dialogs' control and the GEGL property's
+  // blurb. Apart from `description`, which GIMP registers and keeps as it
+  // was; null for the rows no dialog offers.
+  const char *tooltip;
 };
 
 // The procedure's parameters by position, as GIMP 2.10 scripts pass them.
@@ -107,6 +112,13 @@ const ParameterInfo &gimp3_setting(int index);
 // with its blur on, as a user may switch it: what a dialog page or a filter
 // of that method offers.
 bool offered_for_method(const ParameterInfo &row, int32_t method);
+
+// The tooltips of the high-pass's two methods, by method (METHOD_GAUSS,
+// METHOD_POLYNOME), where each is a choice of its own.
+const char *highpass_method_tooltip(int32_t method);
+
+// The tooltip of a chain that keeps an X and a Y sigma equal.
+extern const char *const SIGMA_CHAIN_TOOLTIP;
 
 // Calls visit(row) for every row of the tables, in their order.
 template <typename Visit>

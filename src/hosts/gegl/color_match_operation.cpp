@@ -21,6 +21,7 @@ namespace {
 struct PellisandColorMatch {
   GeglOperationFilter parent_instance;
   gchar *template_histograms;
+  gchar *template_warning;
   RowValues values;
 };
 
@@ -29,17 +30,23 @@ struct PellisandColorMatchClass {
 };
 
 // The template's histograms come first; the settings' rows follow.
-enum Property { PROP_0, PROP_TEMPLATE_HISTOGRAMS, PROP_FIRST_ROW };
+enum Property { PROP_0, PROP_TEMPLATE_HISTOGRAMS, PROP_TEMPLATE_WARNING, PROP_FIRST_ROW };
 
-RowProperties properties{PROP_FIRST_ROW};
+RowProperties properties{PROP_FIRST_ROW, METHOD_COLOR};
+
+gchar **text_slot(PellisandColorMatch *self, guint id) {
+  if (id == PROP_TEMPLATE_HISTOGRAMS) return &self->template_histograms;
+  if (id == PROP_TEMPLATE_WARNING) return &self->template_warning;
+  return nullptr;
+}
 
 PellisandColorMatch *self_of(gpointer object) { return static_cast<PellisandColorMatch *>(object); }
 
 void set_property(GObject *object, guint id, const GValue *value, GParamSpec *pspec) {
   PellisandColorMatch *self = self_of(object);
-  if (id == PROP_TEMPLATE_HISTOGRAMS) {
-    g_free(self->template_histograms);
-    self->template_histograms = g_value_dup_string(value);
+  if (gchar **slot = text_slot(self, id)) {
+    g_free(*slot);
+    *slot = g_value_dup_string(value);
   } else if (!set_row_property(properties, &self->values, id, value)) {
     G_OBJECT_WARN_INVALID_PROPERTY_ID(object, id, pspec);
   }
@@ -47,22 +54,41 @@ void set_property(GObject *object, guint id, const GValue *value, GParamSpec *ps
 
 void get_property(GObject *object, guint id, GValue *value, GParamSpec *pspec) {
   PellisandColorMatch *self = self_of(object);
-  if (id == PROP_TEMPLATE_HISTOGRAMS)
-    g_value_set_string(value, self->template_histograms);
+  if (gchar **slot = text_slot(self, id))
+    g_value_set_string(value, *slot);
   else if (!get_row_property(properties, self->values, id, value))
     G_OBJECT_WARN_INVALID_PROPERTY_ID(object, id, pspec);
 }
 
 void finalize(GObject *object) {
   g_free(self_of(object)->template_histograms);
+  g_free(self_of(object)->template_warning);
   G_OBJECT_CLASS(g_type_class_peek_parent(G_OBJECT_GET_CLASS(object)))->finalize(object);
 }
 
+// Data, not a setting: GIMP's filter dialog does not show it.
 GParamSpec *histograms_property() {
-  return g_param_spec_string(TEMPLATE_HISTOGRAMS_PROPERTY, "Template histograms",
-                                "The template's level histograms, measured when the plug-in attached the filter "
-                                "(its mask and blur included); empty leaves the layer as it is",
-                                "", PROPERTY_FLAGS);
+  GParamSpec *property =
+      g_param_spec_string(TEMPLATE_HISTOGRAMS_PROPERTY, "Template histograms",
+                          "The template's level histograms, measured when the plug-in attached the filter "
+                          "(its mask and blur included); empty leaves the layer as it is",
+                          "", PROPERTY_FLAGS);
+  gegl_param_spec_set_property_key(property, "visible", "0");
+  return property;
+}
+
+// Shown by GIMP's filter dialog as a warning while it holds text, which it
+// does by default: a filter made anew or reset has no template.
+GParamSpec *warning_property() {
+  GParamSpec *property = g_param_spec_string(
+      TEMPLATE_WARNING_PROPERTY, "No template measured",
+      "Why the filter leaves the layer as it is, while it has no template's histograms",
+      "This filter has no template and leaves the layer as it is (a Reset or the GEGL Operation tool starts "
+      "without one). To measure a template, remove this filter and run Filters > Map > Pellisand... on the "
+      "layer, with \"Keep editable\" ticked on the Adjust color page.",
+      PROPERTY_FLAGS);
+  gegl_param_spec_set_property_key(property, "error", "true");
+  return property;
 }
 
 // Told otherwise than the plug-in's argument: the template was measured
@@ -71,8 +97,9 @@ GParamSpec *blur_property() {
   const ParameterInfo &info = procedure_parameter(PARAM_COLOR_BLUR);
   return g_param_spec_boolean(g_intern_string(declared_name(info).c_str()),
                               g_intern_string(setting_title(info).c_str()),
-                              "Blur the layer before taking its histograms, with the colour sigmas (the "
-                              "template's were taken as it was set when the filter was attached)",
+                              "Blurs this layer a little before its levels are compared, so that noise and fine "
+                              "grain do not steer the match; the result keeps every detail. The template was "
+                              "measured with the blur as it was set when the filter was attached",
                               info.default_value != 0, PROPERTY_FLAGS);
 }
 
@@ -119,6 +146,7 @@ void class_init(gpointer klass, gpointer) {
   object_class->get_property = get_property;
   object_class->finalize = finalize;
   g_object_class_install_property(object_class, PROP_TEMPLATE_HISTOGRAMS, histograms_property());
+  g_object_class_install_property(object_class, PROP_TEMPLATE_WARNING, warning_property());
   install_row_property(object_class, &properties, procedure_parameter(PARAM_COLOR_BLUR), blur_property());
   for (int setting : {SETTING_COLOR_XSIGMA, SETTING_COLOR_YSIGMA})
     install_row_property(object_class, &properties, record_setting(setting), row_property(record_setting(setting)));

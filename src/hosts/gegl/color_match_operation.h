@@ -11,5 +11,10 @@
 // The property with the template's histograms (histogram_text's text).
 constexpr const char *TEMPLATE_HISTOGRAMS_PROPERTY = "template-histograms";
 
+// What GIMP's filter dialog shows while the filter has no template's
+// histograms (a Reset, the GEGL Operation tool): what is missing and how to
+// get it. The plug-in empties it when it measures a template.
+constexpr const char *TEMPLATE_WARNING_PROPERTY = "template-warning";
+
 // Registers the operation's type with GEGL's module.
 void register_color_match_operation(GTypeModule *module);

@@ -44,8 +44,7 @@ void get_property(GObject *object, guint id, GValue *value, GParamSpec *pspec) {
 
 GParamSpec *method_property() {
   const ParameterInfo &info = procedure_parameter(PARAM_METHOD);
-  return gegl_param_spec_enum(g_intern_string(declared_name(info).c_str()), "Method",
-                              "Low-frequency estimate: a Gaussian blur, or a polynomial surface fitted to it",
+  return gegl_param_spec_enum(g_intern_string(declared_name(info).c_str()), "Method", property_blurb(info),
                               method_type, static_cast<gint>(info.default_value), PROPERTY_FLAGS);
 }
 

@@ -43,6 +43,7 @@ void register_extended_enums(GTypeModule *module) {
 
 void install_row_property(GObjectClass *klass, RowProperties *rows, const ParameterInfo &row, GParamSpec *property) {
   g_return_if_fail(rows->count < MAX_ROW_PROPERTIES);
+  set_gimp_keys(row, rows->method, property);
   rows->rows[rows->count] = &row;
   g_object_class_install_property(klass, rows->first_id + static_cast<guint>(rows->count), property);
   ++rows->count;
@@ -54,10 +55,10 @@ GParamSpec *row_property(const ParameterInfo &row) {
   const ValueRange range = declared_range(row);
   switch (row.type) {
     case ParameterType::CHOICE:
-      return gegl_param_spec_enum(name, label, row.description, choice_type(row), static_cast<gint>(row.default_value),
-                                  PROPERTY_FLAGS);
+      return gegl_param_spec_enum(name, label, property_blurb(row), choice_type(row),
+                                  static_cast<gint>(row.default_value), PROPERTY_FLAGS);
     case ParameterType::SWITCH:
-      return g_param_spec_boolean(name, label, row.description, row.default_value != 0, PROPERTY_FLAGS);
+      return g_param_spec_boolean(name, label, property_blurb(row), row.default_value != 0, PROPERTY_FLAGS);
     case ParameterType::FLOAT:
       return float_property(row, range, label);
     default:

@@ -16,6 +16,7 @@ constexpr int MAX_ROW_PROPERTIES = 16;
 // filled once, by its class_init.
 struct RowProperties {
   guint first_id = 1;
+  int32_t method = METHOD_GAUSS;  // what the operation runs: a high-pass or the colour adjustment
   int count = 0;
   const ParameterInfo *rows[MAX_ROW_PROPERTIES] = {};
 };

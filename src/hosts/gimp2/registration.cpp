@@ -7,6 +7,7 @@
 
 #include "core/settings/parameter_table.h"
 #include "core/settings/procedure_info.h"
+#include "hosts/common/help_folder.h"
 #include "hosts/gimp2/precision_query.h"
 
 namespace {
@@ -38,12 +39,16 @@ void query() {
     const ParameterInfo &info = call_parameter(i);
     parameters[i] = {pdb_type(info.type), const_cast<gchar *>(info.name), const_cast<gchar *>(info.description)};
   }
-  const std::string menu_path = std::string(PROCEDURE_MENU_FOLDER) + "/" + PROCEDURE_MENU_LABEL;
+  // The label alone, the folder registered apart: a full path in the label
+  // is deprecated and makes GIMP 2.10 warn on its terminal.
   gimp_install_procedure(PROCEDURE_NAME, PROCEDURE_BLURB, PROCEDURE_HELP, PROCEDURE_AUTHOR, PROCEDURE_AUTHOR,
-                         PROCEDURE_DATE, menu_path.c_str(), PROCEDURE_IMAGE_TYPES, GIMP_PLUGIN, PARAMETER_COUNT, 0,
+                         PROCEDURE_DATE, PROCEDURE_MENU_LABEL, PROCEDURE_IMAGE_TYPES, GIMP_PLUGIN, PARAMETER_COUNT, 0,
                          parameters, nullptr);
+  gimp_plugin_menu_register(PROCEDURE_NAME, PROCEDURE_MENU_FOLDER);
   gimp_install_procedure(EXTENDED_PROCEDURE_NAME, PROCEDURE_BLURB, PROCEDURE_HELP, PROCEDURE_AUTHOR,
                          PROCEDURE_AUTHOR, PROCEDURE_DATE, nullptr, PROCEDURE_IMAGE_TYPES, GIMP_PLUGIN,
                          EXTENDED_PARAMETER_COUNT, 0, parameters, nullptr);
   install_precision_query();
+  const std::string help = help_folder_uri(HELP_FOLDER_GIMP2);
+  if (!help.empty()) gimp_plugin_help_register(HELP_DOMAIN, help.c_str());
 }

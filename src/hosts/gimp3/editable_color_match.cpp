@@ -30,8 +30,12 @@ CoreStatus append_color_match_filter(GimpDrawable *layer, GimpDrawable *templ, c
                         " per pixel but the layer has " + channel_count(layer_channels) +
                         "; they must have as many; the layer is unchanged");
   const std::string text = histograms_to_text(histograms);
-  return append_editable_filter(layer, COLOR_MATCH_OPERATION_NAME, COLOR_MATCH_OPERATION_TITLE, [&](GObject *config) {
-    g_object_set(config, TEMPLATE_HISTOGRAMS_PROPERTY, text.c_str(), nullptr);
+  // The filter's name, in the layer's list of filters and its dialog's title, tells the template.
+  gchar *template_name = gimp_item_get_name(GIMP_ITEM(templ));
+  const std::string title = std::string(COLOR_MATCH_OPERATION_TITLE) + " (template: " + template_name + ")";
+  g_free(template_name);
+  return append_editable_filter(layer, COLOR_MATCH_OPERATION_NAME, title.c_str(), [&](GObject *config) {
+    g_object_set(config, TEMPLATE_HISTOGRAMS_PROPERTY, text.c_str(), TEMPLATE_WARNING_PROPERTY, "", nullptr);
     set_filter_settings(config, settings);
   });
 }

@@ -1,10 +1,15 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "hosts/gimp3/editable_highpass.h"
 
+#include <string>
+
 #include "core/settings/procedure_info.h"
 #include "hosts/gimp3/editable_filter.h"
 
 CoreStatus append_highpass_filter(GimpDrawable *layer, const OperationSettings &settings) {
-  return append_editable_filter(layer, HIGHPASS_OPERATION_NAME, HIGHPASS_OPERATION_TITLE,
+  // Named with its method, as the layer's list of filters shows it.
+  const std::string title = std::string(HIGHPASS_OPERATION_TITLE) +
+                            (settings.method == METHOD_GAUSS ? " (Gauss)" : " (Polynome)");
+  return append_editable_filter(layer, HIGHPASS_OPERATION_NAME, title.c_str(),
                                 [&](GObject *config) { set_filter_settings(config, settings); });
 }

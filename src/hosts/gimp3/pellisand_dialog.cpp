@@ -19,8 +19,14 @@ struct SigmaPair {
   GObject *config;
   const ParameterInfo &x_row, &y_row;
   const char *x = config_property(x_row), *y = config_property(y_row);
-  GtkWidget *chain = nullptr;
+  GtkWidget *chain = nullptr, *x_spin = nullptr, *y_spin = nullptr;
 };
+
+// A pair a run reads only while `setting` is on is live only then, as in GIMP 2.10.
+void follow_switch(GObject *config, const ParameterInfo &setting, const SigmaPair &pair) {
+  for (GtkWidget *widget : {pair.x_spin, pair.y_spin, pair.chain})
+    g_object_bind_property(config, config_property(setting), widget, "sensitive", G_BINDING_SYNC_CREATE);
+}
 
 // A chained pair moves together: a change of one sigma sets the other.
 void follow(GObject *, GParamSpec *property, gpointer data) {
@@ -33,11 +39,18 @@ void follow(GObject *, GParamSpec *property, gpointer data) {
   if (value != other) g_object_set(pair->config, x_changed ? pair->y : pair->x, value, nullptr);
 }
 
+// The table's plain-words tooltip, in place of the registered description
+// that GIMP's property widgets show.
+GtkWidget *explained(GtkWidget *widget, const char *tooltip) {
+  gimp_help_set_help_data(widget, tooltip, nullptr);
+  return widget;
+}
+
 GtkWidget *spin(GObject *config, const ParameterInfo &info, int digits) {
   GtkWidget *button =
       gimp_prop_spin_button_new(config, config_property(info), info.dialog_step, info.dialog_step * 10, digits);
   gtk_spin_button_set_range(GTK_SPIN_BUTTON(button), info.dialog_range.min, info.dialog_range.max);
-  return button;
+  return explained(button, info.tooltip);
 }
 
 // Both pages' check box of the one setting, told what OK then does there.
@@ -48,23 +61,29 @@ GtkWidget *editable_check_button(GObject *config, const char *tooltip) {
   return button;
 }
 
+// The label tells what the widget tells.
 void add_row(GtkGrid *grid, int row, const char *label, GtkWidget *widget) {
   GtkWidget *text = gtk_label_new(label);
+  gchar *tooltip = gtk_widget_get_tooltip_text(widget);
+  explained(text, tooltip);
+  g_free(tooltip);
   gtk_label_set_xalign(GTK_LABEL(text), 0.0f);
   gtk_grid_attach(grid, text, 0, row, 1, 1);
   gtk_grid_attach(grid, widget, 1, row, 1, 1);
 }
 
-// A row with the spin of `info`, labelled as its row.
-void add_spin_row(GtkGrid *grid, int row, GObject *config, const ParameterInfo &info, int digits) {
-  add_row(grid, row, info.dialog_label, spin(config, info, digits));
+// A row with the spin of `info`, labelled as its row; the spin.
+GtkWidget *add_spin_row(GtkGrid *grid, int row, GObject *config, const ParameterInfo &info, int digits) {
+  GtkWidget *button = spin(config, info, digits);
+  add_row(grid, row, info.dialog_label, button);
+  return button;
 }
 
 // The X and Y sigma rows with a chain beside them.
 void add_sigma_pair(GtkGrid *grid, int row, SigmaPair *pair, int digits) {
-  add_spin_row(grid, row, pair->config, pair->x_row, digits);
-  add_spin_row(grid, row + 1, pair->config, pair->y_row, digits);
-  pair->chain = gimp_chain_button_new(GIMP_CHAIN_RIGHT);
+  pair->x_spin = add_spin_row(grid, row, pair->config, pair->x_row, digits);
+  pair->y_spin = add_spin_row(grid, row + 1, pair->config, pair->y_row, digits);
+  pair->chain = explained(gimp_chain_button_new(GIMP_CHAIN_RIGHT), SIGMA_CHAIN_TOOLTIP);
   gimp_chain_button_set_active(GIMP_CHAIN_BUTTON(pair->chain), TRUE);
   gtk_grid_attach(grid, pair->chain, 2, row, 1, 2);
   g_signal_connect(pair->config, (std::string("notify::") + pair->x).c_str(), G_CALLBACK(follow), pair);
@@ -81,14 +100,18 @@ void add_setting_rows(GtkGrid *grid, int row, GObject *config, int32_t method) {
     const char *property = config_property(setting);
     switch (setting.type) {
       case ParameterType::CHOICE:
-        add_row(grid, row, setting.dialog_label, gimp_prop_choice_combo_box_new(config, property));
+        add_row(grid, row, setting.dialog_label,
+                explained(gimp_prop_choice_combo_box_new(config, property), setting.tooltip));
         break;
       case ParameterType::SWITCH:
-        gtk_grid_attach(grid, gimp_prop_check_button_new(config, property, setting.dialog_label), 0, row, 2, 1);
+        gtk_grid_attach(grid, explained(gimp_prop_check_button_new(config, property, setting.dialog_label), setting.tooltip),
+                        0, row, 2, 1);
         break;
       default:
-        gtk_grid_attach(grid, gimp_prop_scale_entry_new(config, property, setting.dialog_label, 1.0, FALSE, 0, 0), 0,
-                        row, 3, 1);
+        gtk_grid_attach(grid,
+                        explained(gimp_prop_scale_entry_new(config, property, setting.dialog_label, 1.0, FALSE, 0, 0),
+                                  setting.tooltip),
+                        0, row, 3, 1);
         break;
     }
     ++row;
@@ -114,6 +137,33 @@ void config_edited(GObject *, GParamSpec *, gpointer pane) { edited(pane); }
 void page_switched(GtkNotebook *, gpointer, guint, gpointer pane) { edited(pane); }
 void method_toggled(GtkToggleButton *, gpointer pane) { edited(pane); }
 
+// The polynome's rows are live only while Polynome is chosen, as in GIMP 2.10.
+struct PolynomeRows {
+  GtkWidget *spins[3];
+};
+
+void polynome_toggled(GtkToggleButton *polynome, gpointer data) {
+  for (GtkWidget *spin : static_cast<PolynomeRows *>(data)->spins)
+    gtk_widget_set_sensitive(spin, gtk_toggle_button_get_active(polynome));
+}
+
+// The template the list opens on: the caller's; else the last one while it
+// is still a layer; else another layer of the image, as matching a layer to
+// itself changes nothing; else the layer itself. Owned by GIMP.
+GimpDrawable *default_template(GimpDrawable *chosen, GimpProcedureConfig *config, GimpDrawable *layer) {
+  if (chosen) return chosen;
+  if (GimpDrawable *stored = stored_template_layer(config)) return stored;
+  GimpDrawable *other = layer;
+  GimpLayer **layers = gimp_image_get_layers(gimp_item_get_image(GIMP_ITEM(layer)));
+  for (GimpLayer **each = layers; each && *each; ++each)
+    if (GIMP_DRAWABLE(*each) != layer) {
+      other = GIMP_DRAWABLE(*each);
+      break;
+    }
+  g_free(layers);
+  return other;
+}
+
 void template_changed(GtkWidget *combo, gpointer config) {
   gint id = -1;
   if (gimp_int_combo_box_get_active(GIMP_INT_COMBO_BOX(combo), &id))
@@ -137,17 +187,19 @@ bool run_pellisand_dialog(GimpProcedure *procedure, GimpProcedureConfig *procedu
   // GIMP 3 keeps no drawable as a last value: the stored id stands in.
   GimpDrawable *chosen = nullptr;
   g_object_get(config, config_property(procedure_parameter(PARAM_TEMPLATE)), &chosen, nullptr);
-  GimpDrawable *stored = stored_template_layer(procedure_config);
-  GimpDrawable *start = chosen ? chosen : stored ? stored : layer;
+  GimpDrawable *start = default_template(chosen, procedure_config, layer);
   gimp_int_combo_box_set_active(GIMP_INT_COMBO_BOX(templ), gimp_item_get_id(GIMP_ITEM(start)));
   if (chosen) g_object_unref(chosen);
   template_changed(templ, config);
   g_signal_connect(templ, "changed", G_CALLBACK(template_changed), config);
-  add_row(color, 0, "Template:", templ);
+  add_row(color, 0, "Template:", explained(templ, procedure_parameter(PARAM_TEMPLATE).tooltip));
   const ParameterInfo &blur = procedure_parameter(PARAM_COLOR_BLUR);
-  gtk_grid_attach(color, gimp_prop_check_button_new(config, config_property(blur), blur.dialog_label), 0, 1, 2, 1);
+  gtk_grid_attach(color,
+                  explained(gimp_prop_check_button_new(config, config_property(blur), blur.dialog_label), blur.tooltip),
+                  0, 1, 2, 1);
   SigmaPair color_pair{config, record_setting(SETTING_COLOR_XSIGMA), record_setting(SETTING_COLOR_YSIGMA)};
   add_sigma_pair(color, 2, &color_pair, 1);
+  follow_switch(config, blur, color_pair);
   // The same setting as the high-pass page's check box, which it follows.
   GtkWidget *color_editable = editable_check_button(
       config,
@@ -166,6 +218,8 @@ bool run_pellisand_dialog(GimpProcedure *procedure, GimpProcedureConfig *procedu
   GtkWidget *gauss = gtk_radio_button_new_with_label(nullptr, "Gauss");
   GtkWidget *polynome = gtk_radio_button_new_with_label_from_widget(GTK_RADIO_BUTTON(gauss), "Polynome");
   gtk_toggle_button_set_active(GTK_TOGGLE_BUTTON(method == METHOD_GAUSS ? gauss : polynome), TRUE);
+  explained(gauss, highpass_method_tooltip(METHOD_GAUSS));
+  explained(polynome, highpass_method_tooltip(METHOD_POLYNOME));
   gtk_grid_attach(highpass, gauss, 0, 0, 1, 1);
   gtk_grid_attach(highpass, polynome, 1, 0, 1, 1);
   SigmaPair hp_pair{config, procedure_parameter(PARAM_XSIGMA), procedure_parameter(PARAM_YSIGMA)};
@@ -173,9 +227,11 @@ bool run_pellisand_dialog(GimpProcedure *procedure, GimpProcedureConfig *procedu
   // The kernel's power is kept but not used, so its row stays hidden.
   add_spin_row(highpass, 3, config, procedure_parameter(PARAM_KPOWER), 2);
   GtkWidget *power = gtk_grid_get_child_at(highpass, 1, 3);
-  add_spin_row(highpass, 4, config, procedure_parameter(PARAM_DEGREE_X), 0);
-  add_spin_row(highpass, 5, config, procedure_parameter(PARAM_DEGREE_Y), 0);
-  add_spin_row(highpass, 6, config, procedure_parameter(PARAM_NSAMPLES), 0);
+  PolynomeRows polynome_rows{{add_spin_row(highpass, 4, config, procedure_parameter(PARAM_DEGREE_X), 0),
+                              add_spin_row(highpass, 5, config, procedure_parameter(PARAM_DEGREE_Y), 0),
+                              add_spin_row(highpass, 6, config, procedure_parameter(PARAM_NSAMPLES), 0)}};
+  polynome_toggled(GTK_TOGGLE_BUTTON(polynome), &polynome_rows);
+  g_signal_connect(polynome, "toggled", G_CALLBACK(polynome_toggled), &polynome_rows);
   GtkWidget *editable = editable_check_button(
       config,
       "OK appends the high-pass to the layer's filters, where it can be edited, hidden or removed later and is "

@@ -8,6 +8,7 @@
 #include "core/operations/refusals.h"
 #include "core/settings/parameter_table.h"
 #include "core/settings/procedure_info.h"
+#include "hosts/common/help_folder.h"
 #include "hosts/common/pdb_status.h"
 #include "hosts/gimp3/config_settings.h"
 #include "hosts/gimp3/drawable_pixels.h"
@@ -98,7 +99,15 @@ GimpValueArray *run(GimpProcedure *procedure, GimpRunMode run_mode, GimpImage *,
   return gimp_procedure_new_return_values(procedure, GIMP_PDB_SUCCESS, nullptr);
 }
 
-GList *query_procedures(GimpPlugIn *) { return g_list_append(nullptr, g_strdup(PROCEDURE_NAME)); }
+GList *query_procedures(GimpPlugIn *plug_in) {
+  const std::string help = help_folder_uri(HELP_FOLDER_GIMP3);
+  if (!help.empty()) {
+    GFile *folder = g_file_new_for_uri(help.c_str());
+    gimp_plug_in_set_help_domain(plug_in, HELP_DOMAIN, folder);
+    g_object_unref(folder);
+  }
+  return g_list_append(nullptr, g_strdup(PROCEDURE_NAME));
+}
 
 GimpProcedure *create_procedure(GimpPlugIn *plug_in, const gchar *name) {
   if (g_strcmp0(name, PROCEDURE_NAME) != 0) return nullptr;
@@ -108,7 +117,7 @@ GimpProcedure *create_procedure(GimpPlugIn *plug_in, const gchar *name) {
   gimp_procedure_set_sensitivity_mask(procedure, GIMP_PROCEDURE_SENSITIVE_DRAWABLE);
   gimp_procedure_set_menu_label(procedure, PROCEDURE_MENU_LABEL);
   gimp_procedure_add_menu_path(procedure, PROCEDURE_MENU_FOLDER);
-  gimp_procedure_set_documentation(procedure, PROCEDURE_BLURB, PROCEDURE_HELP, name);
+  gimp_procedure_set_documentation(procedure, PROCEDURE_BLURB, PROCEDURE_HELP, HELP_ID);
   gimp_procedure_set_attribution(procedure, PROCEDURE_AUTHOR, PROCEDURE_AUTHOR, PROCEDURE_DATE);
   add_pellisand_arguments(procedure);
   return procedure;

@@ -22,6 +22,7 @@
 #include "core/settings/parameter_table.h"
 #include "core/settings/procedure_info.h"
 #include "gegl_with_module.h"
+#include "hosts/gegl/color_match_operation.h"
 #include "hosts/gegl/histogram_text.h"
 #include "hosts/gegl/template_histograms.h"
 #include "run/run_operation.h"
@@ -248,8 +249,8 @@ TEST(ColorMatchOperationRegistration, PropertiesAreTheProceduresColourSettings) 
   std::vector<std::string> names;
   for (guint i = 0; i < count; ++i) names.push_back(specs[i]->name);
   g_free(specs);
-  EXPECT_EQ(names, (std::vector<std::string>{"template-histograms", "color-blur", "color-xsigma", "color-ysigma",
-                                             "strength", "tile"}));
+  EXPECT_EQ(names, (std::vector<std::string>{"template-histograms", "template-warning", "color-blur", "color-xsigma",
+                                             "color-ysigma", "strength", "tile"}));
 
   GParamSpec *blur = gegl_operation_find_property(name, "color-blur");
   ASSERT_TRUE(G_IS_PARAM_SPEC_BOOLEAN(blur));
@@ -263,6 +264,42 @@ TEST(ColorMatchOperationRegistration, PropertiesAreTheProceduresColourSettings) 
     EXPECT_EQ(G_PARAM_SPEC_DOUBLE(property)->minimum, std::numeric_limits<float>::denorm_min());
     EXPECT_EQ(G_PARAM_SPEC_DOUBLE(property)->maximum, info.call_range.max);
   }
+}
+
+std::string key(const char *property, const char *name) {
+  const gchar *value = gegl_param_spec_get_property_key(gegl_operation_find_property(COLOR_MATCH_OPERATION_NAME, property), name);
+  return value ? value : "(none)";
+}
+
+// GIMP 3's filter dialog (Reset, the GEGL Operation tool) shows no text
+// field of histogram data, and a warning with a way out while there are none.
+TEST(ColorMatchOperationRegistration, GimpsDialogHidesTheHistogramsAndSaysWhenTheyAreMissing) {
+  start_gegl_with_module();
+  EXPECT_EQ(key(TEMPLATE_HISTOGRAMS_PROPERTY, "visible"), "0");
+  EXPECT_EQ(key(TEMPLATE_WARNING_PROPERTY, "error"), "true");
+  GParamSpec *warning = gegl_operation_find_property(COLOR_MATCH_OPERATION_NAME, TEMPLATE_WARNING_PROPERTY);
+  ASSERT_TRUE(G_IS_PARAM_SPEC_STRING(warning));
+  const std::string text = G_PARAM_SPEC_STRING(warning)->default_value;
+  EXPECT_NE(text.find("Filters > Map > Pellisand..."), std::string::npos) << text;
+  EXPECT_NE(text.find("Keep editable"), std::string::npos) << text;
+  // Every other property is shown: only data is hidden.
+  for (const char *shown : {"color-blur", "color-xsigma", "color-ysigma", "strength", "tile"})
+    EXPECT_EQ(key(shown, "visible"), "(none)") << shown;
+}
+
+// The colour sigmas are chained as GIMP's Gaussian Blur chains its pair, and
+// are live only while the blur is on, like every setting only the blur reads.
+TEST(ColorMatchOperationRegistration, TheSigmasAreChainedAndFollowTheBlur) {
+  start_gegl_with_module();
+  EXPECT_EQ(key("color-xsigma", "axis"), "x");
+  EXPECT_EQ(key("color-ysigma", "axis"), "y");
+  for (const char *sigma : {"color-xsigma", "color-ysigma"}) {
+    EXPECT_EQ(key(sigma, "unit"), "pixel-distance") << sigma;
+    EXPECT_EQ(key(sigma, "sensitive"), "color-blur") << sigma;
+  }
+  EXPECT_EQ(key("tile", "sensitive"), "color-blur");
+  EXPECT_EQ(key("strength", "sensitive"), "(none)");
+  EXPECT_EQ(key("color-blur", "sensitive"), "(none)");
 }
 
 }  // namespace

@@ -193,4 +193,34 @@ TEST(HighpassOperationRegistration, PropertiesAreTheProceduresArguments) {
   EXPECT_EQ(G_PARAM_SPEC_ENUM(method)->default_value, procedure_parameter(PARAM_METHOD).default_value);
 }
 
+std::string key(const char *property, const char *name) {
+  const gchar *value = gegl_param_spec_get_property_key(gegl_operation_find_property("pellisand:highpass", property), name);
+  return value ? value : "(none)";
+}
+
+// GIMP 3's filter dialog chains X and Y as in its Gaussian Blur, and greys
+// out the polynome's settings while Gauss is chosen, as the plug-in's do.
+TEST(HighpassOperationRegistration, TheSigmasAreChainedAndThePolynomesRowsFollowTheMethod) {
+  start_gegl_with_module();
+  EXPECT_EQ(key("xsigma", "axis"), "x");
+  EXPECT_EQ(key("ysigma", "axis"), "y");
+  EXPECT_EQ(key("xsigma", "unit"), "pixel-distance");
+  EXPECT_EQ(key("ysigma", "unit"), "pixel-distance");
+  for (const char *polynome : {"degree-x", "degree-y", "nsamples"})
+    EXPECT_EQ(key(polynome, "sensitive"), "method {polynome}") << polynome;
+  for (const char *always : {"method", "xsigma", "ysigma", "correction", "strength", "tile"})
+    EXPECT_EQ(key(always, "sensitive"), "(none)") << always;
+}
+
+// Its tooltips are the dialogs' plain words, not the registered descriptions.
+TEST(HighpassOperationRegistration, TooltipsAreTheDialogs) {
+  start_gegl_with_module();
+  for (int index : {PARAM_METHOD, PARAM_XSIGMA, PARAM_YSIGMA, PARAM_DEGREE_X, PARAM_DEGREE_Y, PARAM_NSAMPLES}) {
+    const ParameterInfo &info = procedure_parameter(index);
+    GParamSpec *property = gegl_operation_find_property("pellisand:highpass", declared_name(info).c_str());
+    ASSERT_NE(property, nullptr) << info.name;
+    EXPECT_STREQ(g_param_spec_get_blurb(property), info.tooltip) << info.name;
+  }
+}
+
 }  // namespace

@@ -142,6 +142,7 @@ std::string new_image(const MatchCase &c, const Files &f, const char *template_t
   if (template_type == std::string(c.image_type)) {
     py += "templ = pt_add_layer(img, " + size + ", Gimp.ImageType." + template_type + ", " +
           python_string(f.at("template")) + ")\n";
+    py += "templ.set_name('sandstone')\n";
   } else {  // left as new: refused before its pixels count
     py += "templ = Gimp.Layer.new(img, 'template', " + size + ", Gimp.ImageType." + template_type +
           ", 100, Gimp.LayerMode.NORMAL)\n";
@@ -174,8 +175,8 @@ std::string append_save_reload_merge(const MatchCase &c, const Files &f) {
   py += save_and_reload(f, SUBJECT);
   py += "facts = []\n";
   py += "for g in layer.get_filters():\n";
-  py += "    facts.append('filter ' + g.get_operation_name())\n";
-  py += "    for p in ('color-blur', 'color-xsigma', 'color-ysigma'):\n";
+  py += "    facts.append('filter ' + g.get_operation_name() + ' ' + g.get_name())\n";
+  py += "    for p in ('color-blur', 'color-xsigma', 'color-ysigma', 'template-warning'):\n";
   py += "        facts.append(p + '=' + repr(g.get_config().get_property(p)))\n";
   py += "    pt_write(" + path("histograms") + ", g.get_config().get_property('template-histograms'))\n";
   py += "pt_write(" + path("facts") + ", '\\n'.join(facts) + '\\n')\n";
@@ -245,8 +246,10 @@ TEST_P(EditableColorMatchTest, TheFilterAndItsPropertiesSurviveTheXcf) {
   const Outcome &o = outcomes()[c.name];
   FilterFacts facts = parse_facts(o.facts);
   std::map<std::string, std::string> &values = facts.values;
-  EXPECT_EQ(facts.filter, "filter pellisand:color-match");
-  ASSERT_EQ(values.size(), 3u) << o.facts;
+  // Named after its template, and with the histograms measured no warning left to show.
+  EXPECT_EQ(facts.filter, "filter pellisand:color-match Pellisand Adjust color (template: sandstone)");
+  ASSERT_EQ(values.size(), 4u) << o.facts;
+  EXPECT_EQ(values["template-warning"], "''");
   EXPECT_EQ(values["color-blur"], c.blur ? "True" : "False");
   EXPECT_EQ(std::stod(values["color-xsigma"]), c.xsigma);
   EXPECT_EQ(std::stod(values["color-ysigma"]), c.ysigma);

@@ -111,7 +111,7 @@ std::string append_save_reload_merge(const FilterCase &c, const Files &files) {
     py += call_editable(c);
     py += require_success();
   } else {
-    py += "f = Gimp.DrawableFilter.new(layer, 'pellisand:highpass', 'Pellisand High-pass')\n";
+    py += "f = Gimp.DrawableFilter.new(layer, 'pellisand:highpass', 'Pellisand Highpass')\n";
     py += "config = f.get_config()\n";
     py += set_highpass(c, "config", "'" + std::string(c.method) + "'");
     py += "f.update()\n";
@@ -181,7 +181,9 @@ TEST_P(EditableFilterTest, TheFilterAndEveryPropertySurviveTheXcf) {
   const FilterCase &c = GetParam();
   FilterFacts facts = parse_facts(outcomes()[c.name].facts);
   std::map<std::string, std::string> &values = facts.values;
-  EXPECT_EQ(facts.filter, "filter pellisand:highpass Pellisand High-pass");
+  // The plug-in names the filter by the method that ran; Python as it chose.
+  const std::string method = std::string(c.method) == "gauss" ? " (Gauss)" : " (Polynome)";
+  EXPECT_EQ(facts.filter, "filter pellisand:highpass Pellisand Highpass" + (c.through_plugin ? method : ""));
   ASSERT_EQ(values.size(), std::size(PROPERTIES)) << outcomes()[c.name].facts;
   EXPECT_EQ(values["method"], c.method);
   EXPECT_EQ(std::stod(values["xsigma"]), c.xsigma);

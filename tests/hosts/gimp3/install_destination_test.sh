@@ -14,7 +14,8 @@ install_as() {  # home folder, then settings: installs the plug-in for that user
   local home=$1; shift
   env -u GIMP3_DIRECTORY -u XDG_CONFIG_HOME HOME="$home" "$@" cmake --install "$build" >"$home.log" 2>&1
 }
-plugin_in() { test -x "$1/plug-ins/pellisand/pellisand"; }
+# The plug-in with its help pages in its folder.
+plugin_in() { test -x "$1/plug-ins/pellisand/pellisand" -a -f "$1/plug-ins/pellisand/help/en/index.html"; }
 
 mkdir -p "$work/new"
 install_as "$work/new"
@@ -41,5 +42,16 @@ mkdir -p "$work/own/.config/GIMP/3.2"
 install_as "$work/own" GIMP3_DIRECTORY="$work/own/profile"
 check "GIMP3_DIRECTORY: there" plugin_in "$work/own/profile"
 check "GIMP3_DIRECTORY: nowhere else" test ! -e "$work/own/.config/GIMP/3.2/plug-ins"
+
+# GIMP registers the pages' folder as the plug-in's help domain, and its map
+# leads the dialog's help id to the page.
+profile=$work/own/profile
+GIMP3_DIRECTORY="$profile" XDG_DATA_HOME="$work/own/data" HOME="$work/own" \
+  "$(bash "$(dirname "$0")/../../../tools/gimp3-console.sh")" -i -d -f --quit \
+  --batch-interpreter=plug-in-script-fu-eval -b '(gimp-message "started")' >/dev/null 2>&1
+help_uri=$(sed -n 's/.*(help-def "plug-in-pellisand" "\([^"]*\)").*/\1/p' "$profile/pluginrc")
+check "GIMP knows the help domain at the installed pages" test "$help_uri" = "file://$profile/plug-ins/pellisand/help"
+check "the help map leads the dialog's id to the page" \
+  grep -q '<help-item id="plug-in-pellisand" ref="index.html"/>' "$profile/plug-ins/pellisand/help/en/gimp-help.xml"
 
 exit $((failures > 0))

@@ -1,6 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "hosts/gimp2/dialog/color_blur_frame.h"
 
+// The widget library's headers expect GEGL's (and so babl's) declarations first.
+#include <gegl.h>
+#include <libgimpwidgets/gimpwidgets.h>
+
 #include "hosts/gimp2/dialog/sigma_group.h"
 
 GtkWidget *add_framed_box(GtkWidget *parent, const char *title) {
@@ -18,6 +22,7 @@ void add_color_blur_frame(GtkWidget *page_box, ColorPageData *page) {
   FilterSettings *settings = page->settings;
   GtkWidget *blur_box = add_framed_box(page_box, "Blur");
   page->blur_check = gtk_check_button_new_with_label(procedure_parameter(PARAM_COLOR_BLUR).dialog_label);
+  gimp_help_set_help_data(page->blur_check, procedure_parameter(PARAM_COLOR_BLUR).tooltip, nullptr);
   gtk_widget_show(page->blur_check);
   gtk_box_pack_start(GTK_BOX(blur_box), page->blur_check, FALSE, TRUE, 0);
   // Set before connecting, so the initial state writes nothing.

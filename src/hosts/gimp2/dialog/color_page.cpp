@@ -11,6 +11,24 @@ namespace {
 
 constexpr const char *LOG_DOMAIN = "Pellisand";
 
+// The list opens on the last template while it is still a layer; else on
+// another layer of the image, as matching a layer to itself changes nothing;
+// else on the layer itself.
+gint32 default_template(const FilterSettings &settings) {
+  if (settings.template_ >= 0 && gimp_item_is_valid(settings.template_) && gimp_item_is_layer(settings.template_))
+    return settings.template_;
+  gint count = 0;
+  gint32 *layers = gimp_image_get_layers(gimp_item_get_image(settings.drawable), &count);
+  gint32 chosen = settings.drawable;
+  for (gint i = 0; i < count; ++i)
+    if (layers[i] != settings.drawable) {
+      chosen = layers[i];
+      break;
+    }
+  g_free(layers);
+  return chosen;
+}
+
 }  // namespace
 
 GtkWidget *create_color_page(FilterSettings *settings) {
@@ -24,11 +42,16 @@ GtkWidget *create_color_page(FilterSettings *settings) {
   GtkWidget *template_box = add_framed_box(vbox, "Template");
   GtkWidget *combo = gimp_layer_combo_box_new(template_constraint, settings);
   page->template_combo = combo;
+  gimp_help_set_help_data(combo, procedure_parameter(PARAM_TEMPLATE).tooltip, nullptr);
   gtk_widget_show(combo);
   gtk_box_pack_start(GTK_BOX(template_box), combo, FALSE, TRUE, 0);
-  // Falls back to the first listed layer, and reports it, when `template_` is not listed.
-  gimp_int_combo_box_connect(GIMP_INT_COMBO_BOX(combo), settings->template_, G_CALLBACK(template_changed),
+  // Reports the template it opens on at once, as a choice of the user's.
+  gimp_int_combo_box_connect(GIMP_INT_COMBO_BOX(combo), default_template(*settings), G_CALLBACK(template_changed),
                              settings);
+  // The list may have opened on that layer already, and then says nothing.
+  gint shown = -1;
+  if (gimp_int_combo_box_get_active(GIMP_INT_COMBO_BOX(combo), &shown) && shown != settings->template_)
+    template_changed(combo, settings);
 
   add_color_blur_frame(vbox, page);
 

@@ -1,6 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "hosts/gimp2/dialog/highpass_page.h"
 
+// The widget library's headers expect GEGL's (and so babl's) declarations first.
+#include <gegl.h>
+#include <libgimpwidgets/gimpwidgets.h>
+
 #include "core/settings/parameter_table.h"
 #include "hosts/gimp2/dialog/free_wdata.h"
 #include "hosts/gimp2/dialog/sigma_group.h"
@@ -16,6 +20,7 @@ GtkWidget *attach_polynome_row(GtkWidget *table, guint row, int parameter, uint3
   gtk_table_attach(GTK_TABLE(table), label, 0, 1, row, row + 1, GTK_FILL, GTK_FILL, 0, 0);
   GtkWidget *spin =
       gtk_spin_button_new_with_range(info.dialog_range.min, info.dialog_range.max, info.dialog_step);
+  gimp_help_set_help_data(spin, info.tooltip, nullptr);
   gtk_table_attach(GTK_TABLE(table), spin, 1, 2, row, row + 1, GTK_FILL, GTK_FILL, 0, 0);
   gtk_spin_button_set_value(GTK_SPIN_BUTTON(spin), static_cast<double>(value));
   gtk_widget_set_sensitive(spin, polynome);
@@ -64,6 +69,7 @@ GtkWidget *create_highpass_page(FilterSettings *settings) {
 
   // For the colour method neither is set here; the group's first button, Gauss, is active then.
   page->gauss_radio = gtk_radio_button_new_with_label_from_widget(nullptr, "Gauss");
+  gimp_help_set_help_data(page->gauss_radio, highpass_method_tooltip(METHOD_GAUSS), nullptr);
   gtk_widget_show(page->gauss_radio);
   gtk_box_pack_start(GTK_BOX(radio_row), page->gauss_radio, FALSE, TRUE, 0);
   gtk_toggle_button_set_active(GTK_TOGGLE_BUTTON(page->gauss_radio), settings->method == METHOD_GAUSS);
@@ -71,6 +77,7 @@ GtkWidget *create_highpass_page(FilterSettings *settings) {
 
   page->polynome_radio =
       gtk_radio_button_new_with_label_from_widget(GTK_RADIO_BUTTON(page->gauss_radio), "Polynome");
+  gimp_help_set_help_data(page->polynome_radio, highpass_method_tooltip(METHOD_POLYNOME), nullptr);
   gtk_widget_show(page->polynome_radio);
   gtk_box_pack_start(GTK_BOX(radio_row), page->polynome_radio, FALSE, TRUE, 0);
   gtk_toggle_button_set_active(GTK_TOGGLE_BUTTON(page->polynome_radio), polynome);

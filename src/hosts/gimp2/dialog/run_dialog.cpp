@@ -4,6 +4,7 @@
 #include <libgimp/gimp.h>
 #include <libgimp/gimpui.h>
 
+#include "core/settings/procedure_info.h"
 #include "hosts/gimp2/dialog/color_page.h"
 #include "hosts/gimp2/dialog/dialog_help.h"
 #include "hosts/gimp2/dialog/highpass_page.h"
@@ -27,7 +28,7 @@ DialogAnswer run_dialog(FilterSettings *settings, ExtendedRecord *extended, bool
   gchar *title = g_strdup_printf("Pellisand %s", VERSION);
   context.dialog =
       gimp_dialog_new(title, "pellisand", nullptr, static_cast<GtkDialogFlags>(0), gimp_standard_help_func,
-                      nullptr, GTK_STOCK_CANCEL, GTK_RESPONSE_CANCEL, GTK_STOCK_OK, GTK_RESPONSE_OK, nullptr);
+                      HELP_ID, GTK_STOCK_CANCEL, GTK_RESPONSE_CANCEL, GTK_STOCK_OK, GTK_RESPONSE_OK, nullptr);
   g_free(title);
 
   // The notebook keeps the top left corner; the preview sits to its right.

@@ -1,6 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "hosts/gimp2/dialog/setting_rows.h"
 
+// The widget library's headers expect GEGL's (and so babl's) declarations first.
+#include <gegl.h>
+#include <libgimpwidgets/gimpwidgets.h>
+
 #include "core/settings/declared_ranges.h"
 #include "hosts/gimp2/dialog/free_wdata.h"
 
@@ -88,6 +92,7 @@ GtkWidget *create_setting_rows(ExtendedRecord *extended, SettingPage page, Setti
     if (!offered_for_method(row, method)) continue;
     GtkWidget *widget = setting_widget(row);
     g_object_set_data(G_OBJECT(widget), SETTING_KEY, GINT_TO_POINTER(setting));
+    gimp_help_set_help_data(widget, row.tooltip, nullptr);
     show_value(row, widget, extended->value[setting]);
     g_signal_connect(widget, setting_edit_signal(setting), G_CALLBACK(setting_edited), rows);
     rows->widgets[setting][page] = widget;

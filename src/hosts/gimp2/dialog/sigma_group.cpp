@@ -62,17 +62,20 @@ GtkWidget *create_sigma_group(float *xsigma, float *ysigma, const ParameterInfo 
   attach_label(table, x_row.dialog_label, 0);
   group->xspin = gtk_spin_button_new_with_range(min, max, step);
   gtk_spin_button_set_value(GTK_SPIN_BUTTON(group->xspin), static_cast<double>(*xsigma));
+  gimp_help_set_help_data(group->xspin, x_row.tooltip, nullptr);
   attach_cell(table, group->xspin, 1, 2, 0, 1);
   g_signal_connect(group->xspin, "value-changed", G_CALLBACK(xsigma_changed), group);
 
   attach_label(table, y_row.dialog_label, 1);
   group->yspin = gtk_spin_button_new_with_range(min, max, step);
   gtk_spin_button_set_value(GTK_SPIN_BUTTON(group->yspin), static_cast<double>(*ysigma));
+  gimp_help_set_help_data(group->yspin, y_row.tooltip, nullptr);
   attach_cell(table, group->yspin, 1, 2, 1, 2);
   g_signal_connect(group->yspin, "value-changed", G_CALLBACK(ysigma_changed), group);
 
   group->chain = gimp_chain_button_new(GIMP_CHAIN_RIGHT);
   gimp_chain_button_set_active(GIMP_CHAIN_BUTTON(group->chain), TRUE);
+  gimp_help_set_help_data(group->chain, SIGMA_CHAIN_TOOLTIP, nullptr);
   attach_cell(table, group->chain, 2, 3, 0, 2);
 
   // The kernel has no power; the row is built but kept out of every show-all.

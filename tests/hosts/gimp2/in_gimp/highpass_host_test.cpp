@@ -232,6 +232,9 @@ TEST_F(HighpassHost, RegistrationHasItsTextsAndParameters) {
   EXPECT_EQ(info.rfind(texts, 0), 0u) << info;
   EXPECT_NE(info.find("\" 1 13 0)"), std::string::npos) << info;  // plug-in, 13 parameters, no return values
   EXPECT_NE(plugins.find("\"<Image>/Filters/Map/Pellisand...\""), std::string::npos) << plugins;
+  // The folder is registered apart from the label: GIMP 2.10 prints a
+  // deprecation notice on its terminal for a full path in the label.
+  EXPECT_EQ(session->log().find("as menu label, this deprecated"), std::string::npos) << session->log();
   EXPECT_NE(plugins.find("\"RGB*, GRAY*\""), std::string::npos) << plugins;
   // Scripts and the procedure browser show these texts; they are part of
   // the procedure as users have known it, word for word.
