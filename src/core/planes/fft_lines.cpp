@@ -64,9 +64,10 @@ AlignedComplex aligned_complex(size_t count) {
 
 const FftLines &FftLines::get(int n, int lanes) {
   std::lock_guard<std::mutex> lock(planning());
-  // Never freed: a plan is kept for the process's next blur of that size.
-  static std::map<std::pair<int, int>, std::unique_ptr<FftLines>> plans;
-  std::unique_ptr<FftLines> &entry = plans[{n, lanes}];
+  // Never freed, not even at exit (a worker may still blur then): a plan is
+  // kept for the process's next blur of that size, and stays reachable.
+  static auto *plans = new std::map<std::pair<int, int>, std::unique_ptr<FftLines>>();
+  std::unique_ptr<FftLines> &entry = (*plans)[{n, lanes}];
   if (!entry) entry.reset(new FftLines(n, lanes));
   return *entry;
 }
