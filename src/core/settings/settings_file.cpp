@@ -268,3 +268,14 @@ OperationSettings settings_with_file(const OperationSettings &current, const Set
   return read_operation_settings(FileOverCurrent(current, file, method ? static_cast<int32_t>(method->value)
                                                                        : current.method));
 }
+
+std::string beyond_dialog_ranges(const std::string &file_name, const SettingsFileReading &file, int32_t method) {
+  for (const SettingsFileEntry &entry : file.entries) {
+    const ParameterInfo &row = filled_row(*entry.row, method);
+    if (takes_words(*entry.row) || (entry.value >= row.dialog_range.min && entry.value <= row.dialog_range.max))
+      continue;
+    return settings_file_place(file_name, entry.line) + ": " + setting_key(*entry.row) +
+           " is beyond what the dialog offers, " + accepted_range_text({row.dialog_range.min, row.dialog_range.max, false});
+  }
+  return std::string();
+}

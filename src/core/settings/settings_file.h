@@ -41,3 +41,8 @@ std::string settings_file_text(const OperationSettings &settings);
 // `current` with what the file names set: the file's method, or current's
 // when it names none, decides which blur its sigmas go to.
 OperationSettings settings_with_file(const OperationSettings &current, const SettingsFileReading &file);
+
+// What the dialogs cannot show of a file read for `method` (their controls
+// offer each row's dialog range and would clamp): a message naming the
+// line and key, or nothing.
+std::string beyond_dialog_ranges(const std::string &file_name, const SettingsFileReading &file, int32_t method);

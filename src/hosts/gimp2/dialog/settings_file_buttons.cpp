@@ -4,8 +4,6 @@
 #include <gegl.h>
 #include <libgimpwidgets/gimpwidgets.h>
 
-#include <cstdio>
-
 #include "core/settings/setting_keys.h"
 #include "core/settings/settings_file_access.h"
 #include "hosts/gimp2/dialog/color_page.h"
@@ -19,21 +17,6 @@ namespace {
 constexpr gint COLOR_PAGE = 0;
 constexpr gint HIGHPASS_PAGE = 1;
 constexpr const char *SUFFIX = ".pellisand";
-
-// The controls clamp what they are given; a value they cannot show is
-// refused, so that what the dialog runs is what the file says.
-std::string beyond_controls(const std::string &path, const SettingsFileReading &file, int32_t method) {
-  for (const SettingsFileEntry &entry : file.entries) {
-    const ParameterInfo &row = filled_row(*entry.row, method);
-    if (row.type == ParameterType::CHOICE || row.type == ParameterType::SWITCH || entry.row == &procedure_parameter(PARAM_METHOD))
-      continue;
-    if (entry.value >= row.dialog_range.min && entry.value <= row.dialog_range.max) continue;
-    char range[64];
-    std::snprintf(range, sizeof range, "%g to %g", row.dialog_range.min, row.dialog_range.max);
-    return settings_file_place(path, entry.line) + ": " + setting_key(*entry.row) + " is beyond what this dialog offers, " + range;
-  }
-  return std::string();
-}
 
 // Opens the chain only for two different values: setting one side of a
 // closed chain sets the other too.
@@ -131,24 +114,28 @@ GtkWidget *add_button(GtkWidget *row, const char *label, const char *tooltip, GC
   gtk_widget_set_tooltip_text(button, tooltip);
   g_signal_connect(button, "clicked", clicked, data);
   gtk_box_pack_start(GTK_BOX(row), button, FALSE, FALSE, 0);
-  gtk_button_box_set_child_secondary(GTK_BUTTON_BOX(row), button, TRUE);
-  gtk_widget_show(button);
   return button;
 }
 
 }  // namespace
 
 void add_settings_file_buttons(GtkNotebook *notebook, DialogContext *context) {
-  GtkWidget *row = gtk_dialog_get_action_area(GTK_DIALOG(context->dialog));
+  // A row of their own under the pages: in the button row they would widen
+  // OK and Cancel, which a button box makes as wide as its widest button.
+  GtkWidget *row = gtk_hbutton_box_new();
+  gtk_button_box_set_layout(GTK_BUTTON_BOX(row), GTK_BUTTONBOX_START);
+  gtk_box_set_spacing(GTK_BOX(row), 6);
+  gtk_container_set_border_width(GTK_CONTAINER(row), 4);
   ButtonData *data = g_new0(ButtonData, 1);
   data->notebook = notebook;
   data->context = context;
-  GtkWidget *save = add_button(row, "_Save to File…",
-                               "Write these settings to a file that this dialog, GIMP 3's and "
-                               "pellisand-batch --settings read",
-                               G_CALLBACK(save_clicked), data);
-  attach_wdata(save, data);
-  add_button(row, "_Load from File…", "Set the controls from a settings file", G_CALLBACK(load_clicked), data);
+  attach_wdata(row, data);
+  add_button(row, "Save to _File…",
+             "Write these settings to a file that this dialog, GIMP 3's and pellisand-batch --settings read",
+             G_CALLBACK(save_clicked), data);
+  add_button(row, "Loa_d from File…", "Set the controls from a settings file", G_CALLBACK(load_clicked), data);
+  gtk_widget_show_all(row);
+  gtk_box_pack_start(GTK_BOX(gtk_dialog_get_content_area(GTK_DIALOG(context->dialog))), row, FALSE, FALSE, 0);
 }
 
 std::string load_settings_into_dialog(const std::string &path, GtkNotebook *notebook, DialogContext *context) {
@@ -156,7 +143,7 @@ std::string load_settings_into_dialog(const std::string &path, GtkNotebook *note
   if (!file.error.empty()) return file.error;
   const OperationSettings current = operation_settings_of(*context->settings, *context->setting_rows->extended);
   const OperationSettings loaded = settings_with_file(current, file);
-  const std::string beyond = beyond_controls(path, file, loaded.method);
+  const std::string beyond = beyond_dialog_ranges(path, file, loaded.method);
   if (!beyond.empty()) return beyond;
   show_settings(loaded, notebook, context);
   return std::string();

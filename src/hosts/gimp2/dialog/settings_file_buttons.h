@@ -1,4 +1,4 @@
-// "Save to File…" and "Load from File…" in the dialog's button row: the
+// "Save to File…" and "Load from File…" under the dialog's pages: the
 // settings as a file that pellisand-batch --settings and both GIMPs' dialogs
 // read. Loading sets the controls, so each value arrives as if typed.
 #pragma once
@@ -9,7 +9,7 @@
 
 #include "hosts/gimp2/dialog/page_switching.h"
 
-// Adds both buttons at the left of the dialog's button row; `notebook` and
+// Adds both buttons in a row under the pages; `notebook` and
 // `context` must outlive the dialog.
 void add_settings_file_buttons(GtkNotebook *notebook, DialogContext *context);
 

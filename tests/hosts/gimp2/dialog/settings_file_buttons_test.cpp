@@ -131,9 +131,9 @@ TEST_F(SettingsFileButtonsTest, AFileTheControlsCannotShowChangesNothing) {
     std::string message;
   } cases[] = {
       {"method = gauss\nstrength = 20\nxsigma = 0.5\n",
-       path + ", line 3: xsigma is beyond what this dialog offers, 1 to 128"},
+       path + ", line 3: xsigma is beyond what the dialog offers, 1 to 128"},
       {"method = color\nblur = on\nysigma = 16.5\n",
-       path + ", line 3: ysigma is beyond what this dialog offers, 0.1 to 16"},
+       path + ", line 3: ysigma is beyond what the dialog offers, 0.1 to 16"},
       {"method = gauss\nradius = 2\n",
        path + ", line 2: unknown key 'radius' (the keys are method, blur, xsigma, ysigma, degree-x, degree-y, "
               "samples, correction, strength, tile)"},
