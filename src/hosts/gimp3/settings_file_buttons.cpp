@@ -108,20 +108,14 @@ void load_clicked(GtkButton *, gpointer data) {
 
 void free_buttons(gpointer data, GClosure *) { delete static_cast<ButtonData *>(data); }
 
-// GIMP's own settings buttons sit in a button box of the content area;
-// a row of our own takes ours where a GIMP has none.
+// GIMP packs its own settings buttons at the foot of the content area;
+// ours go in a row of their own just above them: in GIMP's row, whose
+// buttons are all as wide as the widest, they would widen the dialog.
 GtkWidget *settings_button_row(GtkWidget *dialog) {
-  GtkWidget *content = gtk_dialog_get_content_area(GTK_DIALOG(dialog));
-  GList *children = gtk_container_get_children(GTK_CONTAINER(content));
-  GtkWidget *row = nullptr;
-  for (GList *child = children; child && !row; child = child->next)
-    if (GTK_IS_BUTTON_BOX(child->data)) row = GTK_WIDGET(child->data);
-  g_list_free(children);
-  if (row) return row;
-  row = gtk_button_box_new(GTK_ORIENTATION_HORIZONTAL);
+  GtkWidget *row = gtk_button_box_new(GTK_ORIENTATION_HORIZONTAL);
   gtk_box_set_spacing(GTK_BOX(row), 6);
   gtk_button_box_set_layout(GTK_BUTTON_BOX(row), GTK_BUTTONBOX_START);
-  gtk_box_pack_end(GTK_BOX(content), row, FALSE, FALSE, 3);
+  gtk_box_pack_end(GTK_BOX(gtk_dialog_get_content_area(GTK_DIALOG(dialog))), row, FALSE, FALSE, 3);
   gtk_widget_show(row);
   return row;
 }
@@ -131,7 +125,7 @@ void add_button(GtkWidget *row, const char *label, const char *tooltip, GCallbac
   GtkWidget *button = gtk_button_new_with_mnemonic(label);
   gtk_widget_set_tooltip_text(button, tooltip);
   g_signal_connect_data(button, "clicked", clicked, data, free_data, static_cast<GConnectFlags>(0));
-  gtk_box_pack_start(GTK_BOX(row), button, TRUE, TRUE, 0);
+  gtk_box_pack_start(GTK_BOX(row), button, FALSE, FALSE, 0);
   gtk_widget_show(button);
 }
 

@@ -19,7 +19,7 @@ struct SettingsFileControls {
   std::function<int32_t()> method_shown;
 };
 
-// Adds both buttons to the dialog's row of settings buttons.
+// Adds both buttons in a row above GIMP's own settings buttons.
 void add_settings_file_buttons(GtkWidget *dialog, const SettingsFileControls &controls);
 
 // Sets the dialog from the file at `path`; a file that cannot be read
