@@ -83,7 +83,11 @@ bool click(unsigned long id, WindowPoint point) {
 // With no window manager the keys go to the window under the pointer: the
 // newest, opened at 0,0 over the dialog.
 bool type_over(const std::string &text) {
-  return succeeds("xdotool mousemove 150 150 key ctrl+a type --delay 20 '" + text + "' key Return");
+  // A file chooser's location entry first (Ctrl+L), as a typed "/" opens it
+  // only after the keys that follow; `type` takes every word after it as
+  // text, so Return is a command of its own.
+  return succeeds("xdotool mousemove 150 150 key ctrl+l sleep 0.5 key ctrl+a type --delay 120 '" + text + "'") &&
+         succeeds("xdotool key Return");
 }
 
 // What a window manager sends when the user closes a window.

@@ -25,6 +25,9 @@ constexpr WindowPoint XSIGMA_UP{133, 104};  // on "Highpass": the X sigma spin's
 constexpr WindowPoint POLYNOME_RADIO{87, 52};  // on "Highpass"
 constexpr WindowPoint SAVE_TO_FILE{62, -62};    // under the pages
 constexpr WindowPoint LOAD_FROM_FILE{208, -62};
+// The file chooser opens over the dialog at 0,0, on "Recently Used", whose
+// location entry drops a typed folder: its "File System" place first.
+constexpr WindowPoint CHOOSER_FILE_SYSTEM{75, 202};
 
 enum class Answer { Ok, Cancel, Close };
 

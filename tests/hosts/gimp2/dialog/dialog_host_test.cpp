@@ -350,6 +350,7 @@ struct DialogSession {
     steps.push_back({SETTINGS_TITLE,
                      {{DialogAction::Click, LOAD_FROM_FILE, ""},
                       {DialogAction::Wait, {}, ""},
+                      {DialogAction::Click, CHOOSER_FILE_SYSTEM, ""},
                       {DialogAction::Type, {}, loaded_file},
                       {DialogAction::Wait, {}, ""}},
                      Answer::Ok});
