@@ -17,7 +17,8 @@ ParsedOptions parse(std::vector<std::string> args) {
 const char *const OPTIONS_WITH_VALUES[] = {"--color",    "--xsigma",        "--ysigma", "--sigma",  "--degree-x",
                                            "--degree-y", "--samples",       "--mask",   "--template-mask",
                                            "-o",         "--output",        "--jobs",   "-j",       "--quality",
-                                           "--memory",   "--png-compression", "--shard",  "--files-from", "--report"};
+                                           "--memory",   "--png-compression", "--shard",  "--files-from", "--report",
+                                           "--settings", "--save-settings"};
 
 std::string number(double v) {
   char text[32];

@@ -102,5 +102,28 @@ check "a template of another channel count fails the file" grep -q '4 channels p
 run --gauss --sigma 4 --mask gray.png -o masked rgb.png
 check "a mask file is applied" bash -c 'test $0 -eq 0 && ! cmp -s <(convert masked/rgb.png rgba:-) <(convert out/"(paren).png" rgba:-)' $status
 
+# Settings files: what one command line saves, another runs with, under
+# its own options; a bad file runs nothing.
+run --gauss --sigma 4 --divide --strength 60 --save-settings look.pellisand
+check "--save-settings alone: status 0" test $status -eq 0
+check "--save-settings alone writes the file" grep -qx 'correction = divide' look.pellisand
+run --gauss --sigma 4 --divide --strength 60 -o by-options rgb.png
+run --settings look.pellisand -o by-file rgb.png
+check "a saved file gives the run of its options" cmp -s by-options/rgb.png by-file/rgb.png
+run --settings look.pellisand --save-settings again.pellisand --xsigma 6 -o by-both rgb.png
+check "--save-settings with files runs them too" test $status -eq 0 -a -s by-both/rgb.png
+run --gauss --xsigma 6 --ysigma 4 --divide --strength 60 -o by-options-6 rgb.png
+check "the command line wins over the file" cmp -s by-options-6/rgb.png by-both/rgb.png
+check "the saved file is the run's, the option's value in it" grep -qx 'xsigma = 6' again.pellisand
+printf 'method = gauss\nstrength = 160\n' >bad.pellisand
+run --settings bad.pellisand -o by-bad rgb.png
+check "a bad settings file: status 2" test $status -eq 2
+check "a bad settings file is named by line and key" \
+  grep -qF 'pellisand-batch: bad.pellisand, line 2: strength needs a number 0 to 100' log
+check "a bad settings file runs nothing" test ! -e by-bad
+cp rgb.png picture.pellisand
+run --settings picture.pellisand -o by-picture rgb.png
+check "a picture as settings file is not text" grep -qF 'picture.pellisand, line 1: not a text file' log
+
 echo "pellisand-batch: $failures check(s) failed"
 exit $((failures > 0))

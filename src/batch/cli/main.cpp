@@ -24,6 +24,7 @@
 #include "batch/schedule/memory_schedule.h"
 #include "batch/schedule/usable_cpus.h"
 #include "batch/schedule/worker_processes.h"
+#include "core/settings/settings_file_access.h"
 
 namespace {
 
@@ -120,6 +121,14 @@ int main(int argc, char **argv) {
   if (options.version) {
     std::printf("pellisand-batch %s\n", batch_version());
     return 0;
+  }
+  if (!options.save_settings_path.empty()) {
+    const std::string error = save_settings_file(options.save_settings_path, options.settings);
+    if (!error.empty()) {
+      std::fprintf(stderr, "pellisand-batch: %s; nothing was run\n", printable_name(error).c_str());
+      return EXIT_NOTHING_RUN;
+    }
+    if (options.inputs.empty() && options.files_from.empty()) return 0;
   }
   std::string list_error;
   if (!options.files_from.empty() &&

@@ -8,6 +8,8 @@
 #include "core/planes/blur_kernel.h"
 #include "core/settings/declared_ranges.h"
 #include "core/settings/parameter_table.h"
+#include "core/settings/setting_keys.h"
+#include "core/settings/settings_file_access.h"
 #include "core/settings/setting_source.h"
 
 namespace {
@@ -17,15 +19,9 @@ const OptionRange QUALITY_RANGE = {"--quality", 1, 100, false};
 const OptionRange PNG_COMPRESSION_RANGE = {"--png-compression", 0, 9, false};
 const OptionRange JOBS_RANGE = {"--jobs", 1, MAX_JOBS, false};
 
-// The table's settings that are options of their own, named as GIMP 3
-// names them unless the tool has always had a shorter name. The method is
-// chosen by --gauss, --polynome and --color, and the colour blur's sigmas
-// are the call's pair, as in a call.
-std::string option_name(const ParameterInfo &row) {
-  if (&row == &procedure_parameter(PARAM_NSAMPLES)) return "--samples";
-  if (&row == &procedure_parameter(PARAM_COLOR_BLUR)) return "--blur";
-  return "--" + declared_name(row);
-}
+// The table's settings that are options of their own, named as settings
+// files name them. The method is chosen by --gauss, --polynome and --color.
+std::string option_name(const ParameterInfo &row) { return "--" + setting_key(row); }
 
 // A switch is an option without a value, as is each choice but the
 // default one (--divide); numbers take a value.
@@ -38,8 +34,9 @@ struct SettingOption {
 
 std::vector<SettingOption> setting_options() {
   std::vector<SettingOption> options;
-  for_each_setting([&](const ParameterInfo &row) {
-    if (!row.read_by || row.falls_back_to >= 0 || &row == &procedure_parameter(PARAM_METHOD)) return;
+  for (const ParameterInfo *named : named_settings()) {
+    const ParameterInfo &row = *named;
+    if (&row == &procedure_parameter(PARAM_METHOD)) continue;
     if (row.type == ParameterType::CHOICE) {
       for (int value = 0; row.choices[value]; ++value)
         if (value != row.default_value)
@@ -47,7 +44,7 @@ std::vector<SettingOption> setting_options() {
     } else {
       options.push_back({option_name(row), &row, 1, row.type != ParameterType::SWITCH});
     }
-  });
+  }
   return options;
 }
 
@@ -62,13 +59,10 @@ bool is_sigma(const ParameterInfo &row) {
   return &row == &procedure_parameter(PARAM_XSIGMA) || &row == &procedure_parameter(PARAM_YSIGMA);
 }
 
-// Sigmas take what a call may pass (".5" included), since the batch run is
-// a call, but never 0; counts take what the dialog offers, the meaningful
-// values; other numbers their whole range.
+// As a settings file takes them (".5" included for a sigma, never 0).
 OptionRange option_range(const std::string &option, const ParameterInfo &row) {
-  if (is_sigma(row)) return {option, row.call_range.min, row.call_range.max, true};
-  if (row.type == ParameterType::FLOAT) return {option, row.call_range.min, row.call_range.max, false};
-  return {option, row.dialog_range.min, row.dialog_range.max, false};
+  const AcceptedRange range = accepted_range(row);
+  return {option, range.min, range.max, range.min_excluded};
 }
 
 OptionRange sigma_range(const char *option) { return option_range(option, procedure_parameter(PARAM_XSIGMA)); }
@@ -84,8 +78,7 @@ std::string number_text(double value) {
 }
 
 std::string range_text(const OptionRange &range) {
-  if (range.min_excluded) return "above " + number_text(range.min) + ", at most " + number_text(range.max);
-  return number_text(range.min) + " to " + number_text(range.max);
+  return accepted_range_text({range.min, range.max, range.min_excluded});
 }
 
 std::string default_text(int parameter) { return number_text(procedure_parameter(parameter).default_value); }
@@ -129,6 +122,10 @@ class Parser {
         values_.set(procedure_parameter(PARAM_YSIGMA), v);
       } else if (const SettingOption *option = setting_option(arg)) {
         values_.set(*option->row, option->takes_value ? setting(arg, *option->row) : option->value);
+      } else if (arg == "--settings") {
+        o.settings_path = value(arg);
+      } else if (arg == "--save-settings") {
+        o.save_settings_path = value(arg);
       } else if (arg == "--mask") {
         o.mask_path = value(arg);
       } else if (arg == "--template-mask") {
@@ -171,6 +168,7 @@ class Parser {
       }
       if (ok() && has_inline_value_) fail(arg + " takes no value");
     }
+    if (ok() && !result_.options.settings_path.empty()) take_settings_file();
     if (ok()) finish();
     result_.ok = ok();
     return result_;
@@ -242,11 +240,28 @@ class Parser {
     return v ? *v : 0;
   }
 
+  // The file's settings under those the command line names, wherever
+  // --settings stands. A method the command line picks drops what the file
+  // set for another (its blur for --gauss), as it would never be read.
+  void take_settings_file() {
+    file_ = load_settings_file(result_.options.settings_path);
+    if (!file_.error.empty()) return fail(file_.error);
+    const ParameterInfo &method = procedure_parameter(PARAM_METHOD);
+    const std::optional<double> chosen = values_.value(method);
+    for (const SettingsFileEntry &entry : file_.entries) {
+      if (values_.value(*entry.row)) continue;
+      if (chosen && !named_setting_offered(*entry.row, static_cast<int32_t>(*chosen))) continue;
+      values_.set(*entry.row, entry.value);
+    }
+  }
+
   void finish() {
     BatchOptions &o = result_.options;
     if (o.help || o.version) return;
-    if (o.output.empty()) return fail("no output folder given (-o FOLDER)");
-    if (o.inputs.empty() && o.files_from.empty()) return fail("no image files given");
+    // Saving settings alone runs nothing, and needs no files.
+    const bool run = !o.inputs.empty() || !o.files_from.empty() || o.save_settings_path.empty();
+    if (run && o.output.empty()) return fail("no output folder given (-o FOLDER)");
+    if (o.inputs.empty() && o.files_from.empty() && run) return fail("no image files given");
     if (o.nul_separated && o.files_from.empty()) return fail("-0 needs --files-from");
     // The call's one sigma pair feeds the colour blur and the high-pass
     // alike; its default is the chosen operation's.
@@ -258,6 +273,10 @@ class Parser {
       }
     }
     o.settings = read_operation_settings(values_);
+    // A settings file cannot carry the template: GIMP's is a layer.
+    if (color && run && o.template_path.empty())
+      return fail(settings_file_place(o.settings_path, file_.find(procedure_parameter(PARAM_METHOD))->line) +
+                  ": method = color needs a template image: give it with --color TEMPLATE");
     if (!color && !o.template_mask_path.empty()) return fail("--template-mask needs --color");
     if (!color && o.settings.color_blur) return fail("--blur needs --color");
     // The colour adjustment takes nothing out, so it has nothing to divide by.
@@ -270,6 +289,7 @@ class Parser {
   bool has_inline_value_ = false;
   std::string inline_value_;
   SettingValues values_;
+  SettingsFileReading file_;
   ParsedOptions result_;
 };
 
@@ -323,6 +343,12 @@ std::string batch_help_text() {
        "  --mask FILE             weights (grey image, white = 1) of every input's layer mask\n"
        "                          (default: none, every pixel weighs 1)\n"
        "  --template-mask FILE    with --color: weights of the template's mask (default: none)\n"
+       "  --settings FILE         the settings in FILE, one \"key = value\" a line, keyed as\n"
+       "                          these options are named (xsigma = 8, samples = 20000,\n"
+       "                          blur = on, correction = divide, method = gauss, polynome\n"
+       "                          or color), # comments; the options given here win\n"
+       "  --save-settings FILE    write the run's settings to FILE as --settings reads\n"
+       "                          them; with no image files given, only write it\n"
        "Files:\n"
        "  -o, --output FOLDER     where the results go (created when missing)\n"
        "  -r, --recursive         take in the files in folders below a folder given\n"

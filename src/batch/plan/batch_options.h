@@ -32,4 +32,6 @@ struct BatchOptions {
   std::string files_from;  // a list of inputs, "-" for standard input
   bool nul_separated = false;  // -0: the list's names end with NUL, not newline
   std::string report_path;  // --report: the run's JSON summary
+  std::string settings_path;       // --settings: a settings file under the command line's options
+  std::string save_settings_path;  // --save-settings: where the run's settings are written
 };

@@ -9,6 +9,7 @@
 #include "core/settings/parameter_table.h"
 #include "hosts/gimp3/config_settings.h"
 #include "hosts/gimp3/gimp3_preview_pane.h"
+#include "hosts/gimp3/settings_file_buttons.h"
 #include "hosts/gimp3/stored_template.h"
 
 namespace {
@@ -255,6 +256,8 @@ bool run_pellisand_dialog(GimpProcedure *procedure, GimpProcedureConfig *procedu
   g_signal_connect(config, "notify", G_CALLBACK(config_edited), pane);
   g_signal_connect_after(notebook, "switch-page", G_CALLBACK(page_switched), pane);
   g_signal_connect(gauss, "toggled", G_CALLBACK(method_toggled), pane);
+  add_settings_file_buttons(dialog, {config, book, on_gauss, GTK_TOGGLE_BUTTON(polynome), color_pair.chain,
+                                     hp_pair.chain, [book, on_gauss] { return method_shown(book, on_gauss); }});
 
   const bool ok = gimp_procedure_dialog_run(GIMP_PROCEDURE_DIALOG(dialog));
   if (ok) {

@@ -11,6 +11,7 @@
 #include "hosts/gimp2/dialog/page_switching.h"
 #include "hosts/gimp2/dialog/preview_pane.h"
 #include "hosts/gimp2/dialog/setting_rows.h"
+#include "hosts/gimp2/dialog/settings_file_buttons.h"
 #include "hosts/gimp2/dialog/settings_watch.h"
 
 namespace {
@@ -51,6 +52,7 @@ DialogAnswer run_dialog(FilterSettings *settings, ExtendedRecord *extended, bool
                    create_setting_rows(extended, SETTINGS_ON_HIGHPASS_PAGE, &context.setting_rows), FALSE, TRUE, 0);
   set_dialog_help(GTK_NOTEBOOK(notebook));
   open_settings_notebook(GTK_NOTEBOOK(notebook), &context);
+  add_settings_file_buttons(GTK_NOTEBOOK(notebook), &context);
 
   // Built once the pages have settled the record (the template the list picked).
   PreviewPane *preview = create_preview_pane(settings, extended, preview_shown);

@@ -66,6 +66,8 @@ GtkWidget *setting_widget(const ParameterInfo &row) {
 
 }  // namespace
 
+void show_setting_value(const ParameterInfo &row, GtkWidget *widget, double value) { show_value(row, widget, value); }
+
 const char *setting_edit_signal(int setting) {
   switch (extended_setting(setting).type) {
     case ParameterType::CHOICE:

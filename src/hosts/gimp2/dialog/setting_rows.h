@@ -25,5 +25,8 @@ struct SettingRowsData {
 // Highpass page's.
 GtkWidget *create_setting_rows(ExtendedRecord *extended, SettingPage page, SettingRowsData **data);
 
+// Sets a setting's widget to `value`, as the user would.
+void show_setting_value(const ParameterInfo &row, GtkWidget *widget, double value);
+
 // The signal a setting's widget emits when the user edits it.
 const char *setting_edit_signal(int setting);

@@ -81,6 +81,16 @@ bool click(unsigned long id, WindowPoint point) {
                   std::to_string(y) + " click 1");
 }
 
+// With no window manager the keys go to the window under the pointer: the
+// newest, opened at 0,0 over the dialog.
+bool type_over(const std::string &text) {
+  // A file chooser's location entry first (Ctrl+L), as a typed "/" opens it
+  // only after the keys that follow; `type` takes every word after it as
+  // text, so Return is a command of its own.
+  return succeeds("xdotool mousemove 150 150 key ctrl+l sleep 0.5 key ctrl+a type --delay 120 '" + text + "'") &&
+         succeeds("xdotool key Return");
+}
+
 // What a window manager sends when the user closes a window.
 bool send_delete_window(unsigned long id) {
   Display *display = XOpenDisplay(nullptr);
@@ -163,9 +173,11 @@ void DialogDriver::drive() {
       const DialogStep &step = steps_[next];
       for (const DialogAction &action : step.actions) {
         if (action.kind == DialogAction::Wait) std::this_thread::sleep_for(PREVIEW_SETTLE);
-        const bool done = action.kind == DialogAction::Wait || (action.kind == DialogAction::Click
-                              ? click(id, action.point)
-                              : succeeds("import -window " + std::to_string(id) + " '" + action.file + "'"));
+        const bool done = action.kind == DialogAction::Wait ||
+                          (action.kind == DialogAction::Click   ? click(id, action.point)
+                           : action.kind == DialogAction::Type ? type_over(action.file)
+                                                               : succeeds("import -window " + std::to_string(id) +
+                                                                          " '" + action.file + "'"));
         if (!done) problem("step " + std::to_string(next) + ": an action failed");
         std::this_thread::sleep_for(std::chrono::milliseconds(400));
       }

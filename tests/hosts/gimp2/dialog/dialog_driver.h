@@ -24,14 +24,21 @@ constexpr WindowPoint HIGHPASS_TAB{135, 17};
 constexpr WindowPoint BLUR_CHECK{27, 129};  // on "Adjust color"
 constexpr WindowPoint XSIGMA_UP{133, 104};  // on "Highpass": the X sigma spin's up arrow
 constexpr WindowPoint POLYNOME_RADIO{87, 52};  // on "Highpass"
+constexpr WindowPoint SAVE_TO_FILE{62, -62};    // under the pages
+constexpr WindowPoint LOAD_FROM_FILE{208, -62};
+// The file chooser opens over the dialog at 0,0, on "Recently Used", whose
+// location entry drops a typed folder: its "File System" place first.
+constexpr WindowPoint CHOOSER_FILE_SYSTEM{75, 202};
 
 enum class Answer { Ok, Cancel, Close };
 
 struct DialogAction {
   // Wait: long enough for the preview's pause, computation and redraw.
-  enum Kind { Click, Capture, Wait } kind;
+  // Type: into the window a click opened over the dialog (a file chooser),
+  // replacing what its entry holds, then Return.
+  enum Kind { Click, Capture, Wait, Type } kind;
   WindowPoint point;  // Click
-  std::string file;   // Capture: PNG written with ImageMagick's import
+  std::string file;   // Capture: PNG written with ImageMagick's import; Type: the text
 };
 
 // One window the plug-in is expected to open, in order.

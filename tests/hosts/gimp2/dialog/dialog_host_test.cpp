@@ -188,6 +188,26 @@ FilterSettings stored_out_of_range() {
   return s;
 }
 
+// Every setting a Polynome run reads, none as the stored record has it.
+constexpr const char *LOADED_SETTINGS =
+    "method = polynome\nxsigma = 9\nysigma = 3\ndegree-x = 2\ndegree-y = 4\nsamples = 500\n"
+    "correction = subtract\nstrength = 80\ntile = off\n";
+
+std::vector<uint8_t> text_bytes(const std::string &text) { return std::vector<uint8_t>(text.begin(), text.end()); }
+
+// What pellisand-batch --settings FILE makes of the photo, as RGB bytes.
+std::vector<uint8_t> batch_result(const GimpSession &gimp, const std::string &settings, const std::string &name) {
+  const std::string raw = gimp.write_bytes(name + ".rgb", photo().pixels), png = gimp.file(name + ".png"),
+                    out = gimp.file(name + "-out"), result = gimp.file(name + "-result.rgb");
+  const std::string size = std::to_string(WIDTH) + "x" + std::to_string(HEIGHT);
+  const std::string commands = "convert -size " + size + " -depth 8 rgb:'" + raw + "' PNG24:'" + png + "' && '" +
+                               PELLISAND_BATCH + "' --settings '" + settings + "' -o '" + out + "' '" + png +
+                               "' >/dev/null 2>&1 && convert '" + out + "/" + name + ".png' -depth 8 rgb:'" + result +
+                               "'";
+  if (std::system(commands.c_str()) != 0) return {};
+  return GimpSession::read_bytes(result);
+}
+
 // Every call of the suite in one GIMP start, in this order (the stored
 // record carries over from one call to the next), with the driver answering
 // the eight dialogs they open.
@@ -202,7 +222,8 @@ struct DialogSession {
       preview_before_shot, preview_after_shot;
   PluginRun cancelled, closed, default_reference, ok_default, gauss_reference, ok_stored, switched_reference,
       switched, last_values, colour_reference, colour, out_of_range, sigma_four_reference, sigma_five_reference,
-      previewed, polynome_reference, polynome_on_kept_blur, ok_extended;
+      previewed, polynome_reference, polynome_on_kept_blur, ok_extended, saved, loaded;
+  std::string saved_file, loaded_file;
 
   // `before` may bind `tmpl`, a template layer, whose id is then recorded too.
   PluginRun add_run(const std::string &name, const HostLayer &layer, const PluginCall &call,
@@ -311,6 +332,29 @@ struct DialogSession {
     ok_extended = add_run("ok_extended", layer, interactive(),
                           store_record(stored_gauss()) + " " + store_extended_record(stored_extended()));
     steps.push_back({SETTINGS_TITLE, {}, Answer::Ok});
+
+    // Settings files: one saved after an edit, one loaded over the stored
+    // record, each typed into the file chooser its button opens.
+    saved_file = gimp.file("saved.pellisand");
+    saved = add_run("saved", layer, interactive(),
+                    store_record(stored_gauss()) + " " + store_extended_record(stored_extended()));
+    steps.push_back({SETTINGS_TITLE,
+                     {{DialogAction::Click, XSIGMA_UP, ""},
+                      {DialogAction::Click, SAVE_TO_FILE, ""},
+                      {DialogAction::Wait, {}, ""},
+                      {DialogAction::Type, {}, saved_file},
+                      {DialogAction::Wait, {}, ""}},
+                     Answer::Ok});
+    loaded_file = gimp.write_bytes("loaded.pellisand", text_bytes(LOADED_SETTINGS));
+    loaded = add_run("loaded", layer, interactive(),
+                     store_record(stored_gauss()) + " " + store_extended_record(stored_extended()));
+    steps.push_back({SETTINGS_TITLE,
+                     {{DialogAction::Click, LOAD_FROM_FILE, ""},
+                      {DialogAction::Wait, {}, ""},
+                      {DialogAction::Click, CHOOSER_FILE_SYSTEM, ""},
+                      {DialogAction::Type, {}, loaded_file},
+                      {DialogAction::Wait, {}, ""}},
+                     Answer::Ok});
 
     // The template's debug line goes to the log only when its domain is asked for.
     gimp.set_env("G_MESSAGES_DEBUG", "Pellisand");
@@ -508,6 +552,36 @@ TEST_F(DialogHostTest, NonLayerShowsTheErrorMessageAndFails) {
   EXPECT_EQ(GimpSession::read_call_result(seen_->non_layer_result).status, PDB_EXECUTION_ERROR);
   EXPECT_EQ(read_record(seen_->non_layer_record), read_record(seen_->out_of_range.record));
   EXPECT_GT(std::filesystem::file_size(seen_->error_shot), 0u);
+}
+
+// What the dialog saves after an edit, the batch tool runs to the bytes
+// of the dialog's OK.
+TEST_F(DialogHostTest, SavedSettingsGiveTheBatchToolTheResultOfOk) {
+  expect_succeeded(seen_->saved);
+  const std::vector<uint8_t> text = GimpSession::read_bytes(seen_->saved_file);
+  EXPECT_EQ(std::string(text.begin(), text.end()),
+            "# Pellisand settings, named as pellisand-batch's options: key = value\n"
+            "method = gauss\nxsigma = 6\nysigma = 6\ncorrection = divide\nstrength = 60\ntile = on\n");
+  const std::vector<uint8_t> batch = batch_result(seen_->gimp, seen_->saved_file, "saved");
+  ASSERT_FALSE(batch.empty());
+  EXPECT_EQ(first_difference(batch, after(seen_->saved), WIDTH, 3), "");
+  EXPECT_NE(first_difference(photo().pixels, batch, WIDTH, 3), "");
+}
+
+// A loaded file sets every control it names: OK then runs and stores its
+// settings, as the batch tool runs them.
+TEST_F(DialogHostTest, LoadedSettingsRunAsTheBatchToolRunsThem) {
+  expect_succeeded(seen_->loaded);
+  const std::vector<uint8_t> batch = batch_result(seen_->gimp, seen_->loaded_file, "loaded");
+  ASSERT_FALSE(batch.empty());
+  EXPECT_EQ(first_difference(batch, after(seen_->loaded), WIDTH, 3), "");
+  const FilterSettings stored = stored_after(seen_->loaded).value();
+  EXPECT_EQ(stored.method, METHOD_POLYNOME);
+  EXPECT_EQ(stored.hp_xsigma, 9.0f);
+  EXPECT_EQ(stored.hp_ysigma, 3.0f);
+  EXPECT_EQ(stored.degree_x, 2u);
+  EXPECT_EQ(stored.degree_y, 4u);
+  EXPECT_EQ(stored.nsamples, 500u);
 }
 
 TEST_F(DialogHostTest, EachPageWasCaptured) {

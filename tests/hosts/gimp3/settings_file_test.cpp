@@ -1,0 +1,87 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The GIMP 3 dialog's "Save to File…" and "Load from File…" on an X display
+// (Xvfb), each file chooser answered by typing the file's path: a loaded
+// file sets the controls that OK runs, and the saved file holds the values
+// shown.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "answered_dialogs.h"
+#include "gimp3_session.h"
+
+namespace {
+
+constexpr int WIDTH = DialogLayer::WIDTH, HEIGHT = DialogLayer::HEIGHT;
+
+// The buttons, under the pages, from the dialog's right edge and top.
+constexpr const char *SAVE_TO_FILE = "423 452";
+constexpr const char *LOAD_FROM_FILE = "254 452";
+
+// The chooser opens at 0,0, larger than the screen: made to fit first. Its
+// location entry takes the path (Ctrl+L), and Open waits until the chooser
+// has looked the file up; `type` takes every word after it, so Return is a
+// command of its own.
+std::string answer_chooser(const std::string &path) {
+  return "sleep 1.5; xdotool search --name 'Pellisand Settings' windowsize %@ 900 600 windowmove %@ 0 0; sleep 1; "
+         "xdotool mousemove 150 150 key ctrl+l sleep 0.5 key ctrl+a type --delay 120 '" + path +
+         "'; sleep 2; xdotool key Return; sleep 1.5; ";
+}
+
+struct Results {
+  std::vector<uint8_t> pixels, expected, after_load, after_save;
+  std::string saved_text, log;
+};
+
+const Results &results() {
+  static const Results r = [] {
+    Results r;
+    const DialogLayer layer = gauss_dialog_layer();
+    r.pixels = layer.pixels;
+    r.expected = layer.expected;
+    Gimp3Session session;
+    const std::string text = "method = gauss\nxsigma = 2.5\nysigma = 1.5\n";
+    const std::string loaded = session.write_bytes("loaded.pellisand", std::vector<uint8_t>(text.begin(), text.end()));
+    const std::string saved = session.file("saved.pellisand");
+    // The first dialog loads the file over the call's Polynome and OKs; the
+    // second, on those last values, saves them and OKs.
+    AnsweredDialogs dialogs(session, std::string("open_dialog; click ") + LOAD_FROM_FILE + "; " +
+                                         answer_chooser(loaded) + "press 56; open_dialog; click " + SAVE_TO_FILE +
+                                         "; " + answer_chooser(saved) + "press 56\n");
+    const std::string pixels = scheme_string(session.write_bytes("layer.pixels", r.pixels));
+    const std::string after_load = session.file("after-load"), after_save = session.file("after-save");
+    const std::string size = std::to_string(WIDTH) + " " + std::to_string(HEIGHT);
+    session.add("(let* ((img (pt-image " + size + " 0 PRECISION-U8-NON-LINEAR))"
+                " (layer (pt-add-layer img " + size + " 0 " + pixels + "))"
+                " (again (pt-add-layer img " + size + " 0 " + pixels + ")))"
+                " (plug-in-pellisand #:run-mode RUN-INTERACTIVE #:image img #:drawables (vector layer)"
+                " #:method 2 #:xsigma 9 #:ysigma 9)"
+                " (pt-dump layer " + scheme_string(after_load) + ")"
+                " (plug-in-pellisand #:run-mode RUN-INTERACTIVE #:image img #:drawables (vector again))"
+                " (pt-dump again " + scheme_string(after_save) + ")"
+                " (gimp-image-delete img))");
+    EXPECT_TRUE(session.run(300)) << session.log();
+    EXPECT_TRUE(dialogs.finish());
+    r.log = session.log();
+    r.saved_text = Gimp3Session::read_text(saved);
+    r.after_load = Gimp3Session::read_bytes(after_load);
+    r.after_save = Gimp3Session::read_bytes(after_save);
+    return r;
+  }();
+  return r;
+}
+
+TEST(SettingsFile, ALoadedFileSetsTheControlsThatOkRuns) {
+  EXPECT_NE(results().expected, results().pixels);
+  EXPECT_EQ(results().after_load, results().expected);
+}
+
+TEST(SettingsFile, SaveWritesTheValuesShown) {
+  EXPECT_EQ(results().saved_text,
+            "# Pellisand settings, named as pellisand-batch's options: key = value\n"
+            "method = gauss\nxsigma = 2.5\nysigma = 1.5\ncorrection = subtract\nstrength = 100\ntile = off\n");
+  EXPECT_EQ(results().after_save, results().expected);
+}
+
+}  // namespace
