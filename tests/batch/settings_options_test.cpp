@@ -90,7 +90,7 @@ TEST_F(SettingsOptionsTest, ABadFileOrAColourFileWithoutTemplateRunsNothing) {
   const std::string bad = file("method = gauss\nxsigma = 0\n");
   ParsedOptions p = parse({"--settings", bad, "--xsigma", "3"});
   EXPECT_FALSE(p.ok);
-  EXPECT_EQ(p.error, bad + ", line 2: xsigma needs a number above 0, at most 128.333, not '0'");
+  EXPECT_EQ(p.error, bad + ", line 2: xsigma needs a number above 0, at most 1000.333, not '0'");
 
   const std::string color = file("# from GIMP\nmethod = color\n");
   p = parse({"--settings", color});

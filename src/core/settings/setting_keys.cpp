@@ -12,9 +12,11 @@ bool is_sigma(const ParameterInfo &row) {
   return &row == &procedure_parameter(PARAM_XSIGMA) || &row == &procedure_parameter(PARAM_YSIGMA);
 }
 
+// Seven digits: the largest sigma, 1000.3333, shows as 1000.333, which it
+// takes, and not as 1000.33.
 std::string number_text(double value) {
   char text[32];
-  std::snprintf(text, sizeof text, "%g", value);
+  std::snprintf(text, sizeof text, "%.7g", value);
   return text;
 }
 
