@@ -92,6 +92,16 @@ class GimpPreviewSide : public PreviewPaneSide {
     if (factor < one_to_one_factor() * (1 - 1e-9) && v.width > 0 && v.height > 0) {
       v.scale_x = extent_width / (static_cast<double>(v.width) * factor);
       v.scale_y = extent_height / (static_cast<double>(v.height) * factor);
+      // Zoomed out, each pixel covers what GIMP's own mapping puts under it.
+      gint edge_x = 0, edge_y = 0;
+      for (int i = 0; i <= v.width; ++i) {
+        gimp_preview_untransform(GIMP_PREVIEW(preview), i, 0, &edge_x, &edge_y);
+        v.column_edges.push_back(edge_x);
+      }
+      for (int j = 0; j <= v.height; ++j) {
+        gimp_preview_untransform(GIMP_PREVIEW(preview), 0, j, &edge_x, &edge_y);
+        v.line_edges.push_back(edge_y);
+      }
     }
     v.left = extent_x + x * v.scale_x;
     v.top = extent_y + y * v.scale_y;

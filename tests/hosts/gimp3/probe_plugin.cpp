@@ -281,7 +281,7 @@ Waited wait_for(GimpPreview *preview, GtkWidget *busy_row, const std::vector<uin
                 int layer_height, double tolerance, ViewOf view_of) {
   Waited waited;
   double &difference = waited.difference;
-  const gint64 give_up = g_get_monotonic_time() + 20 * G_USEC_PER_SEC;
+  const gint64 give_up = g_get_monotonic_time() + 120 * G_USEC_PER_SEC;
   while (g_get_monotonic_time() < give_up) {
     for (int i = 0; i < 5; ++i) {
       g_usleep(10000);

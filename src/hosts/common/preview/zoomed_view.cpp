@@ -12,10 +12,14 @@ struct Span {
   int from, to;
 };
 
-Span span_of(double start, double scale, int i, int size) {
-  const int from = static_cast<int>(std::floor(start + i * scale));
-  const int to = std::max(from + 1, static_cast<int>(std::floor(start + (i + 1) * scale)));
-  return Span{std::clamp(from, 0, size), std::clamp(to, 0, size)};
+Span clipped(int from, int to, int size) {
+  return Span{std::clamp(from, 0, size), std::clamp(std::max(from + 1, to), 0, size)};
+}
+
+Span span_of(double start, double scale, const std::vector<int> &edges, int i, int size) {
+  if (!edges.empty()) return clipped(edges[i], edges[i + 1], size);
+  return clipped(static_cast<int>(std::floor(start + i * scale)), static_cast<int>(std::floor(start + (i + 1) * scale)),
+                 size);
 }
 
 double sample(const LayerImage &image, size_t at) {
@@ -34,10 +38,10 @@ LayerImage zoomed_view(const LayerImage &image, const ZoomedView &view) {
   // Bytes are 0..255 and levels 0..1 at full alpha.
   const double opaque = image.type == SampleType::BYTES ? 255.0 : 1.0;
   std::vector<Span> columns(view.width);
-  for (int i = 0; i < view.width; ++i) columns[i] = span_of(view.left, view.scale_x, i, image.width);
+  for (int i = 0; i < view.width; ++i) columns[i] = span_of(view.left, view.scale_x, view.column_edges, i, image.width);
   std::vector<double> sums(channels);
   for (int j = 0; j < view.height; ++j) {
-    const Span lines = span_of(view.top, view.scale_y, j, image.height);
+    const Span lines = span_of(view.top, view.scale_y, view.line_edges, j, image.height);
     for (int i = 0; i < view.width; ++i) {
       const size_t to = (static_cast<size_t>(j) * view.width + i) * channels;
       const int count = (lines.to - lines.from) * (columns[i].to - columns[i].from);

@@ -4,6 +4,8 @@
 // is a faithful downscale and a view at 1:1 holds the bytes themselves.
 #pragma once
 
+#include <vector>
+
 #include "core/operations/layer_image.h"
 
 // Where the preview lies on the layer: its top-left corner and the layer
@@ -12,6 +14,11 @@ struct ZoomedView {
   double left = 0, top = 0;
   double scale_x = 1, scale_y = 1;
   int width = 0, height = 0;  // the preview's, in its pixels
+  // When given (width + 1 and height + 1 of them): the layer column or line
+  // where each preview pixel starts, as the preview widget itself maps it,
+  // in place of left, top and the scales, so that the view rounds as the
+  // widget does.
+  std::vector<int> column_edges, line_edges;
 };
 
 // An image of view.width x view.height of `image`'s type and channels. A

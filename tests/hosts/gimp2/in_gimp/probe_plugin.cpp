@@ -199,10 +199,11 @@ gboolean check_preview(gpointer data) {
 }
 
 // Runs the main loop until `check` finds the area showing `expected`; after
-// 20 s the last difference seen is the answer.
+// 120 s (a sanitized build computes slowly) the last difference seen is the
+// answer.
 PreviewWait wait_for(GimpPreview *preview, GtkWidget *busy_row, const LayerImage &expected,
                      AreaCheck check = area_difference) {
-  PreviewWait wait{preview, &expected, check, busy_row, g_get_monotonic_time() + 20 * G_USEC_PER_SEC,
+  PreviewWait wait{preview, &expected, check, busy_row, g_get_monotonic_time() + 120 * G_USEC_PER_SEC,
                    g_main_loop_new(nullptr, FALSE), ""};
   g_timeout_add(50, check_preview, &wait);
   g_main_loop_run(wait.loop);
