@@ -15,9 +15,11 @@ namespace {
 
 constexpr int WIDTH = DialogLayer::WIDTH, HEIGHT = DialogLayer::HEIGHT;
 
-// The buttons, under the pages, from the dialog's right edge and top.
-constexpr const char *SAVE_TO_FILE = "423 452";
-constexpr const char *LOAD_FROM_FILE = "254 452";
+// The buttons, under the pages: from the dialog's left edge, where the
+// pages begin whatever the preview beside them takes (click counts from the
+// right edge, so the shell works it out once the dialog's width is known).
+constexpr const char *SAVE_TO_FILE = "$((WIDTH - 85)) 452";
+constexpr const char *LOAD_FROM_FILE = "$((WIDTH - 240)) 452";
 
 // The chooser opens at 0,0, larger than the screen: made to fit first. Its
 // location entry takes the path (Ctrl+L), and Open waits until the chooser
