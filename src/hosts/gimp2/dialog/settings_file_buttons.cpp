@@ -7,6 +7,7 @@
 
 #include "core/settings/setting_keys.h"
 #include "core/settings/settings_file_access.h"
+#include "hosts/common/settings_file_chooser.h"
 #include "hosts/gimp2/dialog/color_page.h"
 #include "hosts/gimp2/dialog/free_wdata.h"
 #include "hosts/gimp2/dialog/highpass_page.h"
@@ -17,7 +18,6 @@ namespace {
 
 constexpr gint COLOR_PAGE = 0;
 constexpr gint HIGHPASS_PAGE = 1;
-constexpr const char *SUFFIX = ".pellisand";
 
 // Opens the chain only for two different values: setting one side of a
 // closed chain sets the other too.
@@ -52,43 +52,6 @@ void show_settings(const OperationSettings &s, GtkNotebook *notebook, DialogCont
   gtk_notebook_set_current_page(notebook, s.method == METHOD_COLOR ? COLOR_PAGE : HIGHPASS_PAGE);
 }
 
-void show_problem(GtkWidget *parent, const std::string &text) {
-  gchar *valid = g_utf8_make_valid(text.c_str(), -1);
-  GtkWidget *message = gtk_message_dialog_new(GTK_WINDOW(parent), GTK_DIALOG_MODAL, GTK_MESSAGE_ERROR,
-                                              GTK_BUTTONS_CLOSE, "%s", valid);
-  g_free(valid);
-  gtk_dialog_run(GTK_DIALOG(message));
-  gtk_widget_destroy(message);
-}
-
-// The file the user picks, or "" when they cancel.
-std::string chosen_file(GtkWidget *parent, bool saving) {
-  GtkWidget *chooser = gtk_file_chooser_dialog_new(
-      saving ? "Save Pellisand Settings" : "Load Pellisand Settings", GTK_WINDOW(parent),
-      saving ? GTK_FILE_CHOOSER_ACTION_SAVE : GTK_FILE_CHOOSER_ACTION_OPEN, GTK_STOCK_CANCEL, GTK_RESPONSE_CANCEL,
-      saving ? GTK_STOCK_SAVE : GTK_STOCK_OPEN, GTK_RESPONSE_ACCEPT, nullptr);
-  GtkFileFilter *ours = gtk_file_filter_new();
-  gtk_file_filter_set_name(ours, "Pellisand settings (*.pellisand)");
-  gtk_file_filter_add_pattern(ours, "*.pellisand");
-  gtk_file_chooser_add_filter(GTK_FILE_CHOOSER(chooser), ours);
-  GtkFileFilter *all = gtk_file_filter_new();
-  gtk_file_filter_set_name(all, "All files");
-  gtk_file_filter_add_pattern(all, "*");
-  gtk_file_chooser_add_filter(GTK_FILE_CHOOSER(chooser), all);
-  if (saving) {
-    gtk_file_chooser_set_do_overwrite_confirmation(GTK_FILE_CHOOSER(chooser), TRUE);
-    gtk_file_chooser_set_current_name(GTK_FILE_CHOOSER(chooser), (std::string("settings") + SUFFIX).c_str());
-  }
-  std::string path;
-  if (gtk_dialog_run(GTK_DIALOG(chooser)) == GTK_RESPONSE_ACCEPT) {
-    gchar *name = gtk_file_chooser_get_filename(GTK_FILE_CHOOSER(chooser));
-    if (name) path = name;
-    g_free(name);
-  }
-  gtk_widget_destroy(chooser);
-  return path;
-}
-
 struct ButtonData {
   GtkNotebook *notebook;
   DialogContext *context;
@@ -96,18 +59,18 @@ struct ButtonData {
 
 void save_clicked(GtkButton *, gpointer data) {
   auto *buttons = static_cast<ButtonData *>(data);
-  const std::string path = chosen_file(buttons->context->dialog, true);
+  const std::string path = chosen_settings_file(buttons->context->dialog, true);
   if (path.empty()) return;
   const std::string problem = save_dialog_settings(path, *buttons->context);
-  if (!problem.empty()) show_problem(buttons->context->dialog, problem);
+  if (!problem.empty()) show_settings_file_problem(buttons->context->dialog, problem);
 }
 
 void load_clicked(GtkButton *, gpointer data) {
   auto *buttons = static_cast<ButtonData *>(data);
-  const std::string path = chosen_file(buttons->context->dialog, false);
+  const std::string path = chosen_settings_file(buttons->context->dialog, false);
   if (path.empty()) return;
   const std::string problem = load_settings_into_dialog(path, buttons->notebook, buttons->context);
-  if (!problem.empty()) show_problem(buttons->context->dialog, problem);
+  if (!problem.empty()) show_settings_file_problem(buttons->context->dialog, problem);
 }
 
 GtkWidget *add_button(GtkWidget *row, const char *label, const char *tooltip, GCallback clicked, ButtonData *data) {
