@@ -22,18 +22,20 @@ constexpr const char *SAVE_TO_FILE = "$((WIDTH - 85)) 452";
 constexpr const char *LOAD_FROM_FILE = "$((WIDTH - 240)) 452";
 
 // The chooser opens at 0,0, larger than the screen: made to fit first, once
-// it is there (a loaded machine opens it late). Its location entry takes the
-// path (Ctrl+L) typed in one burst: typed slowly, the entry's completion
-// could insert a common prefix between keys ("/tmp/p" completed to
-// "/tmp/pellisand-") and the rest of the path after it. Open waits until the
-// chooser has looked the file up; `type` takes every word after it, so
-// Return is a command of its own. The next step waits until the chooser has
-// gone.
+// it is there (a loaded machine opens it late). Its location entry (Ctrl+L)
+// completes what is typed at its end, and on a loaded machine a completion
+// ("/tmp/pellisand-gimp3-" to its one folder) lands between the keys: so the
+// file's name is typed first and its folder before it, from Home, where
+// nothing is completed. Open waits until the chooser has looked the file up;
+// `type` takes every word after it, so Return is a command of its own. The
+// next step waits until the chooser has gone.
 std::string answer_chooser(const std::string &path) {
   const std::string chooser = "xdotool search --onlyvisible --name 'Pellisand Settings'";
+  const size_t slash = path.rfind('/') + 1;
   return "for i in $(seq 300); do " + chooser + " >/dev/null 2>&1 && break; sleep 0.2; done; sleep 1; " + chooser +
          " windowsize %@ 900 600 windowmove %@ 0 0; sleep 1; "
-         "xdotool mousemove 150 150 key ctrl+l sleep 0.5 key ctrl+a type --delay 0 '" + path +
+         "xdotool mousemove 150 150 key ctrl+l sleep 0.5 key ctrl+a type --delay 50 '" + path.substr(slash) +
+         "'; xdotool key Home type --delay 50 '" + path.substr(0, slash) +
          "'; sleep 2; xdotool key Return; "
          "for i in $(seq 300); do " + chooser + " >/dev/null 2>&1 || break; sleep 0.2; done; sleep 1.5; ";
 }
