@@ -22,6 +22,7 @@
 #include "batch/engine/builtin_engine.h"
 #include "core/operations/memory_layer_host.h"
 #include "run/run_operation.h"
+#include "oiio_header.h"
 
 namespace {
 
@@ -142,15 +143,15 @@ DecodedJpeg decode_jpeg(const std::string &path) {
 // An 8-bit CMYK TIFF, as OpenImageIO writes one, with the profile and a
 // camera model among its tags.
 void write_cmyk_tiff(const std::string &path, const Bytes &samples) {
-  OIIO::ImageSpec spec(WIDTH, HEIGHT, 4, OIIO::TypeDesc::UINT8);
-  spec.channelnames = {"C", "M", "Y", "K"};
-  spec.alpha_channel = -1;
-  spec.attribute("tiff:ColorSpace", "CMYK");
-  spec.attribute("Model", "Pell 1");
+  OIIO::ImageSpec header(WIDTH, HEIGHT, 4, OIIO::TypeDesc::UINT8);
+  header.channelnames = {"C", "M", "Y", "K"};
+  header.alpha_channel = -1;
+  header.attribute("tiff:ColorSpace", "CMYK");
+  header.attribute("Model", "Pell 1");
   const Bytes profile = cmyk_profile();
-  spec.attribute("ICCProfile", OIIO::TypeDesc(OIIO::TypeDesc::UINT8, static_cast<int>(profile.size())), profile.data());
+  header.attribute("ICCProfile", OIIO::TypeDesc(OIIO::TypeDesc::UINT8, static_cast<int>(profile.size())), profile.data());
   auto out = OIIO::ImageOutput::create(path);
-  ASSERT_TRUE(out && out->open(path, spec) && out->write_image(OIIO::TypeDesc::UINT8, samples.data()) && out->close());
+  ASSERT_TRUE(out && out->open(path, header) && out->write_image(OIIO::TypeDesc::UINT8, samples.data()) && out->close());
 }
 
 // OpenImageIO's read of a TIFF's inks, unconverted.
@@ -165,7 +166,7 @@ DecodedTiff decode_tiff(const std::string &path) {
   auto in = OIIO::ImageInput::open(path, &config);
   DecodedTiff out;
   if (!in) return out;
-  out.header = in->spec();
+  out.header = header_of(*in);
   out.samples.resize(out.header.image_pixels() * out.header.nchannels);
   in->read_image(0, 0, 0, out.header.nchannels, OIIO::TypeDesc::UINT8, out.samples.data());
   return out;
@@ -342,10 +343,10 @@ TEST_F(CmykFiles, TemplateOfAnotherModelRefused) {
   const std::string cmyk = path("inks.jpg"), rgba = path("rgba.tif");
   encode_inks(cmyk, {"CMYK", JCS_CMYK, true}, inks(0), true);
   {
-    OIIO::ImageSpec spec(WIDTH, HEIGHT, 4, OIIO::TypeDesc::UINT8);
+    OIIO::ImageSpec header(WIDTH, HEIGHT, 4, OIIO::TypeDesc::UINT8);
     auto out = OIIO::ImageOutput::create(rgba);
     const Bytes samples = inks(1);
-    ASSERT_TRUE(out && out->open(rgba, spec) && out->write_image(OIIO::TypeDesc::UINT8, samples.data()) &&
+    ASSERT_TRUE(out && out->open(rgba, header) && out->write_image(OIIO::TypeDesc::UINT8, samples.data()) &&
                 out->close());
   }
   const RunCase colour{"colour match", METHOD_COLOR, 100, false};

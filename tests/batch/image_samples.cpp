@@ -19,6 +19,8 @@
 #include <string>
 #include <vector>
 
+#include "oiio_header.h"
+
 namespace {
 
 int make(const std::string &path, int width, int height, int channels, const std::string &type, uint32_t seed) {
@@ -54,14 +56,14 @@ std::unique_ptr<OIIO::ImageInput> open(const std::string &path) {
 int print_type(const std::string &path) {
   const std::unique_ptr<OIIO::ImageInput> in = open(path);
   if (!in) return 1;
-  std::printf("%s\n", in->spec().format.c_str());
+  std::printf("%s\n", header_of(*in).format.c_str());
   return 0;
 }
 
 int print(const std::string &path) {
   const std::unique_ptr<OIIO::ImageInput> in = open(path);
   if (!in) return 1;
-  const OIIO::ImageSpec &header = in->spec();
+  const OIIO::ImageSpec &header = header_of(*in);
   std::vector<float> samples(static_cast<size_t>(header.width) * header.height * header.nchannels);
   if (!in->read_image(0, 0, 0, header.nchannels, OIIO::TypeDesc::FLOAT, samples.data())) {
     std::cerr << "image_samples: cannot read " << path << ": " << in->geterror() << "\n";
