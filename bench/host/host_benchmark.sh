@@ -73,7 +73,8 @@ mkdir -p "$profile"
 
 # The same blur in both GIMPs: our kernel exp(-(d/sigma)^2) has the standard
 # deviation sigma / sqrt(2). plug-in-gauss takes a radius whose standard
-# deviation is radius / sqrt(2 ln 255), so sigma * sqrt(ln 255); GEGL takes
+# deviation is radius / sqrt(2 ln 255), so sigma * sqrt(ln 255) (at most 500,
+# its limit); GEGL takes
 # the standard deviation, sigma 64 being std-dev 45.25 (std-dev 64 is timed too).
 if [[ $host == gimp2 ]]; then
   export GIMP2_DIRECTORY=$profile
@@ -98,7 +99,9 @@ if [[ $host == gimp2 ]]; then
           (op img l)
           (stamp (string-append label " end"))
           (gimp-image-delete img)))))
-  (define (gauss-radius sigma) (* sigma (sqrt (log 255))))
+  ; plug-in-gauss refuses radii beyond 500 (sigma 212); its recursive blur
+  ; costs the same at any radius, so a larger sigma is timed at 500.
+  (define (gauss-radius sigma) (min 500.0 (* sigma (sqrt (log 255)))))
   (define (size-label what w h) (string-append what "@" (number->string w) "x" (number->string h)))
   (define (sigma-label what s) (string-append what "/sigma" (number->string s)))
 
@@ -113,13 +116,15 @@ if [[ $host == gimp2 ]]; then
       (timed "color-noblur" main 1 (lambda (img l) (plug-in-pellisand 1 img l 0 tmpl 0 2.0 2.0 2.0 3 3 10000 0)))
       (timed "color-blur2" main 1 (lambda (img l) (plug-in-pellisand 1 img l 0 tmpl 1 2.0 2.0 2.0 3 3 10000 0)))
       (timed "polynome" main 1 (lambda (img l) (plug-in-pellisand 1 img l 2 -1 0 64.0 64.0 2.0 3 3 10000 0)))
+      (timed "polynome/sigma500.0" main 1
+             (lambda (img l) (plug-in-pellisand 1 img l 2 -1 0 500.0 500.0 2.0 3 3 10000 0)))
       (for-each
         (lambda (s)
           (timed (sigma-label "gauss-highpass" s) main 1
                  (lambda (img l) (plug-in-pellisand 1 img l 1 -1 0 s s 2.0 3 3 10000 0)))
           (timed (sigma-label "gimp-gauss" s) main 1
                  (lambda (img l) (plug-in-gauss 1 img l (gauss-radius s) (gauss-radius s) 0))))
-        '(2.0 16.0 64.0 128.0))))
+        '(2.0 16.0 64.0 128.0 500.0))))
   (for-each
     (lambda (size)
       (let* ((w (car size)) (h (cadr size)) (src (photo w h 7)))
@@ -140,6 +145,11 @@ SCM
   ratios=(
     "gauss-highpass/sigma64.0|gimp-gauss/sigma64.0|Gauss high-pass sigma 64 / GIMP plug-in-gauss (same sd)"
     "polynome|gimp-gauss/sigma64.0|Polynome high-pass defaults / GIMP plug-in-gauss"
+    "gauss-highpass/sigma64.0 - io-floor|gimp-gauss/sigma64.0|Gauss sigma 64 computing (less the I/O floor) / GIMP's"
+    "polynome - io-floor|gimp-gauss/sigma64.0|Polynome sigma 64 computing (less the I/O floor) / GIMP's"
+    "gauss-highpass/sigma500.0|gimp-gauss/sigma500.0|Gauss high-pass sigma 500 / GIMP plug-in-gauss (same sd)"
+    "gauss-highpass/sigma500.0 - io-floor|gimp-gauss/sigma500.0|Gauss sigma 500 computing (less the I/O floor) / GIMP's"
+    "polynome/sigma500.0 - io-floor|gimp-gauss/sigma500.0|Polynome sigma 500 computing (less the I/O floor) / GIMP's"
     "color-noblur|io-floor|colour adjustment, no blur / I/O floor"
     "color-blur2|io-floor|colour adjustment, blur sigma 2 / I/O floor"
     "gauss-highpass/sigma64.0|io-floor|Gauss high-pass sigma 64 / I/O floor"
@@ -224,10 +234,16 @@ rows = [(name, max(0.0, d - overhead)) for name, d in best.items()]
 out = ["# case seconds   (best of the repetitions, less %.3f s for the two stamps)" % overhead]
 out += ["%-28s %8.3f" % row for row in rows]
 t = dict(rows)
+# A numerator "A - B" is case A less case B (a call less the I/O floor).
+def figure(name):
+    if name in t:
+        return t[name]
+    a, _, b = name.partition(" - ")
+    return t[a] - t[b] if a in t and b in t else None
 for ratio in sys.argv[3:]:
     a, b, text = ratio.split("|")
-    if a in t and b in t and t[b] > 0:
-        out.append("# %-62s %6.2f" % (text, t[a] / t[b]))
+    if figure(a) is not None and t.get(b, 0) > 0:
+        out.append("# %-62s %6.2f" % (text, figure(a) / t[b]))
 text = "\n".join(out) + "\n"
 sys.stdout.write(text)
 if sys.argv[2]:
