@@ -1,10 +1,10 @@
 #!/bin/bash
 # SPDX-License-Identifier: GPL-3.0-or-later
 # The editable high-pass in one headless GIMP 3 session on a generated
-# 4000 x 3000 RGB layer: the time from a change of the filter's xsigma to
-# its result merged into the layer, against the plug-in's call with the
-# same settings, and GIMP's memory (resident set of the GIMP process) with
-# the filter attached and after the merge. Headless GIMP renders nothing on
+# 4000 x 3000 RGB layer, at sigma 64 and 500: the time from a change of the
+# filter's xsigma to its result merged into the layer, against the
+# plug-in's call with the same settings, and GIMP's memory (resident set of
+# the GIMP process) with the filter attached and after the merge. Headless GIMP renders nothing on
 # a canvas, so the merge is what makes it compute the filter's whole result.
 # Runs where GIMP 3 is, e.g. in the GIMP 3.2 chroot:
 #   tools/gimp3-chroot.sh --suite testing run -- bash bench/gimp3/editable_filter_benchmark.sh [BUILD_DIR]
@@ -60,28 +60,30 @@ best = {}
 def keep(name, seconds):
     best[name] = min(best.get(name, seconds), seconds)
 memory = {'before': resident_mib()}
+# Each sigma's filter is changed by one pixel in X, as a spin button steps.
 for _ in range($rounds):
+  for sigma in (64.0, 500.0):
     layer = fresh_layer()
     f = Gimp.DrawableFilter.new(layer, 'pellisand:highpass', 'Pellisand Highpass')
     config = f.get_config()
     config.set_property('method', 'gauss')
-    config.set_property('xsigma', 64.0)
-    config.set_property('ysigma', 64.0)
+    config.set_property('xsigma', sigma)
+    config.set_property('ysigma', sigma)
     f.update()
     layer.append_filter(f)
     memory['attached'] = resident_mib()
     start = time.monotonic()
-    config.set_property('xsigma', 63.0)
+    config.set_property('xsigma', sigma - 1.0)
     f.update()
     layer.merge_filters()
-    keep('editable filter: xsigma changed, merged', time.monotonic() - start)
+    keep('sigma %g: filter changed, merged' % sigma, time.monotonic() - start)
     memory['merged'] = resident_mib()
     img.remove_layer(layer)
     layer = fresh_layer()
     start = time.monotonic()
     call('plug-in-pellisand', run_mode=Gimp.RunMode.NONINTERACTIVE, image=img, drawables=[layer], method=1,
-         xsigma=63.0, ysigma=64.0)
-    keep('plug-in call, same settings', time.monotonic() - start)
+         xsigma=sigma - 1.0, ysigma=sigma)
+    keep('sigma %g: plug-in call, same settings' % sigma, time.monotonic() - start)
     img.remove_layer(layer)
 with open('$work/results.txt', 'w') as out:
     for name, seconds in best.items():
