@@ -74,8 +74,8 @@ mkdir -p "$profile"
 # The same blur in both GIMPs: our kernel exp(-(d/sigma)^2) has the standard
 # deviation sigma / sqrt(2). plug-in-gauss takes a radius whose standard
 # deviation is radius / sqrt(2 ln 255), so sigma * sqrt(ln 255) (at most 500,
-# its limit); GEGL takes
-# the standard deviation, sigma 64 being std-dev 45.25 (std-dev 64 is timed too).
+# its limit); GEGL takes the standard deviation, sigma 64 being std-dev 45.25
+# (std-dev 64 is timed too).
 if [[ $host == gimp2 ]]; then
   export GIMP2_DIRECTORY=$profile
   mkdir -p "$profile"/{plug-ins,gradients,patterns,brushes,palettes,fonts}
