@@ -1,0 +1,104 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The dialog's preview on the canvas, with the GEGL module installed (so
+// that the dialog opens with it on): the canvas filter alone, shown by the
+// probe, puts the Gauss result into the image as GIMP composes it and
+// leaves no trace once removed; through the dialog, Cancel leaves the
+// layer's bytes and filters as they were, and OK writes the core's bytes as
+// without the preview, the image's undo working after either.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "answered_dialogs.h"
+#include "gimp3_session.h"
+
+namespace {
+
+constexpr int WIDTH = DialogLayer::WIDTH, HEIGHT = DialogLayer::HEIGHT;
+
+struct Results {
+  DialogLayer layer;
+  std::string probe_facts;
+  std::vector<uint8_t> composed, after_cancel, after_ok;
+  std::string filters_cancel, filters_ok, undo_cancel, undo_ok;
+};
+
+const char *const FILTER_NAMES = R"SCM(
+(define (pt-filter-names layer)
+  (map (lambda (f) (car (gimp-drawable-filter-get-operation-name f)))
+       (vector->list (car (gimp-drawable-get-filters layer)))))
+)SCM";
+
+const Results &results() {
+  static const Results r = [] {
+    Results r;
+    r.layer = gauss_dialog_layer();
+    EXPECT_FALSE(r.layer.expected.empty());
+    Gimp3Session session;
+    AnsweredDialogs dialogs(session, "open_dialog; press 148; open_dialog; press 56\n");
+    session.install_gegl_module(PELLISAND_GEGL_MODULE);
+    const std::string pixels = scheme_string(session.write_bytes("layer.pixels", r.layer.pixels));
+    const std::string size = std::to_string(WIDTH) + " " + std::to_string(HEIGHT);
+    const auto file = [&](const char *name) { return scheme_string(session.file(name)); };
+    const std::string dialog = "(plug-in-pellisand #:run-mode RUN-INTERACTIVE #:image img #:drawables (vector ";
+    const std::string values = ") #:method 1 #:xsigma 2.5 #:ysigma 1.5)";
+    // The probe's layer is alone in its image, so that the composed image is its own.
+    session.add("(let* ((img (pt-image " + size + " 0 PRECISION-U8-NON-LINEAR))" + " (layer (pt-add-layer img " +
+                size + " 0 " + pixels + ")))" + " (pellisand-test-canvas #:drawable layer #:file " + file("probe") +
+                ") (gimp-image-delete img))");
+    // A filter the layer had before stays, alone, after Cancel.
+    session.add(std::string(FILTER_NAMES) + "(let* ((img (pt-image " + size + " 0 PRECISION-U8-NON-LINEAR))" +
+                " (cancelled (pt-add-layer img " + size + " 0 " + pixels + "))" + " (done (pt-add-layer img " +
+                size + " 0 " + pixels + "))" +
+                " (before (car (gimp-drawable-filter-new cancelled \"gegl:invert-gamma\" \"Before\"))))" +
+                " (gimp-drawable-append-filter cancelled before)" + " (catch \"failed\" " + dialog + "cancelled" +
+                values + ")" + " (pt-dump cancelled " + file("after-cancel") + ")" + " (pt-write " +
+                file("filters-cancel") + " (pt-filter-names cancelled))" + " (pt-write " + file("undo-cancel") +
+                " (car (gimp-image-undo-is-enabled img)))" + " " + dialog + "done" + values + " (pt-dump done " +
+                file("after-ok") + ")" + " (pt-write " + file("filters-ok") + " (pt-filter-names done))" +
+                " (pt-write " + file("undo-ok") + " (car (gimp-image-undo-is-enabled img)))" +
+                " (gimp-image-delete img))");
+    EXPECT_TRUE(session.run(420)) << session.log();
+    EXPECT_TRUE(dialogs.finish());
+    r.probe_facts = Gimp3Session::read_text(session.file("probe"));
+    r.composed = Gimp3Session::read_bytes(session.file("probe") + ".composed");
+    r.after_cancel = Gimp3Session::read_bytes(session.file("after-cancel"));
+    r.after_ok = Gimp3Session::read_bytes(session.file("after-ok"));
+    r.filters_cancel = Gimp3Session::read_text(session.file("filters-cancel"));
+    r.filters_ok = Gimp3Session::read_text(session.file("filters-ok"));
+    r.undo_cancel = Gimp3Session::read_text(session.file("undo-cancel"));
+    r.undo_ok = Gimp3Session::read_text(session.file("undo-ok"));
+    return r;
+  }();
+  return r;
+}
+
+TEST(CanvasPreview, TheShownFilterPutsTheResultIntoTheComposedImage) {
+  ASSERT_EQ(results().composed.size(), results().layer.expected.size());
+  EXPECT_NE(results().layer.expected, results().layer.pixels);
+  // GIMP composes in its own precision: within one level of the core's bytes.
+  for (size_t i = 0; i < results().composed.size(); ++i)
+    ASSERT_LE(std::abs(results().composed[i] - results().layer.expected[i]), 1) << "sample " << i;
+}
+
+TEST(CanvasPreview, RemovedItLeavesNoFilterAndTheUndoWorking) {
+  // While shown, the undo is frozen: neither the filter nor its removal is an undo step.
+  EXPECT_EQ(results().probe_facts,
+            "shown 1\nfilters while shown: pellisand:highpass\nundo while shown: 0\nfilters after: \nundo after: 1\n");
+}
+
+TEST(CanvasPreview, CancelLeavesTheLayersBytesAndFiltersAsTheyWere) {
+  EXPECT_EQ(results().after_cancel, results().layer.pixels);
+  EXPECT_EQ(results().filters_cancel, "(\"gegl:invert-gamma\")");
+  EXPECT_EQ(results().undo_cancel, "1");
+}
+
+TEST(CanvasPreview, OkWritesTheCoresBytesAsWithoutThePreview) {
+  EXPECT_EQ(results().after_ok, results().layer.expected);
+  EXPECT_EQ(results().filters_ok, "()");
+  EXPECT_EQ(results().undo_ok, "1");
+}
+
+}  // namespace
