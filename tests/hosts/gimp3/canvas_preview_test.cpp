@@ -44,9 +44,9 @@ const Results &results() {
     const auto file = [&](const char *name) { return scheme_string(session.file(name)); };
     const std::string dialog = "(plug-in-pellisand #:run-mode RUN-INTERACTIVE #:image img #:drawables (vector ";
     const std::string values = ") #:method 1 #:xsigma 2.5 #:ysigma 1.5)";
-    // The probe's layer is alone in its image, so that the composed image is its own.
-    session.add("(let* ((img (pt-image " + size + " 0 PRECISION-U8-NON-LINEAR))" + " (layer (pt-add-layer img " +
-                size + " 0 " + pixels + ")))" + " (pellisand-test-canvas #:drawable layer #:file " + file("probe") +
+    // The probe's opaque layer tops its image, so that the composed image is its own.
+    session.add("(let* ((img (pt-image " + size + " 0 PRECISION-U8-NON-LINEAR))" + " (under (pt-add-layer img " +
+                size + " 0 " + pixels + "))" + " (layer (pt-add-layer img " + size + " 0 " + pixels + ")))" + " (pellisand-test-canvas #:drawable layer #:file " + file("probe") +
                 ") (gimp-image-delete img))");
     // A filter the layer had before stays, alone, after Cancel.
     session.add(std::string(FILTER_NAMES) + "(let* ((img (pt-image " + size + " 0 PRECISION-U8-NON-LINEAR))" +

@@ -369,7 +369,9 @@ std::string filter_names(GimpDrawable *layer) {
   return names;
 }
 
-// The image as GIMP composes it, with every filter: 8-bit RGB, picked pixel by pixel.
+// The image as GIMP composes it, with every filter: 8-bit RGB, picked pixel
+// by pixel. GIMP 3.0 picks a lone layer's own pixels, without its filters:
+// the image needs another layer.
 std::vector<uint8_t> composed(GimpDrawable *layer) {
   GimpImage *image = gimp_item_get_image(GIMP_ITEM(layer));
   const GimpDrawable *drawables[] = {layer, nullptr};
