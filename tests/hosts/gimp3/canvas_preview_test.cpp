@@ -4,7 +4,8 @@
 // probe, puts the Gauss result into the image as GIMP composes it and
 // leaves no trace once removed; through the dialog, Cancel leaves the
 // layer's bytes and filters as they were, and OK writes the core's bytes as
-// without the preview, the image's undo working after either.
+// without the preview, the image's undo working after either; the dialog's
+// "Preview on canvas", read through the tests' GTK module, is live.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -13,6 +14,7 @@
 
 #include "answered_dialogs.h"
 #include "gimp3_session.h"
+#include "widget_tree.h"
 
 namespace {
 
@@ -23,6 +25,7 @@ struct Results {
   std::string probe_facts;
   std::vector<uint8_t> composed, after_cancel, after_ok;
   std::string filters_cancel, filters_ok, undo_cancel, undo_ok;
+  std::vector<WidgetTree> trees;
 };
 
 const char *const FILTER_NAMES = R"SCM(
@@ -37,6 +40,9 @@ const Results &results() {
     r.layer = gauss_dialog_layer();
     EXPECT_FALSE(r.layer.expected.empty());
     Gimp3Session session;
+    const std::string tree = session.file("widget-trees.txt");
+    setenv("GTK_MODULES", WIDGET_TREE_MODULE, 1);
+    setenv("PELLISAND_WIDGET_TREE", tree.c_str(), 1);
     AnsweredDialogs dialogs(session, "open_dialog; press 148; open_dialog; press 56\n");
     session.install_gegl_module(PELLISAND_GEGL_MODULE);
     const std::string pixels = scheme_string(session.write_bytes("layer.pixels", r.layer.pixels));
@@ -62,6 +68,8 @@ const Results &results() {
                 " (gimp-image-delete img))");
     EXPECT_TRUE(session.run(420)) << session.log();
     EXPECT_TRUE(dialogs.finish());
+    unsetenv("GTK_MODULES");
+    r.trees = read_widget_trees(tree);
     r.probe_facts = Gimp3Session::read_text(session.file("probe"));
     r.composed = Gimp3Session::read_bytes(session.file("probe") + ".composed");
     r.after_cancel = Gimp3Session::read_bytes(session.file("after-cancel"));
@@ -87,6 +95,14 @@ TEST(CanvasPreview, RemovedItLeavesNoFilterAndTheUndoWorking) {
   // While shown, the undo is frozen: neither the filter nor its removal is an undo step.
   EXPECT_EQ(results().probe_facts,
             "shown 1\nfilters while shown: pellisand:highpass\nundo while shown: 0\nfilters after: \nundo after: 1\n");
+}
+
+TEST(CanvasPreview, WithTheModuleTheDialogOffersIt) {
+  ASSERT_FALSE(results().trees.empty());
+  const WidgetLine *toggle = find_widget(results().trees.front(), "GtkCheckButton", "Preview on canvas");
+  ASSERT_NE(toggle, nullptr);
+  EXPECT_TRUE(toggle->sensitive);
+  EXPECT_NE(toggle->tooltip.find("whole layer"), std::string::npos) << toggle->tooltip;
 }
 
 TEST(CanvasPreview, CancelLeavesTheLayersBytesAndFiltersAsTheyWere) {
