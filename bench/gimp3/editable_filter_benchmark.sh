@@ -8,8 +8,8 @@
 # a canvas, so the merge is what makes it compute the filter's whole result.
 # The dialog's canvas preview is timed as GIMP composes the image for the
 # canvas: a sigma change of the shown filter (undo frozen, as the dialog
-# does) until a colour picked from the composed image, which first renders
-# the whole layer at 1:1.
+# does) until a layer made from the composed image, which renders the whole
+# layer at 1:1, against copying it unchanged.
 # Runs where GIMP 3 is, e.g. in the GIMP 3.2 chroot:
 #   tools/gimp3-chroot.sh --suite testing run -- bash bench/gimp3/editable_filter_benchmark.sh [BUILD_DIR]
 # BUILD_DIR (default build-gimp3-release) holds pellisand, the GEGL module
@@ -67,6 +67,10 @@ def fresh_layer():
     img.insert_layer(layer, None, 0)
     return layer
 best = {}
+# The image as GIMP composes it for the canvas, its filters rendered, at 1:1:
+# a colour picked from it may be stale, a layer made from it is not.
+def composed():
+    Gimp.Layer.new_from_visible(img, img, 'composed').delete()
 def keep(name, seconds):
     best[name] = min(best.get(name, seconds), seconds)
 memory = {'before': resident_mib()}
@@ -87,7 +91,15 @@ for _ in range($rounds):
     keep('editable filter: xsigma changed, merged', time.monotonic() - start)
     memory['merged'] = resident_mib()
     img.remove_layer(layer)
-    for sigma in (16.0, 64.0):
+    layer = fresh_layer()
+    start = time.monotonic()
+    call('plug-in-pellisand', run_mode=Gimp.RunMode.NONINTERACTIVE, image=img, drawables=[layer], method=1,
+         xsigma=63.0, ysigma=64.0)
+    keep('plug-in call, same settings', time.monotonic() - start)
+    img.remove_layer(layer)
+# After the memory readings: composing allocates the image's projection.
+for _ in range($rounds):
+    for sigma in (16.0, 64.0, 500.0):
         layer = fresh_layer()
         img.undo_freeze()
         f = Gimp.DrawableFilter.new(layer, 'pellisand:highpass', 'Pellisand Highpass (Gauss)')
@@ -97,21 +109,19 @@ for _ in range($rounds):
         config.set_property('ysigma', sigma)
         f.update()
         layer.append_filter(f)
-        img.pick_color([layer], 10, 10, True, False, 0)
+        composed()
+        start = time.monotonic()
+        composed()
+        unchanged = time.monotonic() - start
         start = time.monotonic()
         config.set_property('xsigma', sigma - 1)
         f.update()
-        img.pick_color([layer], 10, 10, True, False, 0)
+        composed()
         keep('canvas preview: sigma %g changed, composed' % sigma, time.monotonic() - start)
+        keep('  the composed image copied, unchanged', unchanged)
         f.delete()
         img.undo_thaw()
         img.remove_layer(layer)
-    layer = fresh_layer()
-    start = time.monotonic()
-    call('plug-in-pellisand', run_mode=Gimp.RunMode.NONINTERACTIVE, image=img, drawables=[layer], method=1,
-         xsigma=63.0, ysigma=64.0)
-    keep('plug-in call, same settings', time.monotonic() - start)
-    img.remove_layer(layer)
 with open('$work/results.txt', 'w') as out:
     for name, seconds in best.items():
         out.write('%-42s %7.3f s\n' % (name, seconds))

@@ -8,6 +8,7 @@
 // "Preview on canvas", read through the tests' GTK module, is live.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -23,7 +24,7 @@ constexpr int WIDTH = DialogLayer::WIDTH, HEIGHT = DialogLayer::HEIGHT;
 struct Results {
   DialogLayer layer;
   std::string probe_facts;
-  std::vector<uint8_t> composed, after_cancel, after_ok;
+  std::vector<uint8_t> first, composed, after_cancel, after_ok;
   std::string filters_cancel, filters_ok, undo_cancel, undo_ok;
   std::vector<WidgetTree> trees;
 };
@@ -50,9 +51,9 @@ const Results &results() {
     const auto file = [&](const char *name) { return scheme_string(session.file(name)); };
     const std::string dialog = "(plug-in-pellisand #:run-mode RUN-INTERACTIVE #:image img #:drawables (vector ";
     const std::string values = ") #:method 1 #:xsigma 2.5 #:ysigma 1.5)";
-    // The probe's opaque layer tops its image, so that the composed image is its own.
-    session.add("(let* ((img (pt-image " + size + " 0 PRECISION-U8-NON-LINEAR))" + " (under (pt-add-layer img " +
-                size + " 0 " + pixels + "))" + " (layer (pt-add-layer img " + size + " 0 " + pixels + ")))" + " (pellisand-test-canvas #:drawable layer #:file " + file("probe") +
+    // The probe's layer is alone in its image, so that the composed image is its own.
+    session.add("(let* ((img (pt-image " + size + " 0 PRECISION-U8-NON-LINEAR))" + " (layer (pt-add-layer img " +
+                size + " 0 " + pixels + ")))" + " (pellisand-test-canvas #:drawable layer #:file " + file("probe") +
                 ") (gimp-image-delete img))");
     // A filter the layer had before stays, alone, after Cancel.
     session.add(std::string(FILTER_NAMES) + "(let* ((img (pt-image " + size + " 0 PRECISION-U8-NON-LINEAR))" +
@@ -71,6 +72,7 @@ const Results &results() {
     unsetenv("GTK_MODULES");
     r.trees = read_widget_trees(tree);
     r.probe_facts = Gimp3Session::read_text(session.file("probe"));
+    r.first = Gimp3Session::read_bytes(session.file("probe") + ".first");
     r.composed = Gimp3Session::read_bytes(session.file("probe") + ".composed");
     r.after_cancel = Gimp3Session::read_bytes(session.file("after-cancel"));
     r.after_ok = Gimp3Session::read_bytes(session.file("after-ok"));
@@ -83,12 +85,22 @@ const Results &results() {
   return r;
 }
 
-TEST(CanvasPreview, TheShownFilterPutsTheResultIntoTheComposedImage) {
-  ASSERT_EQ(results().composed.size(), results().layer.expected.size());
-  EXPECT_NE(results().layer.expected, results().layer.pixels);
+// The largest difference between two 8-bit images of the same size.
+int largest_difference(const std::vector<uint8_t> &a, const std::vector<uint8_t> &b) {
+  int largest = 0;
+  for (size_t i = 0; i < a.size(); ++i) largest = std::max(largest, std::abs(a[i] - b[i]));
+  return largest;
+}
+
+TEST(CanvasPreview, TheUpdatedFilterPutsTheResultIntoTheComposedImage) {
+  const std::vector<uint8_t> &expected = results().layer.expected;
+  ASSERT_EQ(results().composed.size(), expected.size());
+  ASSERT_EQ(results().first.size(), expected.size());
+  EXPECT_GT(largest_difference(expected, results().layer.pixels), 1);
   // GIMP composes in its own precision: within one level of the core's bytes.
-  for (size_t i = 0; i < results().composed.size(); ++i)
-    ASSERT_LE(std::abs(results().composed[i] - results().layer.expected[i]), 1) << "sample " << i;
+  EXPECT_LE(largest_difference(results().composed, expected), 1);
+  // Shown first at other sigmas: the update reached the composed image.
+  EXPECT_GT(largest_difference(results().first, expected), 1);
 }
 
 TEST(CanvasPreview, RemovedItLeavesNoFilterAndTheUndoWorking) {

@@ -369,31 +369,30 @@ std::string filter_names(GimpDrawable *layer) {
   return names;
 }
 
-// The image as GIMP composes it, with every filter: 8-bit RGB, picked pixel
-// by pixel. GIMP 3.0 picks a lone layer's own pixels, without its filters:
-// the image needs another layer.
+// The image as GIMP composes it for the canvas, with every filter: 8-bit
+// RGB, from a layer made of it (a colour picked from it may be stale).
 std::vector<uint8_t> composed(GimpDrawable *layer) {
   GimpImage *image = gimp_item_get_image(GIMP_ITEM(layer));
-  const GimpDrawable *drawables[] = {layer, nullptr};
-  std::vector<uint8_t> bytes;
-  for (int y = 0; y < gimp_image_get_height(image); ++y)
-    for (int x = 0; x < gimp_image_get_width(image); ++x) {
-      GeglColor *color = nullptr;
-      guint8 pixel[4] = {0, 0, 0, 0};
-      if (gimp_image_pick_color(image, drawables, x + 0.5, y + 0.5, TRUE, FALSE, 0, &color)) {
-        gegl_color_get_pixel(color, babl_format("R'G'B'A u8"), pixel);
-        g_object_unref(color);
-      }
-      bytes.insert(bytes.end(), pixel, pixel + 3);
-    }
+  GimpLayer *visible = gimp_layer_new_from_visible(image, image, "composed");
+  GeglBuffer *buffer = gimp_drawable_get_buffer(GIMP_DRAWABLE(visible));
+  const GeglRectangle extent = *gegl_buffer_get_extent(buffer);
+  std::vector<uint8_t> bytes(static_cast<size_t>(extent.width) * extent.height * 3);
+  gegl_buffer_get(buffer, &extent, 1.0, babl_format("R'G'B' u8"), bytes.data(), GEGL_AUTO_ROWSTRIDE, GEGL_ABYSS_NONE);
+  g_object_unref(buffer);
+  gimp_item_delete(GIMP_ITEM(visible));
   return bytes;
+}
+
+void write_bytes(const std::string &path, const std::vector<uint8_t> &bytes) {
+  std::ofstream(path, std::ios::binary)
+      .write(reinterpret_cast<const char *>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
 }
 
 // Shows the canvas filter on `drawable` with the call's defaults, Gauss at
 // sigmas 5 and then (the shown filter updated) 2.5 and 1.5, and removes it.
 // Writes to `path` the layer's filters and whether its image's undo is
-// enabled, while shown and after, one line each, and to `path`.composed the
-// image composed while shown.
+// enabled, while shown and after, one line each, and the image as composed
+// while shown to `path`.first (sigmas 5) and `path`.composed (updated).
 bool canvas(GimpDrawable *drawable, const char *path) {
   OperationSettings settings = default_operation_settings();
   settings.method = METHOD_GAUSS;
@@ -403,15 +402,14 @@ bool canvas(GimpDrawable *drawable, const char *path) {
   {
     CanvasFilter filter(drawable);
     bool shown = filter.show(settings, nullptr).ok;
+    write_bytes(std::string(path) + ".first", composed(drawable));
     settings.hp_xsigma = 2.5f;
     settings.hp_ysigma = 1.5f;
     shown = shown && filter.show(settings, nullptr).ok;
     out << "shown " << shown << "\n";
     out << "filters while shown: " << filter_names(drawable) << "\n";
     out << "undo while shown: " << gimp_image_undo_is_enabled(image) << "\n";
-    const std::vector<uint8_t> bytes = composed(drawable);
-    std::ofstream(std::string(path) + ".composed", std::ios::binary)
-        .write(reinterpret_cast<const char *>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    write_bytes(std::string(path) + ".composed", composed(drawable));
   }
   out << "filters after: " << filter_names(drawable) << "\n";
   out << "undo after: " << gimp_image_undo_is_enabled(image) << "\n";
