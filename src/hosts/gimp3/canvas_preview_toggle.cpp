@@ -15,10 +15,10 @@ namespace {
 
 constexpr const char *ON_TOOLTIP =
     "Shows the result on the whole layer in the image window while the dialog is open, through the same filter "
-    "that \"Keep editable (non-destructive filter)\" appends. Cancel takes it off again; OK then writes the pixels "
-    "or keeps the filter, as the page says. GIMP does not offer a "
-    "plug-in's filter its split view: compare by switching this off and on. The preview beside the settings "
-    "shows OK's exact bytes at 1:1, the layer mask's weights included.";
+    "that \"Keep editable (non-destructive filter)\" appends. Cancel takes it off again; OK then writes the "
+    "pixels or keeps the filter, as the page says. GIMP does not offer a plug-in's filter its split view: compare "
+    "by switching this off and on. The preview beside the settings shows OK's exact bytes at 1:1, the layer "
+    "mask's weights included.";
 constexpr const char *MISSING_TOOLTIP =
     "Needs Pellisand's GEGL module, which GIMP has not loaded: install it (cmake --install) and restart GIMP. The "
     "preview beside the settings still shows the result.";
@@ -44,7 +44,8 @@ struct CanvasPreviewToggle {
     g_object_get(config, config_property(procedure_parameter(PARAM_TEMPLATE)), &templ, nullptr);
     key.template_layer = templ ? gimp_item_get_id(GIMP_ITEM(templ)) : -1;
     if (templ && gimp_item_is_layer(GIMP_ITEM(templ)))
-      if (GimpLayerMask *mask = gimp_layer_get_mask(GIMP_LAYER(templ))) key.template_mask = gimp_item_get_id(GIMP_ITEM(mask));
+      if (GimpLayerMask *mask = gimp_layer_get_mask(GIMP_LAYER(templ)))
+        key.template_mask = gimp_item_get_id(GIMP_ITEM(mask));
     if (templ) g_object_unref(templ);
     return key;
   }

@@ -48,24 +48,26 @@ const Results &results() {
     session.install_gegl_module(PELLISAND_GEGL_MODULE);
     const std::string pixels = scheme_string(session.write_bytes("layer.pixels", r.layer.pixels));
     const std::string size = std::to_string(WIDTH) + " " + std::to_string(HEIGHT);
-    const auto file = [&](const char *name) { return scheme_string(session.file(name)); };
+    const auto file = [&](const std::string &name) { return scheme_string(session.file(name)); };
     const std::string dialog = "(plug-in-pellisand #:run-mode RUN-INTERACTIVE #:image img #:drawables (vector ";
     const std::string values = ") #:method 1 #:xsigma 2.5 #:ysigma 1.5)";
+    const std::string image = "(img (pt-image " + size + " 0 PRECISION-U8-NON-LINEAR))";
+    const auto layer = [&](const char *name) {
+      return std::string(" (") + name + " (pt-add-layer img " + size + " 0 " + pixels + "))";
+    };
     // The probe's layer is alone in its image, so that the composed image is its own.
-    session.add("(let* ((img (pt-image " + size + " 0 PRECISION-U8-NON-LINEAR))" + " (layer (pt-add-layer img " +
-                size + " 0 " + pixels + ")))" + " (pellisand-test-canvas #:drawable layer #:file " + file("probe") +
-                ") (gimp-image-delete img))");
+    session.add("(let* (" + image + layer("layer") + ") (pellisand-test-canvas #:drawable layer #:file " +
+                file("probe") + ") (gimp-image-delete img))");
     // A filter the layer had before stays, alone, after Cancel.
-    session.add(std::string(FILTER_NAMES) + "(let* ((img (pt-image " + size + " 0 PRECISION-U8-NON-LINEAR))" +
-                " (cancelled (pt-add-layer img " + size + " 0 " + pixels + "))" + " (done (pt-add-layer img " +
-                size + " 0 " + pixels + "))" +
+    const auto facts = [&](const std::string &name, const std::string &after) {
+      return " (pt-dump " + name + " " + file("after-" + after) + ")" + " (pt-write " + file("filters-" + after) +
+             " (pt-filter-names " + name + "))" + " (pt-write " + file("undo-" + after) +
+             " (car (gimp-image-undo-is-enabled img)))";
+    };
+    session.add(std::string(FILTER_NAMES) + "(let* (" + image + layer("cancelled") + layer("done") +
                 " (before (car (gimp-drawable-filter-new cancelled \"gegl:invert-gamma\" \"Before\"))))" +
                 " (gimp-drawable-append-filter cancelled before)" + " (catch \"failed\" " + dialog + "cancelled" +
-                values + ")" + " (pt-dump cancelled " + file("after-cancel") + ")" + " (pt-write " +
-                file("filters-cancel") + " (pt-filter-names cancelled))" + " (pt-write " + file("undo-cancel") +
-                " (car (gimp-image-undo-is-enabled img)))" + " " + dialog + "done" + values + " (pt-dump done " +
-                file("after-ok") + ")" + " (pt-write " + file("filters-ok") + " (pt-filter-names done))" +
-                " (pt-write " + file("undo-ok") + " (car (gimp-image-undo-is-enabled img)))" +
+                values + ")" + facts("cancelled", "cancel") + " " + dialog + "done" + values + facts("done", "ok") +
                 " (gimp-image-delete img))");
     EXPECT_TRUE(session.run(420)) << session.log();
     EXPECT_TRUE(dialogs.finish());
