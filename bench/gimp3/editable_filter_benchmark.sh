@@ -6,11 +6,17 @@
 # plug-in's call with the same settings, and GIMP's memory (resident set of
 # the GIMP process) with the filter attached and after the merge. Headless GIMP renders nothing on
 # a canvas, so the merge is what makes it compute the filter's whole result.
+# The dialog's canvas preview is timed as GIMP composes the image for the
+# canvas: a sigma change of the shown filter (undo frozen, as the dialog
+# does) until a layer made from the composed image, which renders the whole
+# layer at 1:1, against copying it unchanged.
 # Runs where GIMP 3 is, e.g. in the GIMP 3.2 chroot:
 #   tools/gimp3-chroot.sh --suite testing run -- bash bench/gimp3/editable_filter_benchmark.sh [BUILD_DIR]
 # BUILD_DIR (default build-gimp3-release) holds pellisand, the GEGL module
 # and pellisand-bench-probe, built with -DPELLISAND_HOST=gimp3.
 # PELLISAND_BENCH_ROUNDS (default 3) sets the rounds; the best counts.
+# PELLISAND_BENCH_PROCESSORS sets GIMP's "num-processors" (GEGL's threads,
+# which the filter follows), e.g. 4 with `taskset -c 0-3`.
 set -euo pipefail
 
 build=$(cd "${1:-build-gimp3-release}" && pwd)
@@ -19,6 +25,9 @@ for f in "$build/src/hosts/gimp3/pellisand" "$build/src/hosts/gegl/pellisand.so"
 done
 rounds=${PELLISAND_BENCH_ROUNDS:-3}
 [[ $rounds =~ ^[1-9][0-9]*$ ]] || { echo "PELLISAND_BENCH_ROUNDS must be a positive whole number" >&2; exit 1; }
+processors=${PELLISAND_BENCH_PROCESSORS:-}
+[[ -z $processors || $processors =~ ^[1-9][0-9]*$ ]] ||
+  { echo "PELLISAND_BENCH_PROCESSORS must be a positive whole number" >&2; exit 1; }
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
@@ -28,6 +37,7 @@ for f in "$build/src/hosts/gimp3/pellisand" "$build/bench/pellisand-bench-probe"
   cp "$f" "$GIMP3_DIRECTORY/plug-ins/$(basename "$f")/"
 done
 mkdir -p "$XDG_DATA_HOME/gegl-0.4/plug-ins" && cp "$build/src/hosts/gegl/pellisand.so" "$XDG_DATA_HOME/gegl-0.4/plug-ins/"
+[[ -z $processors ]] || echo "(num-processors $processors)" >"$GIMP3_DIRECTORY/gimprc"
 
 cat >"$work/bench.py" <<PY
 import os, time
@@ -57,6 +67,10 @@ def fresh_layer():
     img.insert_layer(layer, None, 0)
     return layer
 best = {}
+# The image as GIMP composes it for the canvas, its filters rendered, at 1:1:
+# a colour picked from it may be stale, a layer made from it is not.
+def composed():
+    Gimp.Layer.new_from_visible(img, img, 'composed').delete()
 def keep(name, seconds):
     best[name] = min(best.get(name, seconds), seconds)
 memory = {'before': resident_mib()}
@@ -85,6 +99,31 @@ for _ in range($rounds):
          xsigma=sigma - 1.0, ysigma=sigma)
     keep('sigma %g: plug-in call, same settings' % sigma, time.monotonic() - start)
     img.remove_layer(layer)
+# After the memory readings: composing allocates the image's projection.
+for _ in range($rounds):
+    for sigma in (16.0, 64.0, 500.0):
+        layer = fresh_layer()
+        img.undo_freeze()
+        f = Gimp.DrawableFilter.new(layer, 'pellisand:highpass', 'Pellisand Highpass (Gauss)')
+        config = f.get_config()
+        config.set_property('method', 'gauss')
+        config.set_property('xsigma', sigma)
+        config.set_property('ysigma', sigma)
+        f.update()
+        layer.append_filter(f)
+        composed()
+        start = time.monotonic()
+        composed()
+        unchanged = time.monotonic() - start
+        start = time.monotonic()
+        config.set_property('xsigma', sigma - 1)
+        f.update()
+        composed()
+        keep('canvas preview: sigma %g changed, composed' % sigma, time.monotonic() - start)
+        keep('  the composed image copied, unchanged', unchanged)
+        f.delete()
+        img.undo_thaw()
+        img.remove_layer(layer)
 with open('$work/results.txt', 'w') as out:
     for name, seconds in best.items():
         out.write('%-42s %7.3f s\n' % (name, seconds))
@@ -99,5 +138,5 @@ if ! HOME=${HOME:-/root} LANG=C.UTF-8 "$console" -i -d -f --quit --batch-interpr
   cat "$work/gimp.log" >&2
   exit 1
 fi
-echo "# $("$console" --version), $(nproc) threads, load $(cut -d' ' -f1-3 /proc/loadavg)"
+echo "# $("$console" --version), ${processors:-$(nproc)} threads, load $(cut -d' ' -f1-3 /proc/loadavg)"
 cat "$work/results.txt"

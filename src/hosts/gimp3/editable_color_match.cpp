@@ -18,7 +18,8 @@ std::string channel_count(int channels) {
 
 }  // namespace
 
-CoreStatus append_color_match_filter(GimpDrawable *layer, GimpDrawable *templ, const OperationSettings &settings) {
+CoreStatus measure_color_match_filter(GimpDrawable *layer, GimpDrawable *templ, const OperationSettings &settings,
+                                      ColorMatchFilter *filter) {
   Gimp3LayerHost host(layer, templ);
   ChannelHistograms histograms;
   int template_channels = 0;
@@ -29,13 +30,24 @@ CoreStatus append_color_match_filter(GimpDrawable *layer, GimpDrawable *templ, c
     return core_failure("Pellisand: the template has " + channel_count(template_channels) +
                         " per pixel but the layer has " + channel_count(layer_channels) +
                         "; they must have as many; the layer is unchanged");
-  const std::string text = histograms_to_text(histograms);
+  filter->histograms = histograms_to_text(histograms);
   // The filter's name, in the layer's list of filters and its dialog's title, tells the template.
   gchar *template_name = gimp_item_get_name(GIMP_ITEM(templ));
-  const std::string title = std::string(COLOR_MATCH_OPERATION_TITLE) + " (template: " + template_name + ")";
+  filter->title = std::string(COLOR_MATCH_OPERATION_TITLE) + " (template: " + template_name + ")";
   g_free(template_name);
-  return append_editable_filter(layer, COLOR_MATCH_OPERATION_NAME, title.c_str(), [&](GObject *config) {
-    g_object_set(config, TEMPLATE_HISTOGRAMS_PROPERTY, text.c_str(), TEMPLATE_WARNING_PROPERTY, "", nullptr);
-    set_filter_settings(config, settings);
-  });
+  return CoreStatus{};
+}
+
+void configure_color_match_filter(GObject *config, const ColorMatchFilter &filter, const OperationSettings &settings) {
+  g_object_set(config, TEMPLATE_HISTOGRAMS_PROPERTY, filter.histograms.c_str(), TEMPLATE_WARNING_PROPERTY, "",
+               nullptr);
+  set_filter_settings(config, settings);
+}
+
+CoreStatus append_color_match_filter(GimpDrawable *layer, GimpDrawable *templ, const OperationSettings &settings) {
+  ColorMatchFilter filter;
+  const CoreStatus measured = measure_color_match_filter(layer, templ, settings, &filter);
+  if (!measured.ok) return measured;
+  return append_editable_filter(layer, COLOR_MATCH_OPERATION_NAME, filter.title.c_str(),
+                                [&](GObject *config) { configure_color_match_filter(config, filter, settings); });
 }

@@ -8,6 +8,8 @@
 
 #include <libgimp/gimp.h>
 
+#include <string>
+
 #include "core/planes/core_status.h"
 #include "core/settings/operation_settings.h"
 
@@ -15,3 +17,17 @@
 // template the colour adjustment refuses (also one of another channel
 // count than the layer) or when GIMP does not know the operation.
 CoreStatus append_color_match_filter(GimpDrawable *layer, GimpDrawable *templ, const OperationSettings &settings);
+
+// What the filter is made with: its title, naming the template, and the
+// template's histograms as the operation's text property.
+struct ColorMatchFilter {
+  std::string title, histograms;
+};
+
+// Measures the template for the layer, with the refusals of
+// append_color_match_filter.
+CoreStatus measure_color_match_filter(GimpDrawable *layer, GimpDrawable *templ, const OperationSettings &settings,
+                                      ColorMatchFilter *filter);
+
+// Sets a pellisand:color-match config to the measured template and the run's settings.
+void configure_color_match_filter(GObject *config, const ColorMatchFilter &filter, const OperationSettings &settings);

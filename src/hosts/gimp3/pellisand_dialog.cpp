@@ -7,6 +7,7 @@
 
 #include "core/settings/operation_settings.h"
 #include "core/settings/parameter_table.h"
+#include "hosts/gimp3/canvas_preview_toggle.h"
 #include "hosts/gimp3/config_settings.h"
 #include "hosts/gimp3/gimp3_preview_pane.h"
 #include "hosts/gimp3/settings_file_buttons.h"
@@ -138,6 +139,11 @@ void config_edited(GObject *, GParamSpec *, gpointer pane) { edited(pane); }
 void page_switched(GtkNotebook *, gpointer, guint, gpointer pane) { edited(pane); }
 void method_toggled(GtkToggleButton *, gpointer pane) { edited(pane); }
 
+void canvas_edited(gpointer toggle) { canvas_preview_edited(static_cast<CanvasPreviewToggle *>(toggle)); }
+void config_canvas_edited(GObject *, GParamSpec *, gpointer toggle) { canvas_edited(toggle); }
+void page_canvas_edited(GtkNotebook *, gpointer, guint, gpointer toggle) { canvas_edited(toggle); }
+void method_canvas_edited(GtkToggleButton *, gpointer toggle) { canvas_edited(toggle); }
+
 // The polynome's rows are live only while Polynome is chosen, as in GIMP 2.10.
 struct PolynomeRows {
   GtkWidget *spins[3];
@@ -251,15 +257,30 @@ bool run_pellisand_dialog(GimpProcedure *procedure, GimpProcedureConfig *procedu
   auto *on_gauss = GTK_TOGGLE_BUTTON(gauss);
   Gimp3PreviewPane *pane =
       create_gimp3_preview_pane(procedure_config, layer, [book, on_gauss] { return method_shown(book, on_gauss); });
-  gtk_box_pack_start(GTK_BOX(row), gimp3_preview_pane_widget(pane), TRUE, TRUE, 0);
+  // Both previews: the canvas shows the whole photo through the editable
+  // filter, the pane OK's exact bytes (the layer mask weighs the run, not
+  // the filter) where a big photo's 1:1 patch needs it.
+  CanvasPreviewToggle *canvas =
+      create_canvas_preview_toggle(procedure_config, layer, [book, on_gauss] { return method_shown(book, on_gauss); });
+  GtkWidget *previews = gtk_box_new(GTK_ORIENTATION_VERTICAL, 6);
+  gtk_box_pack_start(GTK_BOX(previews), gimp3_preview_pane_widget(pane), TRUE, TRUE, 0);
+  gtk_box_pack_start(GTK_BOX(previews), canvas_preview_toggle_widget(canvas), FALSE, FALSE, 0);
+  gtk_box_pack_start(GTK_BOX(row), previews, TRUE, TRUE, 0);
+  gtk_widget_show(previews);
   gtk_widget_show(row);
   g_signal_connect(config, "notify", G_CALLBACK(config_edited), pane);
   g_signal_connect_after(notebook, "switch-page", G_CALLBACK(page_switched), pane);
   g_signal_connect(gauss, "toggled", G_CALLBACK(method_toggled), pane);
+  g_signal_connect(config, "notify", G_CALLBACK(config_canvas_edited), canvas);
+  g_signal_connect_after(notebook, "switch-page", G_CALLBACK(page_canvas_edited), canvas);
+  g_signal_connect(gauss, "toggled", G_CALLBACK(method_canvas_edited), canvas);
   add_settings_file_buttons(dialog, {config, book, on_gauss, GTK_TOGGLE_BUTTON(polynome), color_pair.chain,
                                      hp_pair.chain, [book, on_gauss] { return method_shown(book, on_gauss); }});
 
   const bool ok = gimp_procedure_dialog_run(GIMP_PROCEDURE_DIALOG(dialog));
+  // Off the canvas before OK's run, which then makes its one undo step as without it.
+  g_signal_handlers_disconnect_by_data(config, canvas);
+  destroy_canvas_preview_toggle(canvas);
   if (ok) {
     g_object_set(config, config_property(procedure_parameter(PARAM_METHOD)), method_shown(book, on_gauss), nullptr);
     gimp3_preview_pane_finish(pane, result);

@@ -2,7 +2,8 @@
 // What a user sees of the GIMP 3 dialog, read from its widgets in the real
 // GIMP through the tests' GTK module while a script answers it with xdotool:
 // every control explains itself, the controls a run would not read are
-// greyed out as in GIMP 2.10, and the template list opens on another layer.
+// greyed out as in GIMP 2.10, the template list opens on another layer, and
+// without the GEGL module "Preview on canvas" is greyed out and says why.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -137,6 +138,18 @@ TEST(DialogTree, TheTemplateOpensOnAnotherLayerOfTheImage) {
   const std::string other = ids.substr(ids.find(' ') + 1, ids.find(')') - ids.find(' ') - 1);
   EXPECT_NE(seen().last_values.find("(last-template " + other + ")"), std::string::npos)
       << ids << "\n" << seen().last_values;
+}
+
+}  // namespace
+
+namespace {
+
+TEST(DialogTree, WithoutTheModuleTheCanvasPreviewIsGreyedOutAndSaysWhy) {
+  ASSERT_FALSE(seen().trees.empty());
+  const WidgetLine *toggle = find_widget(seen().trees.front(), "GtkCheckButton", "Preview on canvas");
+  ASSERT_NE(toggle, nullptr);
+  EXPECT_FALSE(toggle->sensitive);
+  EXPECT_NE(toggle->tooltip.find("GEGL module"), std::string::npos) << toggle->tooltip;
 }
 
 }  // namespace

@@ -5,7 +5,8 @@
 // procedure's registration, and calls plug-in-pellisand to record the status
 // and message of the call (Script-Fu's catch gives neither). It also shows
 // the dialog's preview pane alone, built from the plug-in's own sources, and
-// compares what it draws with the result of a call.
+// compares what it draws with the result of a call, and shows the dialog's
+// canvas filter alone, reading the image as GIMP composes it.
 #include <libgimp/gimp.h>
 #include <libgimp/gimpui.h>
 
@@ -21,6 +22,7 @@
 #include <string>
 #include <vector>
 
+#include "hosts/gimp3/canvas_filter.h"
 #include "hosts/gimp3/config_settings.h"
 #include "hosts/gimp3/gimp3_preview_pane.h"
 
@@ -354,6 +356,66 @@ bool preview(GimpDrawable *drawable, const char *reference_path, const char *pat
   return static_cast<bool>(out);
 }
 
+// The operation names of the layer's filters, space separated.
+std::string filter_names(GimpDrawable *layer) {
+  std::string names;
+  GimpDrawableFilter **filters = gimp_drawable_get_filters(layer);
+  for (GimpDrawableFilter **each = filters; each && *each; ++each) {
+    gchar *name = gimp_drawable_filter_get_operation_name(*each);
+    names += std::string(names.empty() ? "" : " ") + name;
+    g_free(name);
+  }
+  g_free(filters);
+  return names;
+}
+
+// The image as GIMP composes it for the canvas, with every filter: 8-bit
+// RGB, from a layer made of it (a colour picked from it may be stale).
+std::vector<uint8_t> composed(GimpDrawable *layer) {
+  GimpImage *image = gimp_item_get_image(GIMP_ITEM(layer));
+  GimpLayer *visible = gimp_layer_new_from_visible(image, image, "composed");
+  GeglBuffer *buffer = gimp_drawable_get_buffer(GIMP_DRAWABLE(visible));
+  const GeglRectangle extent = *gegl_buffer_get_extent(buffer);
+  std::vector<uint8_t> bytes(static_cast<size_t>(extent.width) * extent.height * 3);
+  gegl_buffer_get(buffer, &extent, 1.0, babl_format("R'G'B' u8"), bytes.data(), GEGL_AUTO_ROWSTRIDE, GEGL_ABYSS_NONE);
+  g_object_unref(buffer);
+  gimp_item_delete(GIMP_ITEM(visible));
+  return bytes;
+}
+
+void write_bytes(const std::string &path, const std::vector<uint8_t> &bytes) {
+  std::ofstream(path, std::ios::binary)
+      .write(reinterpret_cast<const char *>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+}
+
+// Shows the canvas filter on `drawable` with the call's defaults, Gauss at
+// sigmas 5 and then (the shown filter updated) 2.5 and 1.5, and removes it.
+// Writes to `path` the layer's filters and whether its image's undo is
+// enabled, while shown and after, one line each, and the image as composed
+// while shown to `path`.first (sigmas 5) and `path`.composed (updated).
+bool canvas(GimpDrawable *drawable, const char *path) {
+  OperationSettings settings = default_operation_settings();
+  settings.method = METHOD_GAUSS;
+  settings.hp_xsigma = settings.hp_ysigma = 5.0f;
+  GimpImage *image = gimp_item_get_image(GIMP_ITEM(drawable));
+  std::ofstream out(path);
+  {
+    CanvasFilter filter(drawable);
+    bool shown = filter.show(settings, nullptr).ok;
+    write_bytes(std::string(path) + ".first", composed(drawable));
+    settings.hp_xsigma = 2.5f;
+    settings.hp_ysigma = 1.5f;
+    shown = shown && filter.show(settings, nullptr).ok;
+    out << "shown " << shown << "\n";
+    out << "filters while shown: " << filter_names(drawable) << "\n";
+    out << "undo while shown: " << gimp_image_undo_is_enabled(image) << "\n";
+    write_bytes(std::string(path) + ".composed", composed(drawable));
+  }
+  out << "filters after: " << filter_names(drawable) << "\n";
+  out << "undo after: " << gimp_image_undo_is_enabled(image) << "\n";
+  return static_cast<bool>(out);
+}
+
 GimpValueArray *run(GimpProcedure *procedure, GimpProcedureConfig *config, gpointer) {
   const std::string name = gimp_procedure_get_name(procedure);
   gchar *file = nullptr;
@@ -381,7 +443,10 @@ GimpValueArray *run(GimpProcedure *procedure, GimpProcedureConfig *config, gpoin
   } else {
     GimpDrawable *drawable = nullptr;
     g_object_get(config, "drawable", &drawable, "file", &file, nullptr);
-    ok = name == "pellisand-test-fill" ? fill(drawable, file) : dump(drawable, file);
+    if (name == "pellisand-test-canvas")
+      ok = canvas(drawable, file);
+    else
+      ok = name == "pellisand-test-fill" ? fill(drawable, file) : dump(drawable, file);
     g_object_unref(drawable);
   }
   g_free(file);
@@ -391,7 +456,7 @@ GimpValueArray *run(GimpProcedure *procedure, GimpProcedureConfig *config, gpoin
 GList *query_procedures(GimpPlugIn *) {
   GList *names = nullptr;
   for (const char *name : {"pellisand-test-fill", "pellisand-test-dump", "pellisand-test-facts", "pellisand-test-call",
-                           "pellisand-test-preview"})
+                           "pellisand-test-preview", "pellisand-test-canvas"})
     names = g_list_append(names, g_strdup(name));
   return names;
 }
