@@ -49,14 +49,29 @@ inline std::string typed_number_text(double value) {
   return shown;
 }
 
-// The "input" handler: a number within the range goes on to GTK's own
-// reading; anything else is answered with the spin's present value.
-inline gint refuse_typed_value_beyond_range(GtkSpinButton *spin, gdouble *new_value, gpointer control_name) {
+// What the spin's text says: its class's own reading where it has one
+// (GIMP 3's spin buttons evaluate what is typed), else GTK's; false when the
+// text is no number.
+inline bool typed_number(GtkSpinButton *spin, double *typed) {
+  GtkSpinButtonClass *own = GTK_SPIN_BUTTON_GET_CLASS(spin);
+  if (own->input) {
+    const gint read = own->input(spin, typed);
+    if (read == GTK_INPUT_ERROR) return false;
+    if (read) return true;
+  }
   const gchar *text = gtk_entry_get_text(GTK_ENTRY(spin));
   gchar *end = nullptr;
-  const double typed = g_strtod(text, &end);
+  *typed = g_strtod(text, &end);
   while (*end && g_ascii_isspace(*end)) ++end;
-  const bool number = end != text && *end == '\0';
+  return end != text && *end == '\0';
+}
+
+// The "input" handler, run after the class's so that its answer is the
+// one GTK takes: a number within the range as typed, anything else the
+// spin's present value.
+inline gint refuse_typed_value_beyond_range(GtkSpinButton *spin, gdouble *new_value, gpointer control_name) {
+  double typed = 0;
+  const bool number = typed_number(spin, &typed);
   double lower = 0, upper = 0;
   gtk_spin_button_get_range(spin, &lower, &upper);
   const double kept = gtk_spin_button_get_value(spin);
@@ -65,9 +80,11 @@ inline gint refuse_typed_value_beyond_range(GtkSpinButton *spin, gdouble *new_va
   const float value = static_cast<float>(typed);
   if (number && value >= static_cast<float>(lower) && value <= static_cast<float>(upper)) {
     if (typed != kept) tell_refusal(GTK_WIDGET(spin), "");
-    return FALSE;
+    *new_value = typed;
+    return TRUE;
   }
-  const std::string what = number ? typed_number_text(typed) : "\"" + std::string(text) + "\"";
+  const std::string what =
+      number ? typed_number_text(typed) : "\"" + std::string(gtk_entry_get_text(GTK_ENTRY(spin))) + "\"";
   tell_refusal(GTK_WIDGET(spin), std::string(static_cast<const char *>(control_name)) + ": " + what +
                                      (number ? " is beyond its range, " : " is not a number; it takes ") +
                                      typed_number_text(lower) + " to " + typed_number_text(upper) +
@@ -80,6 +97,5 @@ inline gint refuse_typed_value_beyond_range(GtkSpinButton *spin, gdouble *new_va
 // `control_name` ("X Sigma") in the message.
 inline void refuse_values_beyond_range(GtkWidget *spin, const std::string &control_name) {
   g_signal_connect_data(spin, "input", G_CALLBACK(refuse_typed_value_beyond_range), g_strdup(control_name.c_str()),
-                        reinterpret_cast<GClosureNotify>(reinterpret_cast<void (*)()>(g_free)),
-                        static_cast<GConnectFlags>(0));
+                        reinterpret_cast<GClosureNotify>(reinterpret_cast<void (*)()>(g_free)), G_CONNECT_AFTER);
 }

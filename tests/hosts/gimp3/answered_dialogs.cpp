@@ -50,6 +50,8 @@ click() {
   xdotool mousemove $((WIDTH - $1)) "$2" click 1
 }
 press() {
+  # From the dialog's edges as they are now: a line shown meanwhile grows it.
+  eval "$(xdotool getwindowgeometry --shell "$w")"
   xdotool mousemove $((WIDTH - $1)) $((HEIGHT - 30)) click 1
   waited=0
   while [ -n "$(dialog_window)" ]; do

@@ -105,12 +105,14 @@ TEST(TypedRange, OkAfterARefusedSigmaRunsWithTheValueKept) {
   EXPECT_EQ(seen().after_refused, kept);
 }
 
-// The chain sets Y to the X typed; the last values held 2.5 and 1.5.
+// The chain sets Y to the X typed; the last values held 2.5 and 1.5. (On
+// the small layer a blur this wide is nearly its mean, and the high-pass
+// gives back nearly the layer.)
 TEST(TypedRange, ASigmaOf500TypedGivesTheCoresBytes) {
   EXPECT_EQ(seen().typed_call, "\"done\"") << seen().log;
   const std::vector<uint8_t> expected = gauss_of_dialog_layer(seen().pixels, 500, 500);
   ASSERT_FALSE(expected.empty());
-  EXPECT_NE(expected, seen().pixels);
+  EXPECT_NE(expected, gauss_dialog_layer().expected) << "the typed sigma would change nothing";
   EXPECT_EQ(seen().after_typed, expected);
 }
 
