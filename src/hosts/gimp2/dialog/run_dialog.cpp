@@ -41,8 +41,9 @@ DialogAnswer run_dialog(FilterSettings *settings, ExtendedRecord *extended, bool
   gtk_container_set_border_width(GTK_CONTAINER(notebook), 4);
   gtk_box_pack_start(GTK_BOX(row), notebook, FALSE, FALSE, 0);
   // Under the pages and the preview, where a refused value is told.
-  gtk_box_pack_start(GTK_BOX(gtk_dialog_get_content_area(GTK_DIALOG(context.dialog))),
-                     refusal_label_new(context.dialog), FALSE, FALSE, 4);
+  GtkWidget *refusals = refusal_label_new(context.dialog);
+  gtk_misc_set_padding(GTK_MISC(refusals), 6, 0);
+  gtk_box_pack_start(GTK_BOX(gtk_dialog_get_content_area(GTK_DIALOG(context.dialog))), refusals, FALSE, FALSE, 4);
 
   // The colour page comes first: building it may already pick the template.
   context.color_page = create_color_page(settings);
