@@ -32,7 +32,8 @@ struct ParameterInfo {
   const char *description;
   double default_value;
   ValueRange call_range;    // what a call may pass; sigmas are checked against it
-  ValueRange dialog_range;  // what the dialog's spin offers
+  ValueRange dialog_range;  // what a dialog's control takes, typed
+  ValueRange slider_range;  // what its slider spans: the soft range where the toolkit has one
   double dialog_step;
   SettingMember member;
   // Whether a run with these settings reads the member; null: none does.

@@ -5,8 +5,10 @@
 
 #include <string>
 
+#include "core/settings/declared_ranges.h"
 #include "core/settings/operation_settings.h"
 #include "core/settings/parameter_table.h"
+#include "hosts/common/typed_value_check.h"
 #include "hosts/gimp3/canvas_preview_toggle.h"
 #include "hosts/gimp3/config_settings.h"
 #include "hosts/gimp3/gimp3_preview_pane.h"
@@ -52,7 +54,16 @@ GtkWidget *spin(GObject *config, const ParameterInfo &info, int digits) {
   GtkWidget *button =
       gimp_prop_spin_button_new(config, config_property(info), info.dialog_step, info.dialog_step * 10, digits);
   gtk_spin_button_set_range(GTK_SPIN_BUTTON(button), info.dialog_range.min, info.dialog_range.max);
+  refuse_values_beyond_range(button, setting_title(info));
   return explained(button, info.tooltip);
+}
+
+// A number's slider spans the table's slider range, its spin the typed one.
+GtkWidget *scale_entry(GObject *config, const ParameterInfo &info) {
+  GtkWidget *entry = gimp_prop_scale_entry_new(config, config_property(info), info.dialog_label, 1.0, TRUE,
+                                               info.slider_range.min, info.slider_range.max);
+  refuse_values_beyond_range(gimp_label_spin_get_spin_button(GIMP_LABEL_SPIN(entry)), setting_title(info));
+  return explained(entry, info.tooltip);
 }
 
 // Both pages' check box of the one setting, told what OK then does there.
@@ -110,10 +121,7 @@ void add_setting_rows(GtkGrid *grid, int row, GObject *config, int32_t method) {
                         0, row, 2, 1);
         break;
       default:
-        gtk_grid_attach(grid,
-                        explained(gimp_prop_scale_entry_new(config, property, setting.dialog_label, 1.0, FALSE, 0, 0),
-                                  setting.tooltip),
-                        0, row, 3, 1);
+        gtk_grid_attach(grid, scale_entry(config, setting), 0, row, 3, 1);
         break;
     }
     ++row;
@@ -188,6 +196,10 @@ bool run_pellisand_dialog(GimpProcedure *procedure, GimpProcedureConfig *procedu
   gtk_box_pack_start(GTK_BOX(gtk_dialog_get_content_area(GTK_DIALOG(dialog))), row, TRUE, TRUE, 0);
   GtkWidget *notebook = gtk_notebook_new();
   gtk_box_pack_start(GTK_BOX(row), notebook, TRUE, TRUE, 0);
+  // Under the pages and the preview, where a refused value is told.
+  GtkWidget *refusals = refusal_label_new(dialog);
+  gtk_widget_set_margin_start(refusals, 12);
+  gtk_box_pack_start(GTK_BOX(gtk_dialog_get_content_area(GTK_DIALOG(dialog))), refusals, FALSE, FALSE, 0);
 
   GtkGrid *color = page_grid();
   GtkWidget *templ = gimp_layer_combo_box_new(nullptr, nullptr, nullptr);

@@ -5,6 +5,9 @@
 
 #include <limits>
 #include <string>
+#include <variant>
+
+#include "core/settings/parameter_table.h"
 
 namespace {
 
@@ -97,3 +100,30 @@ TEST(SettingsValidation, StrengthAndCorrectionMustLieInTheirRange) {
 }
 
 }  // namespace
+
+// What a dialog takes typed, a run must accept: both ends of every row's
+// typed range pass validation, and its slider spans no more than it.
+TEST(SettingsValidationRanges, EveryValueADialogTakesTypedIsOneARunAccepts) {
+  int rows = 0;
+  for_each_setting([&rows](const ParameterInfo &row) {
+    const auto *member = std::get_if<float OperationSettings::*>(&row.member);
+    const auto *number = std::get_if<double OperationSettings::*>(&row.member);
+    if ((!member && !number) || !(row.dialog_range.max > row.dialog_range.min)) return;
+    SCOPED_TRACE(row.name);
+    ++rows;
+    EXPECT_GE(row.slider_range.min, row.dialog_range.min);
+    EXPECT_LE(row.slider_range.max, row.dialog_range.max);
+    EXPECT_LT(row.slider_range.min, row.slider_range.max);
+    for (double end : {row.dialog_range.min, row.dialog_range.max}) {
+      OperationSettings settings = default_operation_settings();
+      settings.method = offered_for_method(row, METHOD_COLOR) ? METHOD_COLOR : METHOD_GAUSS;
+      settings.color_blur = true;
+      if (member) settings.*(*member) = static_cast<float>(end);
+      if (number) settings.*(*number) = end;
+      const CoreStatus status = validate_settings(settings);
+      EXPECT_TRUE(status.ok) << end << ": " << status.message;
+    }
+  });
+  // The high-pass's and the colour blur's sigma pairs, and the strength.
+  EXPECT_EQ(rows, 5);
+}

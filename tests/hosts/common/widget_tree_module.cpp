@@ -92,6 +92,9 @@ gboolean mapped(GSignalInvocationHint *, guint, const GValue *values, gpointer) 
     watched = widget;
     g_object_add_weak_pointer(G_OBJECT(widget), reinterpret_cast<gpointer *>(&watched));
     write_soon();
+  } else if (watched && gtk_widget_get_toplevel(widget) == watched) {
+    // A widget the window shows later (a refusal's line) changes what the user sees.
+    write_soon();
   }
   return TRUE;
 }

@@ -50,6 +50,8 @@ click() {
   xdotool mousemove $((WIDTH - $1)) "$2" click 1
 }
 press() {
+  # From the dialog's edges as they are now: a line shown meanwhile grows it.
+  eval "$(xdotool getwindowgeometry --shell "$w")"
   xdotool mousemove $((WIDTH - $1)) $((HEIGHT - 30)) click 1
   waited=0
   while [ -n "$(dialog_window)" ]; do
@@ -107,19 +109,23 @@ bool AnsweredDialogs::finish() {
   return answered_;
 }
 
+std::vector<uint8_t> gauss_of_dialog_layer(const std::vector<uint8_t> &pixels, float xsigma, float ysigma) {
+  MemoryLayerHost host;
+  host.layer = make_layer_image(DialogLayer::WIDTH, DialogLayer::HEIGHT, 3);
+  std::copy(pixels.begin(), pixels.end(), host.layer.bytes.get());
+  OperationSettings settings = default_operation_settings();
+  settings.method = METHOD_GAUSS;
+  settings.hp_xsigma = xsigma;
+  settings.hp_ysigma = ysigma;
+  if (!run_operation(host, settings).ok) return {};
+  return std::vector<uint8_t>(host.result.bytes.get(), host.result.bytes.get() + host.result.sample_count());
+}
+
 DialogLayer gauss_dialog_layer() {
   DialogLayer layer;
   layer.pixels.resize(DialogLayer::WIDTH * DialogLayer::HEIGHT * 3);
   for (size_t i = 0; i < layer.pixels.size(); ++i) layer.pixels[i] = static_cast<uint8_t>(i * 53 + 7);
-  MemoryLayerHost host;
-  host.layer = make_layer_image(DialogLayer::WIDTH, DialogLayer::HEIGHT, 3);
-  std::copy(layer.pixels.begin(), layer.pixels.end(), host.layer.bytes.get());
-  OperationSettings settings = default_operation_settings();
-  settings.method = METHOD_GAUSS;
-  settings.hp_xsigma = 2.5f;
-  settings.hp_ysigma = 1.5f;
-  if (run_operation(host, settings).ok)
-    layer.expected.assign(host.result.bytes.get(), host.result.bytes.get() + host.result.sample_count());
+  layer.expected = gauss_of_dialog_layer(layer.pixels, 2.5f, 1.5f);
   return layer;
 }
 

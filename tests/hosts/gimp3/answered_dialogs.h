@@ -49,3 +49,6 @@ struct DialogLayer {
   std::vector<uint8_t> pixels, expected;
 };
 DialogLayer gauss_dialog_layer();
+
+// The core's Gauss high-pass of the dialog layer's pixels at other sigmas.
+std::vector<uint8_t> gauss_of_dialog_layer(const std::vector<uint8_t> &pixels, float xsigma, float ysigma);

@@ -54,6 +54,11 @@ const EqualityCase CASES[] = {
      false, false, false},
     {"u8_rgba_polynome", "PRECISION-U8-NON-LINEAR", 1, Component::U8, 2, false, 64, 64, 2, 1, 500, Template::NONE,
      false, false, false},
+    // A big photo's sigma, as the dialog takes it typed.
+    {"u8_rgb_gauss_sigma_500", "PRECISION-U8-NON-LINEAR", 0, Component::U8, 1, false, 500, 500, 3, 3, 10000,
+     Template::NONE, false, false, false},
+    {"u8_rgb_polynome_sigma_500", "PRECISION-U8-NON-LINEAR", 0, Component::U8, 2, false, 500, 500, 3, 3, 10000,
+     Template::NONE, false, false, false},
     {"u8_gray_gauss_masked", "PRECISION-U8-NON-LINEAR", 2, Component::U8, 1, false, 1.5, 1.5, 3, 3, 10000,
      Template::NONE, true, false, false},
     {"u8_graya_polynome_masked", "PRECISION-U8-NON-LINEAR", 3, Component::U8, 2, false, 64, 64, 3, 3, 300,

@@ -5,7 +5,9 @@
 #include <gegl.h>
 #include <libgimpwidgets/gimpwidgets.h>
 
+#include "core/settings/declared_ranges.h"
 #include "core/settings/parameter_table.h"
+#include "hosts/common/typed_value_check.h"
 #include "hosts/gimp2/dialog/free_wdata.h"
 #include "hosts/gimp2/dialog/sigma_group.h"
 
@@ -21,6 +23,7 @@ GtkWidget *attach_polynome_row(GtkWidget *table, guint row, int parameter, uint3
   GtkWidget *spin =
       gtk_spin_button_new_with_range(info.dialog_range.min, info.dialog_range.max, info.dialog_step);
   gimp_help_set_help_data(spin, info.tooltip, nullptr);
+  refuse_values_beyond_range(spin, setting_title(info));
   gtk_table_attach(GTK_TABLE(table), spin, 1, 2, row, row + 1, GTK_FILL, GTK_FILL, 0, 0);
   gtk_spin_button_set_value(GTK_SPIN_BUTTON(spin), static_cast<double>(value));
   gtk_widget_set_sensitive(spin, polynome);

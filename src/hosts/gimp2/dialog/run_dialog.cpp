@@ -5,6 +5,7 @@
 #include <libgimp/gimpui.h>
 
 #include "core/settings/procedure_info.h"
+#include "hosts/common/typed_value_check.h"
 #include "hosts/gimp2/dialog/color_page.h"
 #include "hosts/gimp2/dialog/dialog_help.h"
 #include "hosts/gimp2/dialog/highpass_page.h"
@@ -39,6 +40,10 @@ DialogAnswer run_dialog(FilterSettings *settings, ExtendedRecord *extended, bool
   GtkWidget *notebook = gtk_notebook_new();
   gtk_container_set_border_width(GTK_CONTAINER(notebook), 4);
   gtk_box_pack_start(GTK_BOX(row), notebook, FALSE, FALSE, 0);
+  // Under the pages and the preview, where a refused value is told.
+  GtkWidget *refusals = refusal_label_new(context.dialog);
+  gtk_misc_set_padding(GTK_MISC(refusals), 6, 0);
+  gtk_box_pack_start(GTK_BOX(gtk_dialog_get_content_area(GTK_DIALOG(context.dialog))), refusals, FALSE, FALSE, 4);
 
   // The colour page comes first: building it may already pick the template.
   context.color_page = create_color_page(settings);

@@ -6,6 +6,7 @@
 #include <libgimpwidgets/gimpwidgets.h>
 
 #include "core/settings/declared_ranges.h"
+#include "hosts/common/typed_value_check.h"
 #include "hosts/gimp2/dialog/free_wdata.h"
 
 namespace {
@@ -59,9 +60,25 @@ GtkWidget *setting_widget(const ParameterInfo &row) {
     }
     case ParameterType::SWITCH:
       return gtk_check_button_new_with_label(row.dialog_label);
-    default:
-      return gtk_hscale_new_with_range(row.dialog_range.min, row.dialog_range.max, row.dialog_step);
+    default: {
+      // The spin beside it shows the value; the two share one adjustment, so
+      // the slider spans all a value may be (the table gives no number row a
+      // slider narrower than its typed range).
+      GtkWidget *scale = gtk_hscale_new_with_range(row.dialog_range.min, row.dialog_range.max, row.dialog_step);
+      gtk_scale_set_draw_value(GTK_SCALE(scale), FALSE);
+      return scale;
+    }
   }
+}
+
+// A slider alone cannot be aimed at a value (aiming for 50 gave 48): the
+// spin beside it takes the value typed, as GIMP's own filters offer.
+GtkWidget *typed_entry(const ParameterInfo &row, GtkWidget *scale) {
+  GtkWidget *spin =
+      gtk_spin_button_new(gtk_range_get_adjustment(GTK_RANGE(scale)), row.dialog_step, row.dialog_step < 1 ? 1 : 0);
+  gimp_help_set_help_data(spin, row.tooltip, nullptr);
+  refuse_values_beyond_range(spin, setting_title(row));
+  return spin;
 }
 
 }  // namespace
@@ -105,6 +122,7 @@ GtkWidget *create_setting_rows(ExtendedRecord *extended, SettingPage page, Setti
     GtkWidget *line = gtk_hbox_new(FALSE, 4);
     gtk_box_pack_start(GTK_BOX(line), gtk_label_new(row.dialog_label), FALSE, TRUE, 0);
     gtk_box_pack_start(GTK_BOX(line), widget, row.type != ParameterType::CHOICE, TRUE, 0);
+    if (row.type == ParameterType::FLOAT) gtk_box_pack_start(GTK_BOX(line), typed_entry(row, widget), FALSE, TRUE, 0);
     gtk_box_pack_start(GTK_BOX(box), line, FALSE, TRUE, 0);
   }
   gtk_widget_show_all(box);

@@ -1,9 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The rows of the settings that came after the 13, made from their rows in
 // the parameter table, at the foot of each page that runs an operation
-// reading them: a choice as a combo box, a number as a slider, a switch as
-// a check box, each labelled as the table says. Each edit is written into
-// the extended record at once and shown on the other page too.
+// reading them: a choice as a combo box, a number as a slider with a spin
+// to type it, a switch as a check box, each labelled as the table says.
+// Each edit is written into the extended record at once and shown on the
+// other page too.
 #pragma once
 
 #include <gtk/gtk.h>

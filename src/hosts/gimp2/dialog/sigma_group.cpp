@@ -5,6 +5,8 @@
 #include <gegl.h>
 #include <libgimpwidgets/gimpwidgets.h>
 
+#include "core/settings/declared_ranges.h"
+#include "hosts/common/typed_value_check.h"
 #include "hosts/gimp2/dialog/free_wdata.h"
 
 namespace {
@@ -63,6 +65,7 @@ GtkWidget *create_sigma_group(float *xsigma, float *ysigma, const ParameterInfo 
   group->xspin = gtk_spin_button_new_with_range(min, max, step);
   gtk_spin_button_set_value(GTK_SPIN_BUTTON(group->xspin), static_cast<double>(*xsigma));
   gimp_help_set_help_data(group->xspin, x_row.tooltip, nullptr);
+  refuse_values_beyond_range(group->xspin, setting_title(x_row));
   attach_cell(table, group->xspin, 1, 2, 0, 1);
   g_signal_connect(group->xspin, "value-changed", G_CALLBACK(xsigma_changed), group);
 
@@ -70,6 +73,7 @@ GtkWidget *create_sigma_group(float *xsigma, float *ysigma, const ParameterInfo 
   group->yspin = gtk_spin_button_new_with_range(min, max, step);
   gtk_spin_button_set_value(GTK_SPIN_BUTTON(group->yspin), static_cast<double>(*ysigma));
   gimp_help_set_help_data(group->yspin, y_row.tooltip, nullptr);
+  refuse_values_beyond_range(group->yspin, setting_title(y_row));
   attach_cell(table, group->yspin, 1, 2, 1, 2);
   g_signal_connect(group->yspin, "value-changed", G_CALLBACK(ysigma_changed), group);
 

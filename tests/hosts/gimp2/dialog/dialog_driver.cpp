@@ -91,6 +91,13 @@ bool type_over(const std::string &text) {
          succeeds("xdotool key Return");
 }
 
+// A spin button takes typed text only when it is left (or on Enter, which
+// would press OK): Tab leaves it, as a user would.
+bool type_into_field(unsigned long id, WindowPoint point, const std::string &text) {
+  return click(id, point) && succeeds("xdotool key ctrl+a type --delay 80 '" + text + "'") &&
+         succeeds("xdotool key Tab");
+}
+
 // What a window manager sends when the user closes a window.
 bool send_delete_window(unsigned long id) {
   Display *display = XOpenDisplay(nullptr);
@@ -174,10 +181,11 @@ void DialogDriver::drive() {
       for (const DialogAction &action : step.actions) {
         if (action.kind == DialogAction::Wait) std::this_thread::sleep_for(PREVIEW_SETTLE);
         const bool done = action.kind == DialogAction::Wait ||
-                          (action.kind == DialogAction::Click   ? click(id, action.point)
-                           : action.kind == DialogAction::Type ? type_over(action.file)
-                                                               : succeeds("import -window " + std::to_string(id) +
-                                                                          " '" + action.file + "'"));
+                          (action.kind == DialogAction::Click      ? click(id, action.point)
+                           : action.kind == DialogAction::Type     ? type_over(action.file)
+                           : action.kind == DialogAction::TypeInto ? type_into_field(id, action.point, action.file)
+                                                                   : succeeds("import -window " + std::to_string(id) +
+                                                                              " '" + action.file + "'"));
         if (!done) problem("step " + std::to_string(next) + ": an action failed");
         std::this_thread::sleep_for(std::chrono::milliseconds(400));
       }

@@ -22,7 +22,8 @@ constexpr WindowPoint CANCEL_BUTTON{-140, -24};
 constexpr WindowPoint COLOR_TAB{50, 17};
 constexpr WindowPoint HIGHPASS_TAB{135, 17};
 constexpr WindowPoint BLUR_CHECK{27, 129};  // on "Adjust color"
-constexpr WindowPoint XSIGMA_UP{133, 104};  // on "Highpass": the X sigma spin's up arrow
+constexpr WindowPoint XSIGMA_UP{141, 103};     // on "Highpass": the X sigma spin's up arrow
+constexpr WindowPoint XSIGMA_FIELD{110, 104};  // on "Highpass": the X sigma spin's text
 constexpr WindowPoint POLYNOME_RADIO{87, 52};  // on "Highpass"
 constexpr WindowPoint SAVE_TO_FILE{62, -62};    // under the pages
 constexpr WindowPoint LOAD_FROM_FILE{208, -62};
@@ -35,10 +36,11 @@ enum class Answer { Ok, Cancel, Close };
 struct DialogAction {
   // Wait: long enough for the preview's pause, computation and redraw.
   // Type: into the window a click opened over the dialog (a file chooser),
-  // replacing what its entry holds, then Return.
-  enum Kind { Click, Capture, Wait, Type } kind;
-  WindowPoint point;  // Click
-  std::string file;   // Capture: PNG written with ImageMagick's import; Type: the text
+  // replacing what its entry holds, then Return. TypeInto: into the
+  // dialog's field at `point`, replacing its text, then Tab to leave it.
+  enum Kind { Click, Capture, Wait, Type, TypeInto } kind;
+  WindowPoint point;  // Click, TypeInto
+  std::string file;   // Capture: PNG written with ImageMagick's import; Type, TypeInto: the text
 };
 
 // One window the plug-in is expected to open, in order.

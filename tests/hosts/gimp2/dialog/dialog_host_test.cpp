@@ -184,8 +184,25 @@ FilterSettings stored_gauss_four() {
 FilterSettings stored_out_of_range() {
   FilterSettings s = default_filter_settings();
   s.method = METHOD_GAUSS;
-  s.hp_xsigma = s.hp_ysigma = 2000.0f;  // the spins show 128; the record keeps 2000
+  s.hp_xsigma = s.hp_ysigma = 2000.0f;  // the spins show 1000; the record keeps 2000
   return s;
+}
+
+FilterSettings gauss_with_sigma(float sigma) {
+  FilterSettings s = default_filter_settings();
+  s.method = METHOD_GAUSS;
+  s.hp_xsigma = s.hp_ysigma = sigma;
+  return s;
+}
+
+// The core's result on the photo, as RGB bytes.
+std::vector<uint8_t> core_bytes(const FilterSettings &settings, const ExtendedRecord &extended) {
+  const HostLayer layer = photo();
+  MemoryLayerHost core;
+  core.layer = make_layer_image(layer.width, layer.height, 3);
+  std::copy(layer.pixels.begin(), layer.pixels.end(), core.layer.bytes.get());
+  EXPECT_TRUE(run_operation(core, operation_settings_of(settings, extended)).ok);
+  return std::vector<uint8_t>(core.result.bytes.get(), core.result.bytes.get() + core.result.sample_count());
 }
 
 // Every setting a Polynome run reads, none as the stored record has it.
@@ -210,7 +227,7 @@ std::vector<uint8_t> batch_result(const GimpSession &gimp, const std::string &se
 
 // Every call of the suite in one GIMP start, in this order (the stored
 // record carries over from one call to the next), with the driver answering
-// the eight dialogs they open.
+// the dialogs they open.
 struct DialogSession {
   GimpSession gimp;
   std::string setup_error;
@@ -222,7 +239,7 @@ struct DialogSession {
       preview_before_shot, preview_after_shot;
   PluginRun cancelled, closed, default_reference, ok_default, gauss_reference, ok_stored, switched_reference,
       switched, last_values, colour_reference, colour, out_of_range, sigma_four_reference, sigma_five_reference,
-      previewed, polynome_reference, polynome_on_kept_blur, ok_extended, saved, loaded;
+      previewed, polynome_reference, polynome_on_kept_blur, typed_500, typed_1500, ok_extended, saved, loaded;
   std::string saved_file, loaded_file;
 
   // `before` may bind `tmpl`, a template layer, whose id is then recorded too.
@@ -314,6 +331,12 @@ struct DialogSession {
     polynome_on_kept_blur = add_run("polynome_on_kept_blur", layer, interactive(), store_record(stored_gauss_four()));
     steps.push_back(
         {SETTINGS_TITLE, {{DialogAction::Wait, {}, ""}, {DialogAction::Click, POLYNOME_RADIO, ""}}, Answer::Ok});
+
+    // A big photo's sigma typed, then one beyond the range, which the spin refuses.
+    typed_500 = add_run("typed_500", layer, interactive(), store_record(stored_gauss_four()));
+    steps.push_back({SETTINGS_TITLE, {{DialogAction::TypeInto, XSIGMA_FIELD, "500"}}, Answer::Ok});
+    typed_1500 = add_run("typed_1500", layer, interactive(), store_record(stored_gauss_four()));
+    steps.push_back({SETTINGS_TITLE, {{DialogAction::TypeInto, XSIGMA_FIELD, "1500"}}, Answer::Ok});
 
     out_of_range = add_run("out_of_range", layer, interactive(), store_record(stored_out_of_range()));
     steps.push_back({SETTINGS_TITLE, {}, Answer::Ok});
@@ -467,12 +490,7 @@ TEST_F(DialogHostTest, OkStartsFromTheStoredRecord) {
 TEST_F(DialogHostTest, OkTakesTheStoredLaterSettings) {
   const PluginRun &ok = seen_->ok_extended;
   expect_succeeded(ok);
-  const HostLayer layer = photo();
-  MemoryLayerHost core;
-  core.layer = make_layer_image(layer.width, layer.height, 3);
-  std::copy(layer.pixels.begin(), layer.pixels.end(), core.layer.bytes.get());
-  ASSERT_TRUE(run_operation(core, operation_settings_of(stored_gauss(), stored_extended())).ok);
-  const std::vector<uint8_t> expected(core.result.bytes.get(), core.result.bytes.get() + core.result.sample_count());
+  const std::vector<uint8_t> expected = core_bytes(stored_gauss(), stored_extended());
   EXPECT_EQ(first_difference(expected, after(ok), WIDTH, 3), "");
   EXPECT_NE(expected, after(seen_->gauss_reference)) << "the later settings changed nothing";
 }
@@ -505,6 +523,28 @@ TEST_F(DialogHostTest, AdjustColorWithBlurCheckedRunsTheColourAdjustmentWithTheS
   EXPECT_EQ(stored.template_mask, -1);
   EXPECT_EQ(stored.color_blur, 1);
   EXPECT_EQ(stored.color_xsigma, 1.5f);
+}
+
+// Typed beyond the slider's everyday range, the sigma reaches the core as
+// typed, through the chain into Y too.
+TEST_F(DialogHostTest, ASigmaOf500TypedGivesTheCoresBytes) {
+  const PluginRun &ok = seen_->typed_500;
+  expect_succeeded(ok);
+  EXPECT_EQ(first_difference(core_bytes(gauss_with_sigma(500), default_extended_record()), after(ok), WIDTH, 3), "");
+  EXPECT_NE(after(ok), after(seen_->sigma_four_reference)) << "the typed sigma changed nothing";
+  const FilterSettings stored = stored_after(ok).value();
+  EXPECT_EQ(stored.hp_xsigma, 500.0f);
+  EXPECT_EQ(stored.hp_ysigma, 500.0f);
+}
+
+// GTK would have clamped 1500 to 1000; the spin keeps 4 and OK runs with it.
+TEST_F(DialogHostTest, ASigmaTypedBeyondTheRangeIsRefusedAndOkRunsWithThePreviousOne) {
+  const PluginRun &ok = seen_->typed_1500;
+  expect_succeeded(ok);
+  const std::vector<uint8_t> clamped = core_bytes(gauss_with_sigma(1000), default_extended_record());
+  ASSERT_NE(clamped, after(seen_->sigma_four_reference));
+  EXPECT_EQ(first_difference(after(seen_->sigma_four_reference), after(ok), WIDTH, 3), "");
+  EXPECT_EQ(stored_after(ok).value().hp_xsigma, 4.0f);
 }
 
 // A stored sigma beyond the kernel's reach survives the dialog untouched (the

@@ -63,7 +63,8 @@ std::vector<int> read_ints(const std::string &file) {
 
 struct TreeSession {
   GimpSession gimp;
-  std::string setup_error, trees, with_other_ids, with_other_template, alone_ids, alone_template, driver_problems;
+  std::string setup_error, trees, with_other_ids, with_other_template, alone_ids, alone_template, refused_record,
+      driver_problems;
   bool ran = false;
   int answered = 0, expected = 0;
 
@@ -98,6 +99,14 @@ struct TreeSession {
     alone_template = gimp.file("alone.template");
     gimp.add(write_stored_template(alone_template));
     steps.push_back({SETTINGS_TITLE, {{DialogAction::Wait, {}, ""}}, Answer::Ok});
+    // On the Highpass page the stored record opens on: a sigma beyond the range.
+    refused_record = gimp.file("refused.record");
+    add_layer_case(gimp, "refused", small_photo(), interactive);
+    gimp.add("(pt-write " + scheme_string(refused_record) +
+             " (vector->list (cadr (gimp-procedural-db-get-data \"plug-in-pellisand\"))))");
+    steps.push_back({SETTINGS_TITLE,
+                     {{DialogAction::TypeInto, XSIGMA_FIELD, "1500"}, {DialogAction::Wait, {}, ""}},
+                     Answer::Ok});
     expected = static_cast<int>(steps.size());
     DialogDriver driver(steps, gimp.ready_marker());
     ran = gimp.run(300);
@@ -163,6 +172,23 @@ TEST_F(DialogTreeHostTest, AGoneTemplateWithNoOtherLayerFallsBackToTheLayer) {
   const std::vector<int> ids = read_ints(seen_->alone_ids);
   ASSERT_EQ(ids.size(), 2u);
   EXPECT_EQ(stored_template(seen_->alone_template), ids[0] & 0xffff);
+}
+
+// The refusal is told under the pages while the dialog is open, and the
+// sigma stays as it was (64, the record's) instead of clamped to 1000.
+TEST_F(DialogTreeHostTest, ASigmaTypedBeyondTheRangeIsToldAndKept) {
+  const std::vector<WidgetTree> trees = read_widget_trees(seen_->trees);
+  ASSERT_FALSE(trees.empty());
+  const char *told = "X Sigma: 1500 is beyond its range, 1 to 1000. It stays at 64.";
+  EXPECT_EQ(find_widget(trees.front(), "GtkLabel", told), nullptr) << "told before anything was typed";
+  EXPECT_NE(find_widget(trees.back(), "GtkLabel", told), nullptr);
+  const std::vector<int> stored = read_ints(seen_->refused_record);
+  const std::vector<uint8_t> bytes(stored.begin(), stored.end());
+  FilterSettings settings = default_filter_settings();
+  settings.hp_xsigma = settings.hp_ysigma = 0;
+  ASSERT_TRUE(decode_stored_settings(bytes.data(), bytes.size(), &settings)) << bytes.size() << " bytes";
+  EXPECT_EQ(settings.hp_xsigma, 64.0f);
+  EXPECT_EQ(settings.hp_ysigma, 64.0f);
 }
 
 }  // namespace

@@ -5,7 +5,9 @@
 
 #include <cstring>
 #include <string>
+#include <vector>
 
+#include "hosts/common/typed_value_check.h"
 #include "hosts/gimp2/dialog/sigma_group.h"
 #include "widget_test_support.h"
 
@@ -105,29 +107,47 @@ TEST_F(HighpassPageTest, CallbacksDoNothingWhileUpdating) {
 struct SpinCase {
   const char *typed;
   double shown;
+  const char *told;  // the refusal the dialog's label tells; "" takes the value
 };
 
-TEST_F(HighpassPageTest, SpinsStoreTypedValuesWithinTheirRanges) {
+// GTK would clamp a value typed beyond the range; the spin keeps the value
+// it had and the dialog says why.
+TEST_F(HighpassPageTest, SpinsStoreTypedValuesWithinTheirRangesAndRefuseTheRest) {
   settings.method = METHOD_POLYNOME;
   build();
+  GtkWidget *refusals = g_object_ref_sink(refusal_label_new(window));
   struct Row {
     GtkWidget *spin;
     const uint32_t *field;
-    SpinCase cases[3];
+    std::vector<SpinCase> cases;
   };
   const Row rows[] = {
-      {page->xdegree_spin, &settings.degree_x, {{"0", 0}, {"7", 4}, {"2", 2}}},
-      {page->ydegree_spin, &settings.degree_y, {{"4", 4}, {"9", 4}, {"1", 1}}},
+      {page->xdegree_spin, &settings.degree_x,
+       {{"0", 0, ""},
+        {"7", 0, "X degree: 7 is beyond its range, 0 to 4. It stays at 0."},
+        {"2", 2, ""},
+        {"-1", 2, "X degree: -1 is beyond its range, 0 to 4. It stays at 2."}}},
+      {page->ydegree_spin, &settings.degree_y,
+       {{"4", 4, ""}, {"9", 4, "Y degree: 9 is beyond its range, 0 to 4. It stays at 4."}, {"1", 1, ""}}},
       // Not snapped to the step of 100.
-      {page->samples_spin, &settings.nsamples, {{"150", 150}, {"5", 100}, {"200000", 100000}}},
+      {page->samples_spin, &settings.nsamples,
+       {{"150", 150, ""},
+        {"5", 150, "Samples: 5 is beyond its range, 100 to 100000. It stays at 150."},
+        {"200000", 150, "Samples: 200000 is beyond its range, 100 to 100000. It stays at 150."},
+        // A numeric spin lets no letter in: what is left may be nothing.
+        {"", 150, "Samples: \"\" is not a number; it takes 100 to 100000. It stays at 150."},
+        {"100000", 100000, ""}}},
   };
   for (const Row &row : rows)
     for (const SpinCase &c : row.cases) {
       type_into(row.spin, c.typed);
       EXPECT_EQ(spin_value(row.spin), c.shown) << c.typed;
       EXPECT_EQ(*row.field, static_cast<uint32_t>(c.shown)) << c.typed;
+      EXPECT_STREQ(gtk_label_get_text(GTK_LABEL(refusals)), c.told) << c.typed;
+      EXPECT_EQ(gtk_widget_get_visible(refusals), *c.told != '\0') << c.typed;
     }
   EXPECT_EQ(gtk_spin_button_get_digits(GTK_SPIN_BUTTON(page->samples_spin)), 0u);
+  g_object_unref(refusals);
 }
 
 TEST_F(HighpassPageTest, KernelGroupIsChainedOverTheHighpassSigmas) {
@@ -139,7 +159,7 @@ TEST_F(HighpassPageTest, KernelGroupIsChainedOverTheHighpassSigmas) {
   EXPECT_EQ(settings.color_xsigma, 2.0f);
   GtkAdjustment *adjustment = gtk_spin_button_get_adjustment(GTK_SPIN_BUTTON(kernel->xspin));
   EXPECT_EQ(gtk_adjustment_get_lower(adjustment), 1.0);
-  EXPECT_EQ(gtk_adjustment_get_upper(adjustment), 128.0);
+  EXPECT_EQ(gtk_adjustment_get_upper(adjustment), 1000.0);
 }
 
 TEST_F(HighpassPageTest, EverythingButThePowerRowIsShown) {

@@ -132,7 +132,7 @@ TEST_F(SettingsFileButtonsTest, AFileTheControlsCannotShowChangesNothing) {
     std::string message;
   } cases[] = {
       {"method = gauss\nstrength = 20\nxsigma = 0.5\n",
-       path + ", line 3: xsigma is beyond what the dialog offers, 1 to 128"},
+       path + ", line 3: xsigma is beyond what the dialog offers, 1 to 1000"},
       {"method = color\nblur = on\nysigma = 16.5\n",
        path + ", line 3: ysigma is beyond what the dialog offers, 0.1 to 16"},
       {"method = gauss\nradius = 2\n",

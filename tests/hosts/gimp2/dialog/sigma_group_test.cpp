@@ -6,6 +6,7 @@
 #include <gegl.h>
 #include <libgimpwidgets/gimpwidgets.h>
 
+#include "hosts/common/typed_value_check.h"
 #include "widget_test_support.h"
 
 namespace {
@@ -155,8 +156,43 @@ TEST_P(SigmaGroupRangeTest, SpinsTakeRangeStepAndDigitsFromTheParameterTable) {
 }
 
 INSTANTIATE_TEST_SUITE_P(ColourAndKernel, SigmaGroupRangeTest,
-                         ::testing::Values(RangeCase{0.1f, 16.0f, 0.1f, 1}, RangeCase{1.0f, 128.0f, 1.0f, 0}),
+                         ::testing::Values(RangeCase{0.1f, 16.0f, 0.1f, 1}, RangeCase{1.0f, 1000.0f, 1.0f, 0}),
                          [](const auto &info) { return info.param.digits ? "Colour" : "Kernel"; });
+
+struct TypedSigmaCase {
+  bool highpass;
+  const char *typed;
+  float stored;      // in both sigmas, through the closed chain
+  const char *told;  // the dialog's refusal; "" takes the value
+};
+void PrintTo(const TypedSigmaCase &c, std::ostream *os) { *os << (c.highpass ? "kernel " : "colour ") << c.typed; }
+
+class SigmaGroupTypedTest : public SigmaGroupTest, public ::testing::WithParamInterface<TypedSigmaCase> {};
+
+// Both ends of each range are taken as typed (the colour range's lower end
+// is a float's 0.1); a value beyond them is refused, not clamped.
+TEST_P(SigmaGroupTypedTest, TypedSigmasBeyondTheRangeAreRefusedAndKeepThePreviousValue) {
+  const TypedSigmaCase c = GetParam();
+  build(c.highpass);
+  GtkWidget *refusals = g_object_ref_sink(refusal_label_new(window));
+  type_into(group->xspin, c.typed);
+  EXPECT_EQ(x, c.stored);
+  EXPECT_EQ(y, c.stored);
+  EXPECT_EQ(static_cast<float>(spin_value(group->xspin)), c.stored);
+  EXPECT_STREQ(gtk_label_get_text(GTK_LABEL(refusals)), c.told);
+  g_object_unref(refusals);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    ColourAndKernel, SigmaGroupTypedTest,
+    ::testing::Values(TypedSigmaCase{true, "500", 500.0f, ""}, TypedSigmaCase{true, "1000", 1000.0f, ""},
+                      TypedSigmaCase{true, "1", 1.0f, ""},
+                      TypedSigmaCase{true, "1500", 2.0f, "X Sigma: 1500 is beyond its range, 1 to 1000. It stays at 2."},
+                      TypedSigmaCase{true, "0", 2.0f, "X Sigma: 0 is beyond its range, 1 to 1000. It stays at 2."},
+                      TypedSigmaCase{false, "0.1", 0.1f, ""}, TypedSigmaCase{false, "16", 16.0f, ""},
+                      TypedSigmaCase{false, "16.5", 2.0f,
+                                     "X Sigma: 16.5 is beyond its range, 0.1 to 16. It stays at 2."},
+                      TypedSigmaCase{false, "", 2.0f, "X Sigma: \"\" is not a number; it takes 0.1 to 16. It stays at 2."}));
 
 TEST_F(SigmaGroupTest, CellsSitWhereTheLayoutPutsThem) {
   build();

@@ -96,6 +96,19 @@ class HighpassHost : public ::testing::Test {
       methods.push_back(c);
     }
 
+    // A big photo's sigma, typed in the dialog or passed by a script: radii
+    // far beyond the layer's size.
+    for (int method : {METHOD_GAUSS, METHOD_POLYNOME}) {
+      MethodCase c;
+      c.name = "sigma-500-method" + std::to_string(method);
+      c.layer = layer_of(150, 70, 0, static_cast<uint32_t>(80 + method));
+      c.call.method = method;
+      c.call.xsigma = 500.0;
+      c.call.ysigma = 500.0;
+      c.files = add_layer_case(*session, c.name, c.layer, c.call);
+      methods.push_back(c);
+    }
+
     last_layer = make_layer(0, false, 7);
     PluginCall last;
     last.run_mode = 2;
