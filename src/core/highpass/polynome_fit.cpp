@@ -1,10 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "core/highpass/polynome_fit.h"
 
-#include <gsl/gsl_eigen.h>
-#include <gsl/gsl_errno.h>
-#include <gsl/gsl_matrix.h>
-
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <memory>
@@ -17,81 +14,86 @@
 // The surface is linear in its coefficients, so the least-squares minimum is
 // one solve of the normal equations A^T A d = A^T r from the start, refined by
 // solving again with the residuals of the result until the correction stops
-// shrinking: each refinement removes the error the squared condition of
-// A^T A put into the previous one, as the iterations of a Gauss-Newton
-// solver would.
+// shrinking: each refinement removes the error that the squared condition of
+// A^T A put into the previous one.
 //
-// The solve is by eigenvectors of A^T A with its terms scaled to a unit
-// diagonal, dropping eigenvalues below RANK_CUTOFF of the largest. Terms no
-// sample tells apart (disabled, or a column of zeros) and combinations the
-// samples cannot tell apart get no correction, so they keep their start.
+// The solve is a Cholesky factor of A^T A scaled to a unit diagonal, our own
+// rather than a library's so that no GSL or BLAS version changes its bits.
+// It takes the terms in turn by the largest part of their column that those
+// taken do not explain (on 0..1 the constant and low degrees are the larger
+// columns), leaving out a term once that part is below RANK_CUTOFF of its
+// column: terms that are disabled, have no samples, or that the samples cannot
+// tell from the terms taken get no correction and keep their start.
 
 namespace {
 
 constexpr int MAX_PASSES = 10;
 constexpr double EPS2 = 1e-15;
+// At degrees 4 and 4, samples over the whole layer leave parts near 4e-5,
+// samples squeezed into a tenth of it 1e-14; terms that are multiples of
+// others, rounding.
 constexpr double RANK_CUTOFF = 1e-12;
 
-struct EigenFree {
-  void operator()(gsl_eigen_symmv_workspace *w) const { gsl_eigen_symmv_free(w); }
-};
-struct MatrixFree {
-  void operator()(gsl_matrix *m) const { gsl_matrix_free(m); }
-};
-struct VectorFree {
-  void operator()(gsl_vector *v) const { gsl_vector_free(v); }
-};
-
-// The pseudo-inverse of the normal matrix over the terms that have samples.
 class NormalSolve {
  public:
-  bool prepare(const double gram[POLYNOME_TERM_COUNT][POLYNOME_TERM_COUNT],
-               const double factors[POLYNOME_TERM_COUNT]) {
-    for (int k = 0; k < POLYNOME_TERM_COUNT; ++k)
-      if (factors[k] != 0.0 && gram[k][k] > 0.0) terms_[count_++] = k;
-    if (count_ == 0) return true;
-    const size_t m = static_cast<size_t>(count_);
-    const std::unique_ptr<gsl_matrix, MatrixFree> scaled(gsl_matrix_alloc(m, m));
-    vectors_.reset(gsl_matrix_alloc(m, m));
-    const std::unique_ptr<gsl_vector, VectorFree> values(gsl_vector_alloc(m));
-    const std::unique_ptr<gsl_eigen_symmv_workspace, EigenFree> workspace(gsl_eigen_symmv_alloc(m));
-    if (!scaled || !vectors_ || !values || !workspace) return false;
-    for (int a = 0; a < count_; ++a) scale_[a] = 1.0 / std::sqrt(gram[terms_[a]][terms_[a]]);
-    for (int a = 0; a < count_; ++a)
-      for (int b = 0; b < count_; ++b)
-        gsl_matrix_set(scaled.get(), a, b, gram[terms_[a]][terms_[b]] * scale_[a] * scale_[b]);
-    if (gsl_eigen_symmv(scaled.get(), values.get(), vectors_.get(), workspace.get()) != GSL_SUCCESS) return false;
-    double largest = 0.0;
-    for (int j = 0; j < count_; ++j) largest = std::fmax(largest, gsl_vector_get(values.get(), j));
-    for (int j = 0; j < count_; ++j) {
-      const double value = gsl_vector_get(values.get(), j);
-      inverse_[j] = value > RANK_CUTOFF * largest ? 1.0 / value : 0.0;
+  NormalSolve(const double gram[POLYNOME_TERM_COUNT][POLYNOME_TERM_COUNT],
+              const double factors[POLYNOME_TERM_COUNT]) {
+    int count = 0;
+    for (int k = POLYNOME_TERM_COUNT - 1; k >= 0; --k)
+      if (factors[k] != 0.0 && gram[k][k] > 0.0) {
+        terms_[count] = k;
+        scale_[count] = 1.0 / std::sqrt(gram[k][k]);
+        ++count;
+      }
+    // left: the part of each column not yet explained, as a share of the column.
+    double left[POLYNOME_TERM_COUNT];
+    for (int a = 0; a < count; ++a) left[a] = gram[terms_[a]][terms_[a]] * scale_[a] * scale_[a];
+    for (; rank_ < count; ++rank_) {
+      const int j = rank_;
+      int pivot = -1;
+      for (int a = j; a < count; ++a)
+        if (left[a] > RANK_CUTOFF && (pivot < 0 || unexplained(a, left) > unexplained(pivot, left))) pivot = a;
+      if (pivot < 0) break;
+      std::swap(terms_[j], terms_[pivot]);
+      std::swap(scale_[j], scale_[pivot]);
+      std::swap(left[j], left[pivot]);
+      for (int k = 0; k < j; ++k) std::swap(factor_[j][k], factor_[pivot][k]);
+      factor_[j][j] = std::sqrt(left[j]);
+      for (int i = j + 1; i < count; ++i) {
+        double v = gram[terms_[i]][terms_[j]] * scale_[i] * scale_[j];
+        for (int k = 0; k < j; ++k) v -= factor_[i][k] * factor_[j][k];
+        factor_[i][j] = v / factor_[j][j];
+        left[i] -= factor_[i][j] * factor_[i][j];
+      }
     }
-    return true;
   }
 
-  // correction = the pseudo-inverse times gradient, 0 for the other terms.
+  // The correction that solves the normal equations for `gradient`, 0 for
+  // the terms not taken.
   void solve(const double gradient[POLYNOME_TERM_COUNT], double correction[POLYNOME_TERM_COUNT]) const {
     for (int k = 0; k < POLYNOME_TERM_COUNT; ++k) correction[k] = 0.0;
-    double projected[POLYNOME_TERM_COUNT];
-    for (int j = 0; j < count_; ++j) {
-      double sum = 0.0;
-      for (int a = 0; a < count_; ++a) sum += gsl_matrix_get(vectors_.get(), a, j) * scale_[a] * gradient[terms_[a]];
-      projected[j] = sum * inverse_[j];
+    double z[POLYNOME_TERM_COUNT];
+    for (int j = 0; j < rank_; ++j) {
+      double v = gradient[terms_[j]] * scale_[j];
+      for (int k = 0; k < j; ++k) v -= factor_[j][k] * z[k];
+      z[j] = v / factor_[j][j];
     }
-    for (int a = 0; a < count_; ++a) {
-      double sum = 0.0;
-      for (int j = 0; j < count_; ++j) sum += gsl_matrix_get(vectors_.get(), a, j) * projected[j];
-      correction[terms_[a]] = sum * scale_[a];
+    for (int j = rank_ - 1; j >= 0; --j) {
+      double v = z[j];
+      for (int k = j + 1; k < rank_; ++k) v -= factor_[k][j] * z[k];
+      z[j] = v / factor_[j][j];
+      correction[terms_[j]] = z[j] * scale_[j];
     }
   }
 
  private:
-  int count_ = 0;
-  int terms_[POLYNOME_TERM_COUNT];
-  double scale_[POLYNOME_TERM_COUNT];
-  double inverse_[POLYNOME_TERM_COUNT];
-  std::unique_ptr<gsl_matrix, MatrixFree> vectors_;
+  // The squared norm of the part of column a that the terms taken do not explain.
+  double unexplained(int a, const double left[POLYNOME_TERM_COUNT]) const { return left[a] / (scale_[a] * scale_[a]); }
+
+  int rank_ = 0;
+  int terms_[POLYNOME_TERM_COUNT];    // in pivot order
+  double scale_[POLYNOME_TERM_COUNT];  // 1 / the column's norm, in pivot order
+  double factor_[POLYNOME_TERM_COUNT][POLYNOME_TERM_COUNT] = {};
 };
 
 double squared_norm(const double v[POLYNOME_TERM_COUNT]) {
@@ -127,9 +129,6 @@ CoreStatus fit_polynome(const PolynomeSample *samples, uint32_t n, double mean, 
     return report_fit_failure(message);
   }
 
-  // GSL's default handler aborts the process; its error codes suffice here.
-  gsl_set_error_handler_off();
-
   std::vector<double> measurements(n);
   for (uint32_t i = 0; i < n; ++i) measurements[i] = samples[i].value;
   SampleMonomials sample_monomials;
@@ -138,9 +137,7 @@ CoreStatus fit_polynome(const PolynomeSample *samples, uint32_t n, double mean, 
   if (!core_work_wanted()) return cancelled();
   double gram[POLYNOME_TERM_COUNT][POLYNOME_TERM_COUNT];
   polynome_gram(sample_monomials, gram);
-  NormalSolve normal;
-  if (!normal.prepare(gram, fit->factors))
-    return report_fit_failure("dlevmar_dif(): memory allocation request failed");
+  const NormalSolve normal(gram, fit->factors);
 
   double previous_step = HUGE_VAL;
   for (int pass = 0; pass < MAX_PASSES; ++pass) {

@@ -78,8 +78,9 @@ TEST(PolynomeFit, TheSameParametersOnAnyNumberOfThreads) {
 
 // At the least-squares minimum the residuals are orthogonal to every term's
 // column: their cosine, summed in long double, is at the level of rounding
-// (below 4e-16 here). In a corner of the layer the terms are nearly alike,
-// and a single solve of the normal equations leaves cosines up to 6e-14.
+// (below 3e-15 here, where the coefficients reach 18). In a corner of the
+// layer the terms are nearly alike, and a single solve of the normal
+// equations leaves cosines up to 6e-14.
 TEST(PolynomeFit, ResidualsOrthogonalToEveryTerm) {
   std::vector<PolynomeSample> samples;
   for (int i = 0; i < 20011; ++i) {
@@ -105,20 +106,25 @@ TEST(PolynomeFit, ResidualsOrthogonalToEveryTerm) {
     }
   }
   for (int k = 0; k < POLYNOME_TERM_COUNT; ++k)
-    EXPECT_LT(std::fabs(static_cast<double>(dot[k] / std::sqrt(column[k] * residuals))), 2e-15) << "term " << k;
+    EXPECT_LT(std::fabs(static_cast<double>(dot[k] / std::sqrt(column[k] * residuals))), 6e-15) << "term " << k;
 }
 
-// Samples on the line x = 0.5 leave every term in x a multiple of one in y
-// alone: the fit must still give the surface along the line, and what the
-// samples cannot tell apart gets no correction blown up by rounding.
-TEST(PolynomeFit, TermsThatAreMultiplesOfOthersGetNoWildCorrection) {
+// Samples on the line x = 0.3 leave every term in x a multiple of one in y
+// alone, up to rounding (0.3 is no power of two): the fit gives the surface
+// along the line by the terms in y, and the terms in x, which the samples
+// cannot tell from them, keep their start instead of fitting that rounding.
+TEST(PolynomeFit, TermsThatAreMultiplesOfOthersKeepTheirStart) {
   auto truth = [](double y) { return 0.4 + 0.2 * y - 0.1 * y * y * y; };
   std::vector<PolynomeSample> samples;
-  for (int r = 0; r < 60; ++r) samples.push_back({0.5, r / 59.0, truth(r / 59.0), 1.0});
+  for (int r = 0; r < 60; ++r) samples.push_back({0.3, r / 59.0, truth(r / 59.0), 1.0});
   PolynomeFit fit;
   ASSERT_TRUE(fit_polynome(samples.data(), 60, 0.35, 3, 3, &fit).ok);
-  for (double y : {0.0, 0.3, 0.77, 1.0}) EXPECT_NEAR(surface_value(fit, 0.5, y), truth(y), 1e-9) << y;
-  for (int k = 0; k < POLYNOME_TERM_COUNT; ++k) EXPECT_LT(std::fabs(fit.p[k]), 10.0) << "term " << k;
+  for (double y : {0.0, 0.3, 0.77, 1.0}) EXPECT_NEAR(surface_value(fit, 0.3, y), truth(y), 1e-9) << y;
+  for (int k = 0; k < POLYNOME_TERM_COUNT; ++k) {
+    if (POLYNOME_X_EXPONENTS[k] > 0) {
+      EXPECT_EQ(fit.p[k], 0.0) << "term " << k;
+    }
+  }
 }
 
 TEST(PolynomeFit, ConstantOnlyIsTheSquaredWeightMean) {
