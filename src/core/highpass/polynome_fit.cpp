@@ -1,10 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "core/highpass/polynome_fit.h"
 
-#include <algorithm>
 #include <cmath>
 #include <cstdio>
-#include <memory>
+#include <utility>
 #include <vector>
 
 #include "core/highpass/polynome_normal_equations.h"
