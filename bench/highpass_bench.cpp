@@ -14,6 +14,7 @@
 #include "core/highpass/polynome_sampling.h"
 #include "core/highpass/sampling_generator.h"
 #include "core/planes/blur_plane.h"
+#include "core/planes/core_threads.h"
 #include "core/settings/operation_settings.h"
 #include "highpass_iterations.h"
 
@@ -74,10 +75,11 @@ std::vector<PolynomeSample> sample_pool(bool tile) {
 }
 
 // One channel's Polynome fit (default degrees) on samples of its sigma 64
-// blur, to set beside that blur's time in BM_blur.
+// blur, to set beside that blur's time in BM_blur; 0 threads is all of them.
 void BM_polynome_fit(benchmark::State &state) {
   const uint32_t n = static_cast<uint32_t>(state.range(0));
   static const std::vector<PolynomeSample> pool = sample_pool(false);
+  const ScopedCoreThreadCount threads(static_cast<int>(state.range(1)));
   for (auto _ : state) {
     PolynomeFit fit;
     const CoreStatus status = fit_polynome(pool.data(), n, 0.5, 3, 3, &fit);
@@ -89,9 +91,8 @@ void BM_polynome_fit(benchmark::State &state) {
 }  // namespace
 
 BENCHMARK(BM_polynome_fit)
-    ->ArgName("samples")
-    ->Arg(10000)
-    ->Arg(100000)
+    ->ArgNames({"samples", "threads"})
+    ->ArgsProduct({{10000, 100000}, {1, 0}})
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
 

@@ -1,126 +1,104 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "core/highpass/polynome_fit.h"
 
-#include <gsl/gsl_blas.h>
-#include <gsl/gsl_errno.h>
-#include <gsl/gsl_multifit_nlinear.h>
-
-#include <algorithm>
 #include <cmath>
 #include <cstdio>
-#include <functional>
-#include <limits>
-#include <memory>
+#include <utility>
 #include <vector>
 
+#include "core/highpass/polynome_normal_equations.h"
 #include "core/highpass/sample_monomials.h"
 #include "core/planes/core_cancel.h"
-#include "core/planes/core_threads.h"
 
-// Levenberg-Marquardt with a forward-difference Jacobian, set up as follows:
-//   method     GSL trust region, gsl_multifit_nlinear_trs_lm
-//   damping    gsl_multifit_nlinear_scale_levenberg: mu * I, mu starting at
-//              1e-3 * max diag(J^T J)  (tau = 1e-3)
-//   solver     gsl_multifit_nlinear_solver_cholesky (the normal equations)
-//   Jacobian   our own forward differences, step max(1e-4 * |p_j|, delta),
-//              delta = 1e-6
-//   stopping   our own loop over gsl_multifit_nlinear_iterate, GSL's own
-//              tests unused: |J^T e|_inf <= eps1 = 1e-15,
-//              |dp|^2 <= eps2^2 |p|^2 with eps2 = 1e-15, |e|^2 <= eps3 = 1e-20,
-//              1000 iterations, or GSL reporting that no step makes progress;
-//              a run no longer wanted stops between iterations.
+// The surface is linear in its coefficients, so the least-squares minimum is
+// one solve of the normal equations A^T A d = A^T r from the start, refined by
+// solving again with the residuals of the result until the correction stops
+// shrinking: each refinement removes the error that the squared condition of
+// A^T A put into the previous one.
+//
+// The solve is a Cholesky factor of A^T A scaled to a unit diagonal, our own
+// rather than a library's so that no GSL or BLAS version changes its bits.
+// It takes the terms in turn by the largest part of their column that those
+// taken do not explain (on 0..1 the constant and low degrees are the larger
+// columns), leaving out a term once that part is below RANK_CUTOFF of its
+// column: terms that are disabled, have no samples, or that the samples cannot
+// tell from the terms taken get no correction and keep their start.
 
 namespace {
 
-constexpr int MAX_ITERATIONS = 1000;
-constexpr double EPS1 = 1e-15;
+constexpr int MAX_PASSES = 10;
 constexpr double EPS2 = 1e-15;
-constexpr double EPS3 = 1e-20;
-constexpr double DIFF_DELTA = 1e-6;
+// At degrees 4 and 4, samples over the whole layer leave parts near 4e-5,
+// samples squeezed into a tenth of it 1e-14; terms that are multiples of
+// others, rounding.
+constexpr double RANK_CUTOFF = 1e-12;
 
-struct FitData {
-  PolynomeModel model;
-  const double *measurements;  // value field of each sample
-  size_t n;
-  SampleMonomials sample_monomials;
-  std::vector<double> hx;  // scratch for the model
-};
-
-// Each sample's model value depends on that sample alone, so ranges of
-// samples go to the core's threads without changing a bit.
-constexpr size_t SAMPLES_PER_TASK = 1024;
-
-void for_sample_ranges(size_t n, const std::function<void(size_t first, size_t end)> &body) {
-  const int tasks = static_cast<int>((n + SAMPLES_PER_TASK - 1) / SAMPLES_PER_TASK);
-  parallel_tasks(tasks, [&](int task) {
-    const size_t first = static_cast<size_t>(task) * SAMPLES_PER_TASK;
-    body(first, std::min(n, first + SAMPLES_PER_TASK));
-  });
-}
-
-void parameters_of(const gsl_vector *p, double params[POLYNOME_TERM_COUNT]) {
-  for (int k = 0; k < POLYNOME_TERM_COUNT; ++k) params[k] = gsl_vector_get(p, k);
-}
-
-int residuals(const gsl_vector *p, void *params, gsl_vector *f) {
-  auto *data = static_cast<FitData *>(params);
-  double parameters[POLYNOME_TERM_COUNT], coefficients[POLYNOME_TERM_COUNT];
-  parameters_of(p, parameters);
-  polynome_coefficients(parameters, data->model.factors, coefficients);
-  double *hx = data->hx.data();
-  for_sample_ranges(data->n, [&](size_t first, size_t end) {
-    model_range(coefficients, data->sample_monomials, first, end, hx + first);
-    for (size_t i = first; i < end; ++i) f->data[i * f->stride] = hx[i] - data->measurements[i];
-  });
-  return GSL_SUCCESS;
-}
-
-int forward_difference_jacobian(const gsl_vector *p, void *params, gsl_matrix *jacobian) {
-  auto *data = static_cast<FitData *>(params);
-  double shifted[POLYNOME_TERM_COUNT], base[POLYNOME_TERM_COUNT];
-  double coefficients[POLYNOME_TERM_COUNT][POLYNOME_TERM_COUNT], steps[POLYNOME_TERM_COUNT];
-  parameters_of(p, shifted);
-  polynome_coefficients(shifted, data->model.factors, base);
-  for (int j = 0; j < POLYNOME_TERM_COUNT; ++j) {
-    const double pj = shifted[j];
-    steps[j] = std::max(std::fabs(1e-4 * pj), DIFF_DELTA);
-    shifted[j] = pj + steps[j];
-    polynome_coefficients(shifted, data->model.factors, coefficients[j]);
-    shifted[j] = pj;
-  }
-  for_sample_ranges(data->n, [&](size_t first, size_t end) {
-    double base_values[SAMPLES_PER_TASK], values[SAMPLES_PER_TASK];
-    model_range(base, data->sample_monomials, first, end, base_values);
-    for (int j = 0; j < POLYNOME_TERM_COUNT; ++j) {
-      model_range(coefficients[j], data->sample_monomials, first, end, values);
-      double *column = jacobian->data + j;
-      for (size_t i = first; i < end; ++i)
-        column[i * jacobian->tda] = (values[i - first] - base_values[i - first]) / steps[j];
+class NormalSolve {
+ public:
+  NormalSolve(const double gram[POLYNOME_TERM_COUNT][POLYNOME_TERM_COUNT],
+              const double factors[POLYNOME_TERM_COUNT]) {
+    int count = 0;
+    for (int k = POLYNOME_TERM_COUNT - 1; k >= 0; --k)
+      if (factors[k] != 0.0 && gram[k][k] > 0.0) {
+        terms_[count] = k;
+        scale_[count] = 1.0 / std::sqrt(gram[k][k]);
+        ++count;
+      }
+    // left: the part of each column not yet explained, as a share of the column.
+    double left[POLYNOME_TERM_COUNT];
+    for (int a = 0; a < count; ++a) left[a] = gram[terms_[a]][terms_[a]] * scale_[a] * scale_[a];
+    for (; rank_ < count; ++rank_) {
+      const int j = rank_;
+      int pivot = -1;
+      for (int a = j; a < count; ++a)
+        if (left[a] > RANK_CUTOFF && (pivot < 0 || unexplained(a, left) > unexplained(pivot, left))) pivot = a;
+      if (pivot < 0) break;
+      std::swap(terms_[j], terms_[pivot]);
+      std::swap(scale_[j], scale_[pivot]);
+      std::swap(left[j], left[pivot]);
+      for (int k = 0; k < j; ++k) std::swap(factor_[j][k], factor_[pivot][k]);
+      factor_[j][j] = std::sqrt(left[j]);
+      for (int i = j + 1; i < count; ++i) {
+        double v = gram[terms_[i]][terms_[j]] * scale_[i] * scale_[j];
+        for (int k = 0; k < j; ++k) v -= factor_[i][k] * factor_[j][k];
+        factor_[i][j] = v / factor_[j][j];
+        left[i] -= factor_[i][j] * factor_[i][j];
+      }
     }
-  });
-  return GSL_SUCCESS;
-}
+  }
 
-struct WorkspaceFree {
-  void operator()(gsl_multifit_nlinear_workspace *w) const { gsl_multifit_nlinear_free(w); }
+  // The correction that solves the normal equations for `gradient`, 0 for
+  // the terms not taken.
+  void solve(const double gradient[POLYNOME_TERM_COUNT], double correction[POLYNOME_TERM_COUNT]) const {
+    for (int k = 0; k < POLYNOME_TERM_COUNT; ++k) correction[k] = 0.0;
+    double z[POLYNOME_TERM_COUNT];
+    for (int j = 0; j < rank_; ++j) {
+      double v = gradient[terms_[j]] * scale_[j];
+      for (int k = 0; k < j; ++k) v -= factor_[j][k] * z[k];
+      z[j] = v / factor_[j][j];
+    }
+    for (int j = rank_ - 1; j >= 0; --j) {
+      double v = z[j];
+      for (int k = j + 1; k < rank_; ++k) v -= factor_[k][j] * z[k];
+      z[j] = v / factor_[j][j];
+      correction[terms_[j]] = z[j] * scale_[j];
+    }
+  }
+
+ private:
+  // The squared norm of the part of column a that the terms taken do not explain.
+  double unexplained(int a, const double left[POLYNOME_TERM_COUNT]) const { return left[a] / (scale_[a] * scale_[a]); }
+
+  int rank_ = 0;
+  int terms_[POLYNOME_TERM_COUNT];    // in pivot order
+  double scale_[POLYNOME_TERM_COUNT];  // 1 / the column's norm, in pivot order
+  double factor_[POLYNOME_TERM_COUNT][POLYNOME_TERM_COUNT] = {};
 };
 
-double squared_norm(const gsl_vector *v) {
-  const double norm = gsl_blas_dnrm2(v);
-  return norm * norm;
-}
-
-bool gradient_small(gsl_multifit_nlinear_workspace *w) {
-  const gsl_matrix *jacobian = gsl_multifit_nlinear_jac(w);
-  const gsl_vector *f = gsl_multifit_nlinear_residual(w);
-  double largest = 0.0;
-  for (size_t j = 0; j < jacobian->size2; ++j) {
-    gsl_vector_const_view column = gsl_matrix_const_column(jacobian, j);
-    double g = 0.0;
-    gsl_blas_ddot(&column.vector, f, &g);
-    largest = std::max(largest, std::fabs(g));
-  }
-  return largest <= EPS1;
+double squared_norm(const double v[POLYNOME_TERM_COUNT]) {
+  double sum = 0.0;
+  for (int k = 0; k < POLYNOME_TERM_COUNT; ++k) sum += v[k] * v[k];
+  return sum;
 }
 
 // The solver's messages go to standard error as lines; the host gets the text alone.
@@ -132,9 +110,8 @@ CoreStatus report_fit_failure(const char *message) {
 }  // namespace
 
 uint64_t polynome_fit_bytes(uint64_t n) {
-  // Samples and measurements, the Jacobian and the solver's vectors of n,
-  // the samples' monomials and weights and the model's scratch vector.
-  return n * (sizeof(PolynomeSample) + sizeof(double) * (2 * POLYNOME_TERM_COUNT + 12));
+  // Samples and measurements, the samples' monomials and weights.
+  return n * (sizeof(PolynomeSample) + sizeof(double) * (POLYNOME_TERM_COUNT + 2));
 }
 
 CoreStatus fit_polynome(const PolynomeSample *samples, uint32_t n, double mean, uint32_t degree_x,
@@ -151,50 +128,29 @@ CoreStatus fit_polynome(const PolynomeSample *samples, uint32_t n, double mean, 
     return report_fit_failure(message);
   }
 
-  // GSL's default handler aborts the process; its error codes suffice here.
-  gsl_set_error_handler_off();
-
-  FitData data;
   std::vector<double> measurements(n);
   for (uint32_t i = 0; i < n; ++i) measurements[i] = samples[i].value;
-  data.model.samples = samples;
-  for (int k = 0; k < POLYNOME_TERM_COUNT; ++k) data.model.factors[k] = fit->factors[k];
-  data.measurements = measurements.data();
-  data.n = n;
-  data.hx.resize(n);
-  prepare_sample_monomials(samples, n, &data.sample_monomials);
+  SampleMonomials sample_monomials;
+  prepare_sample_monomials(samples, n, &sample_monomials);
 
-  gsl_multifit_nlinear_parameters params = gsl_multifit_nlinear_default_parameters();
-  params.trs = gsl_multifit_nlinear_trs_lm;
-  params.scale = gsl_multifit_nlinear_scale_levenberg;
-  params.solver = gsl_multifit_nlinear_solver_cholesky;
-  std::unique_ptr<gsl_multifit_nlinear_workspace, WorkspaceFree> w(
-      gsl_multifit_nlinear_alloc(gsl_multifit_nlinear_trust, &params, n, POLYNOME_TERM_COUNT));
-  if (!w) return report_fit_failure("dlevmar_dif(): memory allocation request failed");
+  if (!core_work_wanted()) return cancelled();
+  double gram[POLYNOME_TERM_COUNT][POLYNOME_TERM_COUNT];
+  polynome_gram(sample_monomials, gram);
+  const NormalSolve normal(gram, fit->factors);
 
-  gsl_multifit_nlinear_fdf fdf;
-  fdf.f = residuals;
-  fdf.df = forward_difference_jacobian;
-  fdf.fvv = nullptr;
-  fdf.n = n;
-  fdf.p = POLYNOME_TERM_COUNT;
-  fdf.params = &data;
-
-  gsl_vector_view start = gsl_vector_view_array(fit->p, POLYNOME_TERM_COUNT);
-  if (gsl_multifit_nlinear_init(&start.vector, &fdf, w.get()) != GSL_SUCCESS)
-    return report_fit_failure("dlevmar_dif(): memory allocation request failed");
-
-  for (int iteration = 0; iteration < MAX_ITERATIONS; ++iteration) {
+  double previous_step = HUGE_VAL;
+  for (int pass = 0; pass < MAX_PASSES; ++pass) {
     if (!core_work_wanted()) return cancelled();
-    if (gradient_small(w.get())) break;
-    if (squared_norm(gsl_multifit_nlinear_residual(w.get())) <= EPS3) break;
-    if (gsl_multifit_nlinear_iterate(w.get()) != GSL_SUCCESS) break;
-    const double step = squared_norm(w->dx);
-    const double size = squared_norm(gsl_multifit_nlinear_position(w.get()));
-    if (step <= EPS2 * EPS2 * size) break;
+    double coefficients[POLYNOME_TERM_COUNT], gradient[POLYNOME_TERM_COUNT], correction[POLYNOME_TERM_COUNT];
+    polynome_coefficients(fit->p, fit->factors, coefficients);
+    polynome_residual_gradient(sample_monomials, measurements.data(), coefficients, gradient);
+    normal.solve(gradient, correction);
+    // A correction no smaller than half the last is rounding: the minimum is reached.
+    const double step = squared_norm(correction);
+    if (step == 0.0 || step > 0.25 * previous_step) break;
+    for (int k = 0; k < POLYNOME_TERM_COUNT; ++k) fit->p[k] += correction[k];
+    if (step <= EPS2 * EPS2 * squared_norm(fit->p)) break;
+    previous_step = step;
   }
-
-  const gsl_vector *result = gsl_multifit_nlinear_position(w.get());
-  for (int k = 0; k < POLYNOME_TERM_COUNT; ++k) fit->p[k] = gsl_vector_get(result, k);
   return CoreStatus{};
 }

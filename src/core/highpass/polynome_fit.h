@@ -15,8 +15,8 @@ struct PolynomeFit {
 
 // Fits p to minimise sum (value_i - P(x_i, y_i) * weight_i)^2, starting from
 // the constant `mean`. Fails (message on standard error and in the status)
-// when there are fewer samples than terms or the solver's memory cannot be had;
-// returns cancelled() once core_work_wanted() is false.
+// when there are fewer samples than terms; returns cancelled() once
+// core_work_wanted() is false.
 CoreStatus fit_polynome(const PolynomeSample *samples, uint32_t n, double mean, uint32_t degree_x,
                         uint32_t degree_y, PolynomeFit *fit);
 

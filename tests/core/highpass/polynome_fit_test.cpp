@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -73,6 +74,57 @@ TEST(PolynomeFit, TheSameParametersOnAnyNumberOfThreads) {
   }
   for (int k = 0; k < POLYNOME_TERM_COUNT; ++k) EXPECT_EQ(one.p[k], seven.p[k]) << "term " << k;
   EXPECT_NE(one.p[POLYNOME_TERM_COUNT - 1], 0.4);  // the fit moved from its start
+}
+
+// At the least-squares minimum the residuals are orthogonal to every term's
+// column: their cosine, summed in long double, is at the level of rounding
+// (below 3e-15 here, where the coefficients reach 18). In a corner of the
+// layer the terms are nearly alike, and a single solve of the normal
+// equations leaves cosines up to 6e-14.
+TEST(PolynomeFit, ResidualsOrthogonalToEveryTerm) {
+  std::vector<PolynomeSample> samples;
+  for (int i = 0; i < 20011; ++i) {
+    const double x = 0.6 + 0.4 * (i * 37 % 1009) / 1008.0, y = 0.6 + 0.4 * (i * 53 % 997) / 996.0;
+    const double w = 0.05 + (i % 13) / 13.0;
+    const double v = 0.5 + 0.3 * x * y - 0.2 * y * y * y * y + ((i * 31) % 17) / 34.0;
+    samples.push_back({x, y, v * w, w});
+  }
+  PolynomeFit fit;
+  ASSERT_TRUE(fit_polynome(samples.data(), static_cast<uint32_t>(samples.size()), 0.5, 4, 4, &fit).ok);
+  long double dot[POLYNOME_TERM_COUNT] = {}, column[POLYNOME_TERM_COUNT] = {}, residuals = 0;
+  for (const PolynomeSample &s : samples) {
+    double monomials[POLYNOME_TERM_COUNT];
+    polynome_monomials(s.x, s.y, monomials);
+    long double model = 0;
+    for (int k = 0; k < POLYNOME_TERM_COUNT; ++k) model += static_cast<long double>(fit.p[k]) * monomials[k];
+    const long double r = s.value - model * s.weight;
+    residuals += r * r;
+    for (int k = 0; k < POLYNOME_TERM_COUNT; ++k) {
+      const long double a = static_cast<long double>(monomials[k]) * s.weight;
+      dot[k] += a * r;
+      column[k] += a * a;
+    }
+  }
+  for (int k = 0; k < POLYNOME_TERM_COUNT; ++k)
+    EXPECT_LT(std::fabs(static_cast<double>(dot[k] / std::sqrt(column[k] * residuals))), 6e-15) << "term " << k;
+}
+
+// Samples on the line x = 0.3 leave every term in x a multiple of one in y
+// alone, up to rounding (0.3 is no power of two): the fit gives the surface
+// along the line by the terms in y, and the terms in x, which the samples
+// cannot tell from them, keep their start instead of fitting that rounding.
+TEST(PolynomeFit, TermsThatAreMultiplesOfOthersKeepTheirStart) {
+  auto truth = [](double y) { return 0.4 + 0.2 * y - 0.1 * y * y * y; };
+  std::vector<PolynomeSample> samples;
+  for (int r = 0; r < 60; ++r) samples.push_back({0.3, r / 59.0, truth(r / 59.0), 1.0});
+  PolynomeFit fit;
+  ASSERT_TRUE(fit_polynome(samples.data(), 60, 0.35, 3, 3, &fit).ok);
+  for (double y : {0.0, 0.3, 0.77, 1.0}) EXPECT_NEAR(surface_value(fit, 0.3, y), truth(y), 1e-9) << y;
+  for (int k = 0; k < POLYNOME_TERM_COUNT; ++k) {
+    if (POLYNOME_X_EXPONENTS[k] > 0) {
+      EXPECT_EQ(fit.p[k], 0.0) << "term " << k;
+    }
+  }
 }
 
 TEST(PolynomeFit, ConstantOnlyIsTheSquaredWeightMean) {
