@@ -71,6 +71,15 @@ best = {}
 # a colour picked from it may be stale, a layer made from it is not.
 def composed():
     Gimp.Layer.new_from_visible(img, img, 'composed').delete()
+def attached_gauss(layer, sigma, title):
+    f = Gimp.DrawableFilter.new(layer, 'pellisand:highpass', title)
+    config = f.get_config()
+    config.set_property('method', 'gauss')
+    config.set_property('xsigma', sigma)
+    config.set_property('ysigma', sigma)
+    f.update()
+    layer.append_filter(f)
+    return f, config
 def keep(name, seconds):
     best[name] = min(best.get(name, seconds), seconds)
 memory = {'before': resident_mib()}
@@ -78,13 +87,7 @@ memory = {'before': resident_mib()}
 for _ in range($rounds):
   for sigma in (64.0, 500.0):
     layer = fresh_layer()
-    f = Gimp.DrawableFilter.new(layer, 'pellisand:highpass', 'Pellisand Highpass')
-    config = f.get_config()
-    config.set_property('method', 'gauss')
-    config.set_property('xsigma', sigma)
-    config.set_property('ysigma', sigma)
-    f.update()
-    layer.append_filter(f)
+    f, config = attached_gauss(layer, sigma, 'Pellisand Highpass')
     memory['attached'] = resident_mib()
     start = time.monotonic()
     config.set_property('xsigma', sigma - 1.0)
@@ -104,13 +107,7 @@ for _ in range($rounds):
     for sigma in (16.0, 64.0, 500.0):
         layer = fresh_layer()
         img.undo_freeze()
-        f = Gimp.DrawableFilter.new(layer, 'pellisand:highpass', 'Pellisand Highpass (Gauss)')
-        config = f.get_config()
-        config.set_property('method', 'gauss')
-        config.set_property('xsigma', sigma)
-        config.set_property('ysigma', sigma)
-        f.update()
-        layer.append_filter(f)
+        f, config = attached_gauss(layer, sigma, 'Pellisand Highpass (Gauss)')
         composed()
         start = time.monotonic()
         composed()
