@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -43,7 +44,7 @@ press 56
 struct Seen {
   std::vector<uint8_t> pixels, after_refused, after_typed;
   std::vector<WidgetTree> trees;
-  std::string refused_call, typed_call, log;
+  std::string refused_call, typed_call, last_values, log;
 };
 
 const Seen &seen() {
@@ -80,6 +81,9 @@ const Seen &seen() {
     s.typed_call = Gimp3Session::read_text(typed);
     s.after_refused = Gimp3Session::read_bytes(after_refused);
     s.after_typed = Gimp3Session::read_bytes(after_typed);
+    s.last_values = Gimp3Session::read_text((std::filesystem::path(session.file("profile")) / "plug-in-settings" /
+                                             "GimpProcedureConfigRun-plug-in-pellisand.last")
+                                                .string());
     return s;
   }();
   return s;
@@ -114,6 +118,8 @@ TEST(TypedRange, ASigmaOf500TypedGivesTheCoresBytes) {
   ASSERT_FALSE(expected.empty());
   EXPECT_NE(expected, gauss_dialog_layer().expected) << "the typed sigma would change nothing";
   EXPECT_EQ(seen().after_typed, expected);
+  // On this layer 500 and a clamped 128 or 1000 blur alike; the run's stored values tell them apart.
+  EXPECT_NE(seen().last_values.find("\n(xsigma 500)\n"), std::string::npos) << seen().last_values;
 }
 
 }  // namespace
