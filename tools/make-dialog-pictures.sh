@@ -5,17 +5,22 @@
 # (docs/gimp3-dialog-*.png), opened on samples/wall.png with
 # samples/sandstone.png as a second layer, so that the colour page's template
 # list opens on it. Each GIMP runs headless with a private profile on a
-# private Xvfb; xdotool picks Gauss at sigma 32 on the Highpass page, each
-# page is captured once its preview has settled, and the dialog is cancelled.
-# Run it again whenever a dialog changes.
+# private Xvfb; the Highpass page gets Gauss at sigma 32 (xdotool types it
+# into GIMP 2.10's dialog, GIMP 3 takes it from the call), each page is
+# captured once its preview has settled, and the dialog is cancelled. Run it
+# again whenever a dialog changes, and look at the pictures: GIMP 2.10's
+# clicks go to fixed places in its dialog.
 #
-# Runs from a clean checkout (it builds the plug-ins it needs):
-#   bash tools/make-dialog-pictures.sh          both GIMPs
-#   bash tools/make-dialog-pictures.sh gimp2    GIMP 2.10 only (installed here)
-#   bash tools/make-dialog-pictures.sh gimp3    GIMP 3.2 only, in the testing chroot
-#                                               (tools/gimp3-chroot.sh, as root)
-#   PELLISAND_BUILD_DIR  GIMP 2.10 build folder (default build); GIMP 3.2
-#                        builds in build-gimp3.2, as tools/run-gimp3-tests.sh does
+# Runs from a clean checkout with the project built; it builds the plug-ins
+# it needs when they are not (the GIMP 3 ones in the chroot):
+#   bash tools/make-dialog-pictures.sh             both GIMPs
+#   bash tools/make-dialog-pictures.sh gimp2       GIMP 2.10 only (installed here)
+#   bash tools/make-dialog-pictures.sh gimp3       GIMP 3.2 only, in the testing chroot
+#                                                  (tools/gimp3-chroot.sh, as root)
+#   bash tools/make-dialog-pictures.sh gimp3-here  with the GIMP 3 installed here
+#                                                  (what the chroot runs)
+#   PELLISAND_BUILD_DIR  GIMP 2.10 build folder (default build); GIMP 3 builds
+#                        in build-gimpVERSION, as tools/run-gimp3-tests.sh does
 # Needs Xvfb, xdotool, ImageMagick and the DejaVu fonts (the chroot has them).
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -29,7 +34,8 @@ work=$(mktemp -d)
 xvfb_pid=
 gimp_pid=
 cleanup() {
-  if [[ -n $gimp_pid ]]; then kill "$gimp_pid" 2>/dev/null || true; wait "$gimp_pid" 2>/dev/null || true; fi
+  # GIMP's group: the console and the plug-ins it started.
+  if [[ -n $gimp_pid ]]; then kill -- "-$gimp_pid" 2>/dev/null || true; wait "$gimp_pid" 2>/dev/null || true; fi
   if [[ -n $xvfb_pid ]]; then kill "$xvfb_pid" 2>/dev/null || true; wait "$xvfb_pid" 2>/dev/null || true; fi
   rm -rf "$work"
 }
@@ -49,7 +55,8 @@ start_display() {
     sleep 0.1
   done
   [[ -s $work/display ]] || fail "Xvfb did not start"
-  export DISPLAY=":$(head -n1 "$work/display")"
+  DISPLAY=":$(head -n1 "$work/display")"
+  export DISPLAY
   export HOME=$work/home XDG_CONFIG_HOME=$work/home/.config XDG_DATA_HOME=$work/home/.local/share
   mkdir -p "$XDG_CONFIG_HOME/gtk-3.0" "$XDG_DATA_HOME"
   printf 'gtk-font-name = "%s"\ngtk-cursor-blink = 0\n' "$FONT" >"$work/gtkrc"
@@ -70,8 +77,7 @@ wait_for_dialog() {
 }
 
 # Clicks at X,Y in the dialog; a negative coordinate counts from the right or
-# bottom edge. The pointer then leaves the dialog, so that no button shows
-# its hover state or a tooltip in the picture.
+# bottom edge.
 click() {
   eval "$(xdotool getwindowgeometry --shell "$dialog")"
   local x=$1 y=$2
@@ -82,8 +88,9 @@ click() {
 }
 park_pointer() { xdotool mousemove 1023 767; }
 
-# Replaces the text of the field at X,Y; clicking FOCUS_X,FOCUS_Y then takes
-# the focus away, which makes the spin button take the typed value.
+# Replaces the text of the field at X,Y with TEXT, then clicks at AWAY_X,
+# AWAY_Y: a spin button takes typed text when it loses the focus (Enter
+# would press OK).
 type_into() {
   click "$1" "$2"
   xdotool key ctrl+a type --delay 80 "$3"
@@ -91,7 +98,8 @@ type_into() {
 }
 
 # The dialog as it is once its preview has settled: the same pixels twice,
-# a second apart.
+# a second apart. The pointer leaves the dialog first, so that no button
+# shows its hover state or a tooltip.
 capture_settled() {
   local out=$1 previous=$work/previous.png now=$work/now.png
   park_pointer
@@ -100,7 +108,7 @@ capture_settled() {
   for _ in $(seq 120); do
     sleep 1
     import -window "$dialog" "$now"
-    if [[ $(compare -metric AE "$previous" "$now" null: 2>&1 || true) == 0 ]]; then
+    if compare -metric AE "$previous" "$now" null: 2>/dev/null; then
       # No time stamps, and no page offset of the screen, in the PNG.
       convert "$now" +repage -depth 8 -strip -define png:exclude-chunks=date,time "$out"
       say "$out ($(identify -format '%wx%h' "$out"))"
@@ -132,7 +140,7 @@ gimp2_pictures() {
   cp "$build/src/hosts/gimp2/pellisand" "$profile/plug-ins/"
   # All 13 parameters, as Script-Fu wants them; interactively the dialog
   # starts from the defaults, as nothing is stored yet.
-  GIMP2_DIRECTORY=$profile gimp-console -i -d -f -c --batch-interpreter plug-in-script-fu-eval -b "
+  GIMP2_DIRECTORY=$profile setsid gimp-console -i -d -f -c --batch-interpreter plug-in-script-fu-eval -b "
     (let* ((img (car (gimp-file-load RUN-NONINTERACTIVE \"$PWD/samples/wall.png\" \"wall.png\")))
            (wall (car (gimp-image-get-active-layer img)))
            (sandstone (car (gimp-file-load-layer RUN-NONINTERACTIVE img \"$PWD/samples/sandstone.png\"))))
@@ -162,8 +170,12 @@ gimp3_here() {
   version=$(bash tools/gimp3-console.sh --version)
   build=build-gimp$version
   cmake -S . -B "$build" -DPELLISAND_HOST=gimp3 >/dev/null
-  cmake --build "$build" -j8 --target pellisand >/dev/null
+  cmake --build "$build" -j8 --target pellisand pellisand-gegl >/dev/null
   start_display
+  # The GEGL module, as the package installs it, so that "Preview on
+  # canvas" and "Keep editable" are offered.
+  mkdir -p "$XDG_DATA_HOME/gegl-0.4/plug-ins"
+  cp "$build/src/hosts/gegl/pellisand.so" "$XDG_DATA_HOME/gegl-0.4/plug-ins/"
   local profile=$work/gimp3
   # The chroot's started profile spares the first start's setup.
   if [[ -n ${PELLISAND_GIMP3_PROFILE_SEED:-} ]]; then cp -r "$PELLISAND_GIMP3_PROFILE_SEED" "$profile"; fi
@@ -171,7 +183,7 @@ gimp3_here() {
   cp "$build/src/hosts/gimp3/pellisand" "$profile/plug-ins/pellisand/"
   # With no last values stored, the call's values are the dialog's start.
   # Cancel makes the call fail, which the catch keeps from ending the batch.
-  GIMP3_DIRECTORY=$profile LANG=C.UTF-8 "$(bash tools/gimp3-console.sh)" -i -d -f --quit \
+  GIMP3_DIRECTORY=$profile LANG=C.UTF-8 setsid "$(bash tools/gimp3-console.sh)" -i -d -f --quit \
     --batch-interpreter=plug-in-script-fu-eval -b "
     (let* ((img (car (gimp-file-load RUN-NONINTERACTIVE \"$PWD/samples/wall.png\")))
            (wall (vector-ref (car (gimp-image-get-layers img)) 0))
