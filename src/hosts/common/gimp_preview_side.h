@@ -168,10 +168,13 @@ class GimpPreviewSide : public PreviewPaneSide {
 
  private:
   // Zooming in stops at 1:1, so that its steps reach it exactly; a layer
-  // that fits keeps GIMP's range, the fitted view being 1:1 already.
+  // that fits keeps GIMP's range, the fitted view being 1:1 already. The
+  // zoom model refuses a top beyond 256, which a preview not yet allocated
+  // its size would ask for.
   void limit_zoom_to_one_to_one() {
+    constexpr double GIMP_ZOOM_MAX = 256.0;
     GimpZoomModel *model = gimp_zoom_preview_get_model(GIMP_ZOOM_PREVIEW(preview));
-    const double full = one_to_one_factor();
+    const double full = std::min(one_to_one_factor(), GIMP_ZOOM_MAX);
     if (!model || full <= 1.0) return;
     gdouble minimum = 1, maximum = 1;
     g_object_get(model, "minimum", &minimum, "maximum", &maximum, nullptr);

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "answered_dialogs.h"
+#include "plug_in_criticals.h"
 #include "gimp3_session.h"
 #include "widget_tree.h"
 
@@ -25,7 +26,7 @@ struct Results {
   DialogLayer layer;
   std::string probe_facts;
   std::vector<uint8_t> first, composed, after_cancel, after_ok;
-  std::string filters_cancel, filters_ok, undo_cancel, undo_ok;
+  std::string filters_cancel, filters_ok, undo_cancel, undo_ok, log;
   std::vector<WidgetTree> trees;
 };
 
@@ -72,6 +73,7 @@ const Results &results() {
     EXPECT_TRUE(session.run(420)) << session.log();
     EXPECT_TRUE(dialogs.finish());
     unsetenv("GTK_MODULES");
+    r.log = session.log();
     r.trees = read_widget_trees(tree);
     r.probe_facts = Gimp3Session::read_text(session.file("probe"));
     r.first = Gimp3Session::read_bytes(session.file("probe") + ".first");
@@ -130,5 +132,9 @@ TEST(CanvasPreview, OkWritesTheCoresBytesAsWithoutThePreview) {
   EXPECT_EQ(results().filters_ok, "()");
   EXPECT_EQ(results().undo_ok, "1");
 }
+
+// Appending, updating and removing the canvas filter asks nothing of GEGL,
+// GTK or libgimp that they refuse.
+TEST(CanvasPreview, LeavesNoCriticalOnTheTerminal) { EXPECT_EQ(plug_in_criticals(results().log), ""); }
 
 }  // namespace

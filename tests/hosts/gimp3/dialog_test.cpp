@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "answered_dialogs.h"
+#include "plug_in_criticals.h"
 #include "gimp3_session.h"
 
 namespace {
@@ -80,6 +81,10 @@ TEST(Dialog, StoringTheLastValuesWarnsOfNothing) {
   EXPECT_EQ(results().log.find("couldn't serialize"), std::string::npos) << results().log;
   EXPECT_EQ(results().log.find("LibGimpConfig-WARNING"), std::string::npos) << results().log;
 }
+
+// Building, answering and closing the dialog asks nothing of GTK or
+// libgimp that they refuse.
+TEST(Dialog, LeavesNoCriticalOnTheTerminal) { EXPECT_EQ(plug_in_criticals(results().log), ""); }
 
 // The plug-in returns GIMP's cancel status, which Script-Fu does not count
 // as an error.

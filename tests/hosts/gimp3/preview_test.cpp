@@ -17,6 +17,7 @@
 
 #include "answered_dialogs.h"
 #include "gimp3_session.h"
+#include "plug_in_criticals.h"
 #include "screenshot_search.h"
 
 namespace {
@@ -179,9 +180,15 @@ std::vector<uint8_t> smooth_layer(int width, int height) {
 // The probe's three largest differences: the fitted view from the call's
 // result downscaled, from the layer as it was downscaled, and the 1:1 view
 // from the call's result; then whether the busy row showed during the first
-// computation and whether it still showed once the result was drawn.
-const std::vector<double> &zoom_differences() {
-  static const std::vector<double> differences = [] {
+// computation and whether it still showed once the result was drawn; and
+// the session's log.
+struct ZoomSeen {
+  std::vector<double> differences;
+  std::string log;
+};
+
+const ZoomSeen &zoom_seen() {
+  static const ZoomSeen seen = [] {
     constexpr int LARGE_WIDTH = 4000, LARGE_HEIGHT = 3000;
     Gimp3Session session;
     AnsweredDialogs display(session, "true\n");  // no dialog: the display alone
@@ -202,14 +209,17 @@ const std::vector<double> &zoom_differences() {
     std::ofstream(session.file("profile/gimprc"), std::ios::app) << "(num-processors 1)\n";
     EXPECT_TRUE(session.run(480)) << session.log();
     EXPECT_TRUE(display.finish());
-    std::vector<double> d;
+    ZoomSeen z;
     std::istringstream in(Gimp3Session::read_text(result));
-    for (double value; in >> value;) d.push_back(value);
-    d.resize(5, -1);
-    return d;
+    for (double value; in >> value;) z.differences.push_back(value);
+    z.differences.resize(5, -1);
+    z.log = session.log();
+    return z;
   }();
-  return differences;
+  return seen;
 }
+
+const std::vector<double> &zoom_differences() { return zoom_seen().differences; }
 
 TEST(ZoomPreview, OpensFittedToTheWholeLayersResultDownscaled) {
   EXPECT_GE(zoom_differences()[0], 0);
@@ -218,6 +228,12 @@ TEST(ZoomPreview, OpensFittedToTheWholeLayersResultDownscaled) {
 }
 
 TEST(ZoomPreview, ZoomedInAsFarAsItGoesShowsTheCallsBytes) { EXPECT_EQ(zoom_differences()[2], 0.0); }
+
+// A large layer's 1:1 factor beside a preview not yet allocated its size
+// is beyond what GIMP's zoom model takes, which it says on the terminal.
+TEST(ZoomPreview, AsksNothingGimpRefuses) {
+  EXPECT_EQ(plug_in_criticals(zoom_seen().log), "");
+}
 
 TEST(ZoomPreview, BusyRowShowsDuringALongComputationAndGoesOnceDrawn) {
   EXPECT_EQ(zoom_differences()[3], 1.0);

@@ -321,9 +321,11 @@ bool preview(GimpDrawable *drawable, const char *reference_path, const char *pat
   gegl_buffer_get(buffer, &b.extent, 1.0, b.format, original.data(), GEGL_AUTO_ROWSTRIDE, GEGL_ABYSS_NONE);
   g_object_unref(buffer);
 
+  // The plug-in's "preview" toggle is an aux argument, which the PDB does
+  // not hand on, so the looked-up procedure gets it here.
   GimpProcedure *procedure = gimp_pdb_lookup_procedure(gimp_get_pdb(), "plug-in-pellisand");
+  gimp_procedure_add_boolean_aux_argument(procedure, "preview", "preview", "", TRUE, G_PARAM_READWRITE);
   GimpProcedureConfig *config = gimp_procedure_create_config(procedure);
-  g_object_set(config, "preview", TRUE, nullptr);
   Gimp3PreviewPane *pane = create_gimp3_preview_pane(
       config, drawable, [config] { return settings_from_config(config, GIMP_RUN_NONINTERACTIVE).method; });
   GtkWidget *window = gtk_window_new(GTK_WINDOW_TOPLEVEL);

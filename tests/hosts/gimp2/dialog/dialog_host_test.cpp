@@ -14,6 +14,7 @@
 #include "core/operations/memory_layer_host.h"
 #include "dialog_driver.h"
 #include "host_case.h"
+#include "plug_in_criticals.h"
 #include "run/run_operation.h"
 #include "screenshot_search.h"
 
@@ -473,6 +474,12 @@ TEST_F(DialogHostTest, OkWithDefaultsProcessesAsANonInteractiveCallAndStoresTheR
       "Layer " + std::to_string(stored.template_) + " Mask " + std::to_string(stored.template_mask);
   EXPECT_NE(seen_->gimp.log().find("Pellisand-DEBUG"), std::string::npos);
   EXPECT_NE(seen_->gimp.log().find(debug_line), std::string::npos) << debug_line;
+}
+
+// Building, answering and closing the dialogs, typing into them and
+// loading and saving files asks nothing of GTK or libgimp that they refuse.
+TEST_F(DialogHostTest, TheDialogsLeaveNoCriticalOnTheTerminal) {
+  EXPECT_EQ(plug_in_criticals(seen_->gimp.log()), "");
 }
 
 TEST_F(DialogHostTest, OkStartsFromTheStoredRecord) {

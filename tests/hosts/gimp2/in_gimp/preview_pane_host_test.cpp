@@ -16,6 +16,7 @@
 #include "core/settings/operation_settings.h"
 #include "gimp_session.h"
 #include "host_case.h"
+#include "plug_in_criticals.h"
 
 namespace {
 
@@ -135,6 +136,13 @@ TEST_F(PreviewPaneHostTest, FittedPreviewShowsTheWholeLayersResultDownscaled) {
     EXPECT_EQ(lines[3], "ok") << c->result;
     EXPECT_EQ(lines[4], "not the layer as it was") << c->result;
   }
+}
+
+// A large layer's 1:1 factor beside a preview not yet allocated its size
+// is beyond what GIMP's zoom model takes, which it says on the terminal.
+TEST_F(PreviewPaneHostTest, ThePreviewAsksNothingGimpRefuses) {
+  ASSERT_TRUE(ran_) << gimp_->log();
+  EXPECT_EQ(plug_in_criticals(gimp_->log()), "");
 }
 
 TEST_F(PreviewPaneHostTest, BusyRowShowsDuringALongComputationAndGoesOnceDrawn) {
