@@ -19,6 +19,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cfloat>
 #include <cmath>
 #include <cstring>
 #include <vector>
@@ -39,25 +40,20 @@ constexpr size_t BUFFER_BUDGET = size_t(32) << 20;
 
 std::atomic<uint64_t> certified_total{0}, exact_zeros_total{0}, recomputed_total{0};
 
-// The bits float rounding gives both ends, if they are the same. Bits, not
-// ==: -0 and +0 compare equal but are different results.
-bool same_float(double lo, double hi, float *out) {
+// The float both ends of [q - e, q + e] round to, and whether they agree:
+// by bits, since -0 and +0 compare equal but are different results. The
+// ends are widened by 2u (|q| + e), more than their own rounding can take
+// back, so that the interval tested holds [q - e, q + e]. Branch-free, so
+// that the loops calling it are vectorised.
+inline bool certify(double q, double e, float *out) {
+  const double wide = e + 2.0 * DOUBLE_UNIT * (std::fabs(q) + e) + 1e-300;
+  const double lo = q - wide, hi = q + wide;
   const float a = static_cast<float>(lo), b = static_cast<float>(hi);
   uint32_t x, y;
   std::memcpy(&x, &a, sizeof x);
   std::memcpy(&y, &b, sizeof y);
-  if (x != y) return false;
   *out = a;
-  return true;
-}
-
-// Whether every value within e of q rounds to one float, *out. The ends are
-// widened by 2u (|q| + e), more than their own rounding can take back, so
-// that the interval tested holds [q - e, q + e].
-bool certify(double q, double e, float *out) {
-  const double wide = e + 2.0 * DOUBLE_UNIT * (std::fabs(q) + e) + 1e-300;
-  const double lo = q - wide, hi = q + wide;
-  return std::isfinite(lo) && std::isfinite(hi) && same_float(lo, hi, out);
+  return (std::fabs(lo) <= DBL_MAX) & (std::fabs(hi) <= DBL_MAX) & (x == y);
 }
 
 // What the gather learns of one line of a batch.
@@ -66,6 +62,38 @@ struct LaneFacts {
   double norm_a, max_a, norm_m, max_m;
   double line_weight;
 };
+
+// The sum of squares, the largest magnitude and whether all are finite, of
+// one gathered line: four partial sums side by side, so that the loop is
+// vectorised. A partial sum may round differently from one sum in order;
+// the caller's widening covers that.
+struct LineStats {
+  double squares = 0.0, max = 0.0;
+  bool finite = true;
+};
+
+LineStats line_stats(const double *x, int count) {
+  double squares[4] = {}, max[4] = {}, poison[4] = {};
+  const int blocks = count / 4 * 4;
+  for (int j = 0; j < blocks; j += 4)
+    for (int k = 0; k < 4; ++k) {
+      const double v = x[j + k];
+      squares[k] += v * v;
+      max[k] = std::max(max[k], std::fabs(v));
+      poison[k] += v - v;  // NaN for a NaN or an infinity, else 0
+    }
+  for (int j = blocks; j < count; ++j) {
+    const double v = x[j];
+    squares[0] += v * v;
+    max[0] = std::max(max[0], std::fabs(v));
+    poison[0] += v - v;
+  }
+  LineStats stats;
+  stats.squares = (squares[0] + squares[1]) + (squares[2] + squares[3]);
+  stats.max = std::max(std::max(max[0], max[1]), std::max(max[2], max[3]));
+  stats.finite = (poison[0] + poison[1]) + (poison[2] + poison[3]) == 0.0;
+  return stats;
+}
 
 // Samples waiting to be recomputed together, one per lane of the vector loop.
 struct Pending {
@@ -78,7 +106,13 @@ struct Scratch {
   std::vector<double> sum_values, sum_weights;
   AlignedDoubles a, m;
   AlignedComplex spectra;
-  std::vector<int> nonzero_a, nonzero_m;  // prefix counts per lane, ext + 1 each
+  // Prefix counts of nonzero samples per lane, over the line padded by r
+  // zeros on each side (on a tile, over the wrapped extension), so that
+  // every window's count is P[q + 2r + 1] - P[q].
+  std::vector<int> nonzero_a, nonzero_m;
+  // One lane's outputs and outcomes before they are stored.
+  std::vector<float> lane_values, lane_weights;
+  std::vector<uint8_t> lane_outcomes;
 };
 
 class FftPass {
@@ -86,6 +120,7 @@ class FftPass {
   explicit FftPass(const LinePass &p) : p_(p) {
     const int n = p.length, r = p.r;
     ext_ = p.tile ? n + 2 * r : n;
+    counts_size_ = static_cast<size_t>(n) + 2 * static_cast<size_t>(r) + 1;
     // Taps beyond the line's other end meet only zeros: leave them out, so
     // that a short line needs no long transform.
     const int reach = p.tile ? r : std::min(r, n - 1);
@@ -106,8 +141,8 @@ class FftPass {
     const int batches = (p_.lines + LANES - 1) / LANES;
     const size_t per_worker = sizeof(double) * LANES * n_fft_ * (general_weights_ ? 2 : 1) +
                               sizeof(std::complex<double>) * LANES * (n_fft_ / 2 + 1) +
-                              sizeof(int) * LANES * (ext_ + 1) * (general_weights_ ? 2 : 1) +
-                              sizeof(double) * 2 * BLUR_GROUP * (2 * p_.r + 1);
+                              sizeof(int) * LANES * counts_size_ * (general_weights_ ? 2 : 1) +
+                              (2 * sizeof(float) + 1) * p_.length + sizeof(double) * 2 * BLUR_GROUP * (2 * p_.r + 1);
     const int workers = static_cast<int>(std::min<size_t>(static_cast<size_t>(worker_count_for(batches)),
                                                           std::max<size_t>(1, BUFFER_BUDGET / per_worker)));
     // Allocated here, so that a shortage is met on the calling thread.
@@ -116,8 +151,11 @@ class FftPass {
       s.a = aligned_doubles(static_cast<size_t>(LANES) * n_fft_);
       if (general_weights_) s.m = aligned_doubles(static_cast<size_t>(LANES) * n_fft_);
       s.spectra = aligned_complex(static_cast<size_t>(LANES) * (n_fft_ / 2 + 1));
-      s.nonzero_a.resize(static_cast<size_t>(LANES) * (ext_ + 1));
-      if (general_weights_) s.nonzero_m.resize(static_cast<size_t>(LANES) * (ext_ + 1));
+      s.nonzero_a.resize(LANES * counts_size_);
+      if (general_weights_) s.nonzero_m.resize(LANES * counts_size_);
+      s.lane_values.resize(static_cast<size_t>(p_.length));
+      s.lane_weights.resize(static_cast<size_t>(p_.length));
+      s.lane_outcomes.resize(static_cast<size_t>(p_.length));
       if (p_.sums) {
         s.window_values.resize(static_cast<size_t>(2 * p_.r + 1) * BLUR_GROUP);
         s.window_weights.resize(static_cast<size_t>(2 * p_.r + 1) * BLUR_GROUP);
@@ -165,50 +203,87 @@ class FftPass {
     return static_cast<size_t>(line) * p_.line_step + static_cast<size_t>(position) * p_.pos_step;
   }
 
+  // Each lane's line into its transform's input, a = m v and, with general
+  // weights, m, then what the bound needs of it; the lane's own samples are
+  // read in runs, contiguous on a row, wrapped on a tile.
   void gather(int first, int count, Scratch &s, LaneFacts *facts) const {
-    double squares_a[LANES] = {}, squares_m[LANES] = {};
-    for (int l = 0; l < LANES; ++l) {
-      facts[l] = LaneFacts{l >= count, 0.0, 0.0, 0.0, 0.0, 1.0};
-      if (l < count && p_.weights) facts[l].line_weight = p_.weights[sample_at(first + l, 0)];
-    }
     double *a = s.a.get(), *m = s.m.get();
-    int *nz_a = s.nonzero_a.data(), *nz_m = s.nonzero_m.data();
-    const size_t counts_size = static_cast<size_t>(ext_ + 1);
-    for (int l = 0; l < count; ++l) {
-      nz_a[l * counts_size] = 0;
-      if (general_weights_) nz_m[l * counts_size] = 0;
-    }
-    for (int j = 0; j < ext_; ++j) {
-      const int position = p_.tile ? wrapped_index(j - p_.r, p_.length) : j;
-      for (int l = 0; l < count; ++l) {
-        const size_t at = sample_at(first + l, position);
-        const double w = p_.weights ? static_cast<double>(p_.weights[at]) : 1.0;
-        const double v = w * static_cast<double>(p_.values[at]);
-        LaneFacts &f = facts[l];
-        f.direct |= !std::isfinite(v) || !(w >= 0.0) ||
-                    (p_.weights_constant_along_lines && w != f.line_weight);
-        a[l * n_fft_ + j] = v;
-        squares_a[l] += v * v;
-        f.max_a = std::max(f.max_a, std::fabs(v));
-        nz_a[l * counts_size + j + 1] = nz_a[l * counts_size + j] + (v != 0.0);
-        if (general_weights_) {
-          m[l * n_fft_ + j] = w;
-          squares_m[l] += w * w;
-          f.max_m = std::max(f.max_m, w);
-          nz_m[l * counts_size + j + 1] = nz_m[l * counts_size + j] + (w != 0.0);
-        }
-      }
-    }
     for (int l = 0; l < LANES; ++l) {
+      LaneFacts &f = facts[l];
+      f = LaneFacts{true, 0.0, 0.0, 0.0, 0.0, 1.0};
+      double *lane_a = a + static_cast<size_t>(l) * n_fft_;
+      double *lane_m = general_weights_ ? m + static_cast<size_t>(l) * n_fft_ : nullptr;
+      if (l < count) {
+        const size_t line_at = static_cast<size_t>(first + l) * p_.line_step;
+        const float *values = p_.values + line_at;
+        const float *weights = p_.weights ? p_.weights + line_at : nullptr;
+        if (weights) f.line_weight = weights[0];
+        // How many weights are >= 0 (and, where they must be, equal to the first).
+        int good_weights = 0;
+        for (int j = 0; j < ext_;) {
+          const int position = p_.tile ? wrapped_index(j - p_.r, p_.length) : j;
+          const int run = std::min(ext_ - j, p_.length - position);
+          const float *v = values + static_cast<size_t>(position) * p_.pos_step;
+          if (!weights) {
+            for (int k = 0; k < run; ++k) lane_a[j + k] = static_cast<double>(v[k * p_.pos_step]);
+          } else {
+            const float *w = weights + static_cast<size_t>(position) * p_.pos_step;
+            good_weights += gather_weighted(v, w, run, f.line_weight, lane_a + j, lane_m ? lane_m + j : nullptr);
+          }
+          j += run;
+        }
+        const LineStats stats_a = line_stats(lane_a, ext_);
+        f.direct = !stats_a.finite || (weights && good_weights != ext_);
+        f.norm_a = widened_norm(stats_a.squares);
+        f.max_a = stats_a.max;
+        if (lane_m) {
+          const LineStats stats_m = line_stats(lane_m, ext_);
+          f.norm_m = widened_norm(stats_m.squares);
+          f.max_m = stats_m.max;
+        }
+        nonzero_prefix(lane_a, s.nonzero_a.data() + l * counts_size_);
+        if (lane_m) nonzero_prefix(lane_m, s.nonzero_m.data() + l * counts_size_);
+      }
       // A lane left to the direct sum transforms zeros, so that its NaN
       // cannot reach anything.
-      const int from = facts[l].direct ? 0 : ext_;
-      std::fill(a + l * n_fft_ + from, a + (l + 1) * n_fft_, 0.0);
-      if (general_weights_) std::fill(m + l * n_fft_ + from, m + (l + 1) * n_fft_, 0.0);
-      // Rounding of the sums of squares and of the root, generously.
-      facts[l].norm_a = std::sqrt(squares_a[l]) * (1.0 + 1e-6);
-      facts[l].norm_m = std::sqrt(squares_m[l]) * (1.0 + 1e-6);
+      const int from = f.direct ? 0 : ext_;
+      std::fill(lane_a + from, lane_a + n_fft_, 0.0);
+      if (lane_m) std::fill(lane_m + from, lane_m + n_fft_, 0.0);
     }
+  }
+
+  // A run of weighted values, and of weights where they are wanted; returns
+  // how many weights are >= 0 (a NaN is not) and, for weights constant
+  // along the line, equal to the first.
+  int gather_weighted(const float *v, const float *w, int run, double line_weight, double *a, double *m) const {
+    const size_t step = p_.pos_step;
+    int good = 0;
+    const bool constant = p_.weights_constant_along_lines;
+    for (int k = 0; k < run; ++k) {
+      const double weight = static_cast<double>(w[k * step]);
+      a[k] = weight * static_cast<double>(v[k * step]);
+      good += (weight >= 0.0) & (!constant | (weight == line_weight));
+    }
+    if (m)
+      for (int k = 0; k < run; ++k) m[k] = static_cast<double>(w[k * step]);
+    return good;
+  }
+
+  // sqrt of a sum of squares as an upper bound on the true norm and on the
+  // root of the same squares added in order: the sum in any order is within
+  // gamma_ext of the exact one, so widening it by 8 ext u before the root,
+  // and the root by 1e-6 for its own rounding (generously), covers both.
+  double widened_norm(double squares) const {
+    return std::sqrt(squares * (1.0 + 8.0 * ext_ * DOUBLE_UNIT)) * (1.0 + 1e-6);
+  }
+
+  // Prefix counts of nonzero samples over the padded line (see Scratch).
+  void nonzero_prefix(const double *x, int *counts) const {
+    const int pad = p_.tile ? 0 : p_.r;
+    std::fill(counts, counts + pad + 1, 0);
+    int total = 0;
+    for (int j = 0; j < ext_; ++j) counts[pad + j + 1] = total += (x[j] != 0.0);
+    std::fill(counts + pad + ext_ + 1, counts + counts_size_, total);
   }
 
   void convolve(const FftLines &plans, double *lines, std::complex<double> *spectra) const {
@@ -221,35 +296,113 @@ class FftPass {
     plans.backward(spectra, lines);
   }
 
+  // Lane by lane: every output's outcome and floats from the FFT's sums in
+  // a loop without branches, then stored, with those left to the direct sum
+  // recomputed after.
   void write(int first, int count, Scratch &s, const LaneFacts *facts, Counts *counts) const {
-    const int n = p_.length, r = p_.r;
+    const int n = p_.length;
     Pending pending;
-    for (int q = 0; q < n; ++q) {
-      // The window in the gathered line's coordinates, and the FFT's output for it.
-      const int lo = p_.tile ? q : std::max(0, q - r), hi = p_.tile ? q + 2 * r : std::min(n - 1, q + r);
-      const int centre = p_.tile ? q + r : q;
-      const double f = p_.factors[q];
-      for (int l = 0; l < count; ++l) {
-        const int line = first + l;
-        const size_t at = sample_at(line, q);
-        float *out_w = p_.out_weights ? &p_.out_weights[at] : nullptr;
+    float *values = s.lane_values.data(), *weights = s.lane_weights.data();
+    uint8_t *outcomes = s.lane_outcomes.data();
+    for (int l = 0; l < count; ++l) {
+      const int line = first + l;
+      if (facts[l].direct)
+        std::fill(outcomes, outcomes + n, static_cast<uint8_t>(SampleOutcome::recomputed));
+      else if (general_weights_)
+        certify_lane<Weighting::general>(s, facts[l], l);
+      else if (p_.weights)
+        certify_lane<Weighting::constant>(s, facts[l], l);
+      else
+        certify_lane<Weighting::none>(s, facts[l], l);
+      const size_t line_at = static_cast<size_t>(line) * p_.line_step;
+      for (int q = 0; q < n; ++q) {
+        const size_t at = line_at + static_cast<size_t>(q) * p_.pos_step;
+        SampleOutcome outcome = static_cast<SampleOutcome>(outcomes[q]);
+        float value = values[q], weight = weights[q];
         if (p_.zero_weight_gives_zero && p_.weights[at] == 0.0f) {
-          store(0.0f, 0.0f, &p_.out_values[at], out_w);
-          record(at, SampleOutcome::exact_zero, counts);
+          outcome = SampleOutcome::exact_zero;
+          value = weight = 0.0f;
+        }
+        if (outcome == SampleOutcome::recomputed) {
+          recompute(line, q, s, &pending, counts);
           continue;
         }
-        const LaneFacts &fact = facts[l];
-        if (!fact.direct) {
-          const int outcome = certified(s, fact, l, q, lo, hi, centre, f, &p_.out_values[at], out_w);
-          if (outcome >= 0) {
-            record(at, static_cast<SampleOutcome>(outcome), counts);
-            continue;
-          }
-        }
-        recompute(line, q, s, &pending, counts);
+        store(value, weight, &p_.out_values[at], p_.out_weights ? &p_.out_weights[at] : nullptr);
+        record(at, outcome, counts);
       }
     }
     flush(s, &pending);
+  }
+
+  enum class Weighting { none, constant, general };
+
+  // Each output of lane l where the FFT's sums decide its float value and
+  // weight, or counting shows them to be zero, into the lane's buffers with
+  // its outcome (recomputed where the direct sum must decide).
+  template <Weighting W>
+  void certify_lane(Scratch &s, const LaneFacts &fact, int l) const {
+    const int n = p_.length, r = p_.r;
+    // The FFT's output for position q's window, and the window's counts.
+    const size_t lane_at = static_cast<size_t>(l) * n_fft_ + (p_.tile ? r : 0);
+    const double *sums_a = s.a.get() + lane_at;
+    const double *sums_m = W == Weighting::general ? s.m.get() + lane_at : nullptr;
+    const int *count_a = s.nonzero_a.data() + l * counts_size_;
+    const int *count_m = W == Weighting::general ? s.nonzero_m.data() + l * counts_size_ : nullptr;
+    const double *window_sums = W == Weighting::constant ? kernel_sums_.data() : p_.uniform_sums;
+    const double *factors = p_.factors;
+    const double ev = c_ * fact.norm_a + gamma_ * fact.max_a * kernel_mass_;
+    const double ew_general = c_ * fact.norm_m + gamma_ * fact.max_m * kernel_mass_;
+    const double line_weight = fact.line_weight, relative = gamma_ + 3.0 * DOUBLE_UNIT;
+    const bool want_weight = p_.out_weights != nullptr;
+    const int span = 2 * r + 1;
+    float *values = s.lane_values.data(), *weights = s.lane_weights.data();
+    uint8_t *outcomes = s.lane_outcomes.data();
+    for (int q = 0; q < n; ++q) {
+      // The weight sum's approximation and a bound on its distance from the reference's.
+      double sw, ew;
+      if (W == Weighting::general) {
+        sw = sums_m[q];
+        ew = ew_general;
+      } else if (W == Weighting::constant) {
+        const double window = window_sums[q];
+        sw = line_weight * window;
+        ew = line_weight * window * relative;
+      } else {
+        sw = window_sums[q];
+        ew = 0.0;
+      }
+      // No weight in the window: the reference's sums are +0 exactly.
+      const bool no_weight = W == Weighting::general && count_m[q + span] == count_m[q];
+      // No weighted value in the window: the reference's value sum is +0,
+      // and so is its quotient by the weight, positive as there is one.
+      const bool zero = count_a[q + span] == count_a[q];
+      const double sv = sums_a[q];
+      // f cancels in (f sv) / (f sw); its two roundings and the quotient's
+      // are in the last term.
+      const double quotient = sv / sw;
+      const double e =
+          1.001 * (ev + std::fabs(quotient) * ew) / (sw - ew) + 8.0 * DOUBLE_UNIT * std::fabs(quotient);
+      float value;
+      const bool value_sure = zero | ((sw - ew > 0.0) & certify(quotient, e, &value));
+      const double f = factors[q], fw = f * sw;
+      // Without error in sw, the reference's own product.
+      float weight = static_cast<float>(fw);
+      bool weight_sure = true;
+      if (W != Weighting::none) {
+        float certified;
+        const bool sure = certify(fw, 1.001 * f * ew + 3.0 * DOUBLE_UNIT * f * (sw + ew), &certified);
+        weight = ew == 0.0 ? weight : certified;
+        weight_sure = (ew == 0.0) | sure;
+      }
+      weight_sure |= !want_weight;
+      values[q] = (no_weight | zero) ? 0.0f : value;
+      weights[q] = no_weight ? 0.0f : weight;
+      const SampleOutcome outcome = no_weight ? SampleOutcome::exact_zero
+                                    : !(value_sure & weight_sure) ? SampleOutcome::recomputed
+                                    : zero                        ? SampleOutcome::exact_zero
+                                                                  : SampleOutcome::certified;
+      outcomes[q] = static_cast<uint8_t>(outcome);
+    }
   }
 
   // The direct sum for a sample: at once by the reference's loop, or queued
@@ -313,60 +466,9 @@ class FftPass {
     if (out_weight) *out_weight = weight;
   }
 
-  // Writes the sample where the FFT's sums decide its float value and
-  // weight, or counting shows them to be zero, and returns how (a
-  // SampleOutcome); -1 where the direct sum must decide.
-  int certified(const Scratch &s, const LaneFacts &fact, int l, int q, int lo, int hi, int centre, double f,
-                float *out_value, float *out_weight) const {
-    const size_t counts_at = static_cast<size_t>(l) * (ext_ + 1);
-    // The weight sum's approximation and a bound on its distance from the reference's.
-    double sw, ew;
-    if (general_weights_) {
-      if (s.nonzero_m[counts_at + hi + 1] == s.nonzero_m[counts_at + lo]) {
-        // No weight in the window: the reference's sums are +0 exactly.
-        store(0.0f, 0.0f, out_value, out_weight);
-        return static_cast<int>(SampleOutcome::exact_zero);
-      }
-      sw = s.m[static_cast<size_t>(l) * n_fft_ + centre];
-      ew = c_ * fact.norm_m + gamma_ * fact.max_m * kernel_mass_;
-    } else if (p_.weights) {
-      const double window = kernel_sums_[q];
-      sw = fact.line_weight * window;
-      ew = fact.line_weight * window * (gamma_ + 3.0 * DOUBLE_UNIT);
-    } else {
-      sw = p_.uniform_sums[q];
-      ew = 0.0;
-    }
-    float value, weight = 0.0f;
-    const bool zero = s.nonzero_a[counts_at + hi + 1] == s.nonzero_a[counts_at + lo];
-    if (zero) {
-      // No weighted value in the window: the reference's value sum is +0,
-      // and so is its quotient by the weight, positive as there is one.
-      value = 0.0f;
-    } else {
-      if (!(sw - ew > 0.0)) return -1;
-      const double sv = s.a[static_cast<size_t>(l) * n_fft_ + centre];
-      const double ev = c_ * fact.norm_a + gamma_ * fact.max_a * kernel_mass_;
-      // f cancels in (f sv) / (f sw); its two roundings and the quotient's
-      // are in the last term.
-      const double quotient = sv / sw;
-      const double e =
-          1.001 * (ev + std::fabs(quotient) * ew) / (sw - ew) + 8.0 * DOUBLE_UNIT * std::fabs(quotient);
-      if (!certify(quotient, e, &value)) return -1;
-    }
-    if (out_weight) {
-      const double fw = f * sw;
-      if (ew == 0.0)
-        weight = static_cast<float>(fw);  // the reference's own product
-      else if (!certify(fw, 1.001 * f * ew + 3.0 * DOUBLE_UNIT * f * (sw + ew), &weight))
-        return -1;
-    }
-    store(value, weight, out_value, out_weight);
-    return static_cast<int>(zero ? SampleOutcome::exact_zero : SampleOutcome::certified);
-  }
-
   const LinePass &p_;
   int ext_, n_fft_;
+  size_t counts_size_;
   std::vector<double> spectrum_;
   double c_, gamma_, kernel_mass_;
   bool general_weights_;
