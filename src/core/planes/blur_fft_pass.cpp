@@ -110,7 +110,7 @@ struct Scratch {
   // zeros on each side (on a tile, over the wrapped extension), so that
   // every window's count is P[q + 2r + 1] - P[q].
   std::vector<int> nonzero_a, nonzero_m;
-  // One lane's outputs and outcomes before they are stored.
+  // Each lane's outputs and outcomes before they are stored, lane after lane.
   std::vector<float> lane_values, lane_weights;
   std::vector<uint8_t> lane_outcomes;
 };
@@ -142,7 +142,7 @@ class FftPass {
     const size_t per_worker = sizeof(double) * LANES * n_fft_ * (general_weights_ ? 2 : 1) +
                               sizeof(std::complex<double>) * LANES * (n_fft_ / 2 + 1) +
                               sizeof(int) * LANES * counts_size_ * (general_weights_ ? 2 : 1) +
-                              (2 * sizeof(float) + 1) * p_.length + sizeof(double) * 2 * BLUR_GROUP * (2 * p_.r + 1);
+                              (2 * sizeof(float) + 1) * LANES * p_.length + sizeof(double) * 2 * BLUR_GROUP * (2 * p_.r + 1);
     const int workers = static_cast<int>(std::min<size_t>(static_cast<size_t>(worker_count_for(batches)),
                                                           std::max<size_t>(1, BUFFER_BUDGET / per_worker)));
     // Allocated here, so that a shortage is met on the calling thread.
@@ -153,9 +153,9 @@ class FftPass {
       s.spectra = aligned_complex(static_cast<size_t>(LANES) * (n_fft_ / 2 + 1));
       s.nonzero_a.resize(LANES * counts_size_);
       if (general_weights_) s.nonzero_m.resize(LANES * counts_size_);
-      s.lane_values.resize(static_cast<size_t>(p_.length));
-      s.lane_weights.resize(static_cast<size_t>(p_.length));
-      s.lane_outcomes.resize(static_cast<size_t>(p_.length));
+      s.lane_values.resize(static_cast<size_t>(LANES) * p_.length);
+      s.lane_weights.resize(static_cast<size_t>(LANES) * p_.length);
+      s.lane_outcomes.resize(static_cast<size_t>(LANES) * p_.length);
       if (p_.sums) {
         s.window_values.resize(static_cast<size_t>(2 * p_.r + 1) * BLUR_GROUP);
         s.window_weights.resize(static_cast<size_t>(2 * p_.r + 1) * BLUR_GROUP);
@@ -204,36 +204,40 @@ class FftPass {
   }
 
   // Each lane's line into its transform's input, a = m v and, with general
-  // weights, m, then what the bound needs of it; the lane's own samples are
-  // read in runs, contiguous on a row, wrapped on a tile.
+  // weights, m, then what the bound needs of it. The samples are read in
+  // runs of positions (wrapped on a tile), each lane's run at once along
+  // rows and the lanes side by side along columns, where they are adjacent.
   void gather(int first, int count, Scratch &s, LaneFacts *facts) const {
     double *a = s.a.get(), *m = s.m.get();
+    int good_weights[LANES] = {};
+    for (int l = 0; l < LANES; ++l) {
+      facts[l] = LaneFacts{true, 0.0, 0.0, 0.0, 0.0, 1.0};
+      if (l < count && p_.weights) facts[l].line_weight = p_.weights[sample_at(first + l, 0)];
+    }
+    for (int j = 0; j < ext_;) {
+      const int position = p_.tile ? wrapped_index(j - p_.r, p_.length) : j;
+      const int run = std::min(ext_ - j, p_.length - position);
+      if (p_.pos_step == 1) {
+        for (int l = 0; l < count; ++l)
+          good_weights[l] += gather_run(sample_at(first + l, position), 1, run, facts[l].line_weight,
+                                        a + static_cast<size_t>(l) * n_fft_ + j,
+                                        general_weights_ ? m + static_cast<size_t>(l) * n_fft_ + j : nullptr);
+      } else {
+        for (int k = 0; k < run; ++k)
+          for (int l = 0; l < count; ++l)
+            good_weights[l] += gather_run(sample_at(first + l, position + k), 1, 1, facts[l].line_weight,
+                                          a + static_cast<size_t>(l) * n_fft_ + j + k,
+                                          general_weights_ ? m + static_cast<size_t>(l) * n_fft_ + j + k : nullptr);
+      }
+      j += run;
+    }
     for (int l = 0; l < LANES; ++l) {
       LaneFacts &f = facts[l];
-      f = LaneFacts{true, 0.0, 0.0, 0.0, 0.0, 1.0};
       double *lane_a = a + static_cast<size_t>(l) * n_fft_;
       double *lane_m = general_weights_ ? m + static_cast<size_t>(l) * n_fft_ : nullptr;
       if (l < count) {
-        const size_t line_at = static_cast<size_t>(first + l) * p_.line_step;
-        const float *values = p_.values + line_at;
-        const float *weights = p_.weights ? p_.weights + line_at : nullptr;
-        if (weights) f.line_weight = weights[0];
-        // How many weights are >= 0 (and, where they must be, equal to the first).
-        int good_weights = 0;
-        for (int j = 0; j < ext_;) {
-          const int position = p_.tile ? wrapped_index(j - p_.r, p_.length) : j;
-          const int run = std::min(ext_ - j, p_.length - position);
-          const float *v = values + static_cast<size_t>(position) * p_.pos_step;
-          if (!weights) {
-            for (int k = 0; k < run; ++k) lane_a[j + k] = static_cast<double>(v[k * p_.pos_step]);
-          } else {
-            const float *w = weights + static_cast<size_t>(position) * p_.pos_step;
-            good_weights += gather_weighted(v, w, run, f.line_weight, lane_a + j, lane_m ? lane_m + j : nullptr);
-          }
-          j += run;
-        }
         const LineStats stats_a = line_stats(lane_a, ext_);
-        f.direct = !stats_a.finite || (weights && good_weights != ext_);
+        f.direct = !stats_a.finite || (p_.weights && good_weights[l] != ext_);
         f.norm_a = widened_norm(stats_a.squares);
         f.max_a = stats_a.max;
         if (lane_m) {
@@ -252,13 +256,19 @@ class FftPass {
     }
   }
 
-  // A run of weighted values, and of weights where they are wanted; returns
-  // how many weights are >= 0 (a NaN is not) and, for weights constant
-  // along the line, equal to the first.
-  int gather_weighted(const float *v, const float *w, int run, double line_weight, double *a, double *m) const {
-    const size_t step = p_.pos_step;
-    int good = 0;
+  // `run` samples of a line `step` positions apart from `at` on: the
+  // weighted values, and the weights where they are wanted. Returns how many
+  // weights are >= 0 (a NaN is not) and, for weights constant along the
+  // line, equal to its first.
+  int gather_run(size_t at, size_t step, int run, double line_weight, double *a, double *m) const {
+    const float *v = p_.values + at;
+    if (!p_.weights) {
+      for (int k = 0; k < run; ++k) a[k] = static_cast<double>(v[k * step]);
+      return run;
+    }
+    const float *w = p_.weights + at;
     const bool constant = p_.weights_constant_along_lines;
+    int good = 0;
     for (int k = 0; k < run; ++k) {
       const double weight = static_cast<double>(w[k * step]);
       a[k] = weight * static_cast<double>(v[k * step]);
@@ -296,40 +306,45 @@ class FftPass {
     plans.backward(spectra, lines);
   }
 
-  // Lane by lane: every output's outcome and floats from the FFT's sums in
-  // a loop without branches, then stored, with those left to the direct sum
-  // recomputed after.
+  // Every output's outcome and floats from the FFT's sums, lane by lane in
+  // a loop without branches; then stored in the plane's order (each lane's
+  // line along rows, the lanes side by side along columns), with those left
+  // to the direct sum recomputed.
   void write(int first, int count, Scratch &s, const LaneFacts *facts, Counts *counts) const {
     const int n = p_.length;
     Pending pending;
-    float *values = s.lane_values.data(), *weights = s.lane_weights.data();
-    uint8_t *outcomes = s.lane_outcomes.data();
     for (int l = 0; l < count; ++l) {
-      const int line = first + l;
       if (facts[l].direct)
-        std::fill(outcomes, outcomes + n, static_cast<uint8_t>(SampleOutcome::recomputed));
+        std::fill_n(s.lane_outcomes.data() + static_cast<size_t>(l) * n, n,
+                    static_cast<uint8_t>(SampleOutcome::recomputed));
       else if (general_weights_)
         certify_lane<Weighting::general>(s, facts[l], l);
       else if (p_.weights)
         certify_lane<Weighting::constant>(s, facts[l], l);
       else
         certify_lane<Weighting::none>(s, facts[l], l);
-      const size_t line_at = static_cast<size_t>(line) * p_.line_step;
-      for (int q = 0; q < n; ++q) {
-        const size_t at = line_at + static_cast<size_t>(q) * p_.pos_step;
-        SampleOutcome outcome = static_cast<SampleOutcome>(outcomes[q]);
-        float value = values[q], weight = weights[q];
-        if (p_.zero_weight_gives_zero && p_.weights[at] == 0.0f) {
-          outcome = SampleOutcome::exact_zero;
-          value = weight = 0.0f;
-        }
-        if (outcome == SampleOutcome::recomputed) {
-          recompute(line, q, s, &pending, counts);
-          continue;
-        }
-        store(value, weight, &p_.out_values[at], p_.out_weights ? &p_.out_weights[at] : nullptr);
-        record(at, outcome, counts);
+    }
+    const auto emit = [&](int l, int q) {
+      const size_t lane_at = static_cast<size_t>(l) * n + q, at = sample_at(first + l, q);
+      SampleOutcome outcome = static_cast<SampleOutcome>(s.lane_outcomes[lane_at]);
+      float value = s.lane_values[lane_at], weight = s.lane_weights[lane_at];
+      if (p_.zero_weight_gives_zero && p_.weights[at] == 0.0f) {
+        outcome = SampleOutcome::exact_zero;
+        value = weight = 0.0f;
       }
+      if (outcome == SampleOutcome::recomputed) {
+        recompute(first + l, q, s, &pending, counts);
+        return;
+      }
+      store(value, weight, &p_.out_values[at], p_.out_weights ? &p_.out_weights[at] : nullptr);
+      record(at, outcome, counts);
+    };
+    if (p_.pos_step == 1) {
+      for (int l = 0; l < count; ++l)
+        for (int q = 0; q < n; ++q) emit(l, q);
+    } else {
+      for (int q = 0; q < n; ++q)
+        for (int l = 0; l < count; ++l) emit(l, q);
     }
     flush(s, &pending);
   }
@@ -355,8 +370,9 @@ class FftPass {
     const double line_weight = fact.line_weight, relative = gamma_ + 3.0 * DOUBLE_UNIT;
     const bool want_weight = p_.out_weights != nullptr;
     const int span = 2 * r + 1;
-    float *values = s.lane_values.data(), *weights = s.lane_weights.data();
-    uint8_t *outcomes = s.lane_outcomes.data();
+    const size_t out_at = static_cast<size_t>(l) * n;
+    float *values = s.lane_values.data() + out_at, *weights = s.lane_weights.data() + out_at;
+    uint8_t *outcomes = s.lane_outcomes.data() + out_at;
     for (int q = 0; q < n; ++q) {
       // The weight sum's approximation and a bound on its distance from the reference's.
       double sw, ew;
