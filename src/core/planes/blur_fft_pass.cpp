@@ -167,14 +167,17 @@ class FftPass {
     run_workers(workers, [&](int worker) {
       Scratch &s = scratch[worker];
       Counts counts{};
+      // Recomputes wait across batches, so that the vector loop gets whole groups.
+      Pending pending;
       for (int batch; core_work_wanted() && (batch = tasks.take()) >= 0;) {
         const int first = batch * LANES, count = std::min(LANES, p_.lines - first);
         LaneFacts facts[LANES];
         gather(first, count, s, facts);
         convolve(plans, s.a.get(), s.spectra.get());
         if (general_weights_) convolve(plans, s.m.get(), s.spectra.get());
-        write(first, count, s, facts, &counts);
+        write(first, count, s, facts, &pending, &counts);
       }
+      flush(s, &pending);
       certified_total += counts.certified;
       exact_zeros_total += counts.exact_zeros;
       recomputed_total += counts.recomputed;
@@ -310,9 +313,8 @@ class FftPass {
   // a loop without branches; then stored in the plane's order (each lane's
   // line along rows, the lanes side by side along columns), with those left
   // to the direct sum recomputed.
-  void write(int first, int count, Scratch &s, const LaneFacts *facts, Counts *counts) const {
+  void write(int first, int count, Scratch &s, const LaneFacts *facts, Pending *pending, Counts *counts) const {
     const int n = p_.length;
-    Pending pending;
     for (int l = 0; l < count; ++l) {
       if (facts[l].direct)
         std::fill_n(s.lane_outcomes.data() + static_cast<size_t>(l) * n, n,
@@ -333,7 +335,7 @@ class FftPass {
         value = weight = 0.0f;
       }
       if (outcome == SampleOutcome::recomputed) {
-        recompute(first + l, q, s, &pending, counts);
+        recompute(first + l, q, s, pending, counts);
         return;
       }
       store(value, weight, &p_.out_values[at], p_.out_weights ? &p_.out_weights[at] : nullptr);
@@ -346,7 +348,6 @@ class FftPass {
       for (int q = 0; q < n; ++q)
         for (int l = 0; l < count; ++l) emit(l, q);
     }
-    flush(s, &pending);
   }
 
   enum class Weighting { none, constant, general };
@@ -445,11 +446,16 @@ class FftPass {
     if (pending->count == 0) return;
     const int r = p_.r, taps = 2 * r + 1;
     for (int k = 0; k < BLUR_GROUP; ++k) {
-      const bool used = k < pending->count;
-      const int line = used ? pending->line[k] : 0, q = used ? pending->position[k] : 0;
+      if (k >= pending->count) {
+        for (int j = 0; j < taps; ++j)
+          s.window_weights[static_cast<size_t>(j) * BLUR_GROUP + k] =
+              s.window_values[static_cast<size_t>(j) * BLUR_GROUP + k] = 0.0;
+        continue;
+      }
+      const int line = pending->line[k], q = pending->position[k];
       for (int j = 0; j < taps; ++j) {
         const int i = q - r + j;
-        const bool inside = used && (p_.tile || (i >= 0 && i < p_.length));
+        const bool inside = p_.tile || (i >= 0 && i < p_.length);
         double w = 0.0, v = 0.0;
         if (inside) {
           const size_t at = sample_at(line, p_.tile ? wrapped_index(i, p_.length) : i);
