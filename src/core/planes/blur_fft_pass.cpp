@@ -110,6 +110,10 @@ struct Scratch {
   // zeros on each side (on a tile, over the wrapped extension), so that
   // every window's count is P[q + 2r + 1] - P[q].
   std::vector<int> nonzero_a, nonzero_m;
+  // The vector recompute's copy of each lane's samples and weights (1
+  // without weights), padded alike with zeros, so that a window is read
+  // from there rather than across the plane (a row per tap along columns).
+  std::vector<float> line_values, line_weights;
   // Each lane's outputs and outcomes before they are stored, lane after lane.
   std::vector<float> lane_values, lane_weights;
   std::vector<uint8_t> lane_outcomes;
@@ -142,7 +146,9 @@ class FftPass {
     const size_t per_worker = sizeof(double) * LANES * n_fft_ * (general_weights_ ? 2 : 1) +
                               sizeof(std::complex<double>) * LANES * (n_fft_ / 2 + 1) +
                               sizeof(int) * LANES * counts_size_ * (general_weights_ ? 2 : 1) +
-                              (2 * sizeof(float) + 1) * LANES * p_.length + sizeof(double) * 2 * BLUR_GROUP * (2 * p_.r + 1);
+                              (2 * sizeof(float) + 1) * LANES * p_.length +
+                              (p_.sums ? 2 * sizeof(float) * LANES * counts_size_ : 0) +
+                              sizeof(double) * 2 * BLUR_GROUP * (2 * p_.r + 1);
     const int workers = static_cast<int>(std::min<size_t>(static_cast<size_t>(worker_count_for(batches)),
                                                           std::max<size_t>(1, BUFFER_BUDGET / per_worker)));
     // Allocated here, so that a shortage is met on the calling thread.
@@ -157,6 +163,12 @@ class FftPass {
       s.lane_weights.resize(static_cast<size_t>(LANES) * p_.length);
       s.lane_outcomes.resize(static_cast<size_t>(LANES) * p_.length);
       if (p_.sums) {
+        s.line_values.assign(LANES * counts_size_, 0.0f);
+        // Weights of 1 on the line, 0 on the padding; with weights, the gather writes them.
+        s.line_weights.assign(LANES * counts_size_, 0.0f);
+        const int pad = p_.tile ? 0 : p_.r;
+        for (int l = 0; l < LANES; ++l)
+          std::fill_n(s.line_weights.begin() + l * counts_size_ + pad, ext_, 1.0f);
         s.window_values.resize(static_cast<size_t>(2 * p_.r + 1) * BLUR_GROUP);
         s.window_weights.resize(static_cast<size_t>(2 * p_.r + 1) * BLUR_GROUP);
         s.sum_values.resize(BLUR_GROUP);
@@ -167,17 +179,14 @@ class FftPass {
     run_workers(workers, [&](int worker) {
       Scratch &s = scratch[worker];
       Counts counts{};
-      // Recomputes wait across batches, so that the vector loop gets whole groups.
-      Pending pending;
       for (int batch; core_work_wanted() && (batch = tasks.take()) >= 0;) {
         const int first = batch * LANES, count = std::min(LANES, p_.lines - first);
         LaneFacts facts[LANES];
         gather(first, count, s, facts);
         convolve(plans, s.a.get(), s.spectra.get());
         if (general_weights_) convolve(plans, s.m.get(), s.spectra.get());
-        write(first, count, s, facts, &pending, &counts);
+        write(first, count, s, facts, &counts);
       }
-      flush(s, &pending);
       certified_total += counts.certified;
       exact_zeros_total += counts.exact_zeros;
       recomputed_total += counts.recomputed;
@@ -217,20 +226,23 @@ class FftPass {
       facts[l] = LaneFacts{true, 0.0, 0.0, 0.0, 0.0, 1.0};
       if (l < count && p_.weights) facts[l].line_weight = p_.weights[sample_at(first + l, 0)];
     }
+    const int pad = p_.tile ? 0 : p_.r;
+    // Lane l's gathered samples from j on, `run` of them: along a row they follow
+    // each other in the plane; along columns one is taken at a time.
+    const auto gather_at = [&](int l, int j, int position, int run) {
+      const size_t lane = static_cast<size_t>(l) * n_fft_ + j, copy = l * counts_size_ + pad + j;
+      return gather_run(sample_at(first + l, position), 1, run, facts[l].line_weight, a + lane,
+                        general_weights_ ? m + lane : nullptr, p_.sums ? s.line_values.data() + copy : nullptr,
+                        p_.sums ? s.line_weights.data() + copy : nullptr);
+    };
     for (int j = 0; j < ext_;) {
       const int position = p_.tile ? wrapped_index(j - p_.r, p_.length) : j;
       const int run = std::min(ext_ - j, p_.length - position);
       if (p_.pos_step == 1) {
-        for (int l = 0; l < count; ++l)
-          good_weights[l] += gather_run(sample_at(first + l, position), 1, run, facts[l].line_weight,
-                                        a + static_cast<size_t>(l) * n_fft_ + j,
-                                        general_weights_ ? m + static_cast<size_t>(l) * n_fft_ + j : nullptr);
+        for (int l = 0; l < count; ++l) good_weights[l] += gather_at(l, j, position, run);
       } else {
         for (int k = 0; k < run; ++k)
-          for (int l = 0; l < count; ++l)
-            good_weights[l] += gather_run(sample_at(first + l, position + k), 1, 1, facts[l].line_weight,
-                                          a + static_cast<size_t>(l) * n_fft_ + j + k,
-                                          general_weights_ ? m + static_cast<size_t>(l) * n_fft_ + j + k : nullptr);
+          for (int l = 0; l < count; ++l) good_weights[l] += gather_at(l, j + k, position + k, 1);
       }
       j += run;
     }
@@ -263,13 +275,18 @@ class FftPass {
   // weighted values, and the weights where they are wanted. Returns how many
   // weights are >= 0 (a NaN is not) and, for weights constant along the
   // line, equal to its first.
-  int gather_run(size_t at, size_t step, int run, double line_weight, double *a, double *m) const {
+  int gather_run(size_t at, size_t step, int run, double line_weight, double *a, double *m, float *copy_v,
+                 float *copy_w) const {
     const float *v = p_.values + at;
+    if (copy_v)
+      for (int k = 0; k < run; ++k) copy_v[k] = v[k * step];
     if (!p_.weights) {
       for (int k = 0; k < run; ++k) a[k] = static_cast<double>(v[k * step]);
       return run;
     }
     const float *w = p_.weights + at;
+    if (copy_w)
+      for (int k = 0; k < run; ++k) copy_w[k] = w[k * step];
     const bool constant = p_.weights_constant_along_lines;
     int good = 0;
     for (int k = 0; k < run; ++k) {
@@ -313,8 +330,9 @@ class FftPass {
   // a loop without branches; then stored in the plane's order (each lane's
   // line along rows, the lanes side by side along columns), with those left
   // to the direct sum recomputed.
-  void write(int first, int count, Scratch &s, const LaneFacts *facts, Pending *pending, Counts *counts) const {
+  void write(int first, int count, Scratch &s, const LaneFacts *facts, Counts *counts) const {
     const int n = p_.length;
+    Pending pending;
     for (int l = 0; l < count; ++l) {
       if (facts[l].direct)
         std::fill_n(s.lane_outcomes.data() + static_cast<size_t>(l) * n, n,
@@ -335,7 +353,7 @@ class FftPass {
         value = weight = 0.0f;
       }
       if (outcome == SampleOutcome::recomputed) {
-        recompute(first + l, q, s, pending, counts);
+        recompute(first + l, q, s, &pending, counts);
         return;
       }
       store(value, weight, &p_.out_values[at], p_.out_weights ? &p_.out_weights[at] : nullptr);
@@ -348,6 +366,7 @@ class FftPass {
       for (int q = 0; q < n; ++q)
         for (int l = 0; l < count; ++l) emit(l, q);
     }
+    flush(first, s, &pending);
   }
 
   enum class Weighting { none, constant, general };
@@ -437,33 +456,28 @@ class FftPass {
     }
     pending->line[pending->count] = line;
     pending->position[pending->count] = q;
-    if (++pending->count == BLUR_GROUP) flush(s, pending);
+    // Every line of a batch is its first's plus its lane.
+    if (++pending->count == BLUR_GROUP) flush(line - line % LANES, s, pending);
   }
 
   // The queued samples' windows side by side, as the direct pass lays out
   // its lines (zero beyond the line, wrapped on a tile), through its loop.
-  void flush(Scratch &s, Pending *pending) const {
+  void flush(int first, Scratch &s, Pending *pending) const {
     if (pending->count == 0) return;
-    const int r = p_.r, taps = 2 * r + 1;
+    const int taps = 2 * p_.r + 1;
     for (int k = 0; k < BLUR_GROUP; ++k) {
+      double *weights = s.window_weights.data() + k, *values = s.window_values.data() + k;
       if (k >= pending->count) {
-        for (int j = 0; j < taps; ++j)
-          s.window_weights[static_cast<size_t>(j) * BLUR_GROUP + k] =
-              s.window_values[static_cast<size_t>(j) * BLUR_GROUP + k] = 0.0;
+        for (int j = 0; j < taps; ++j) weights[j * BLUR_GROUP] = values[j * BLUR_GROUP] = 0.0;
         continue;
       }
-      const int line = pending->line[k], q = pending->position[k];
+      // Tap j of the window at q is the padded copy's sample q + j.
+      const size_t at = (pending->line[k] - first) * counts_size_ + pending->position[k];
+      const float *line_weights = s.line_weights.data() + at, *line_values = s.line_values.data() + at;
       for (int j = 0; j < taps; ++j) {
-        const int i = q - r + j;
-        const bool inside = p_.tile || (i >= 0 && i < p_.length);
-        double w = 0.0, v = 0.0;
-        if (inside) {
-          const size_t at = sample_at(line, p_.tile ? wrapped_index(i, p_.length) : i);
-          w = p_.weights ? static_cast<double>(p_.weights[at]) : 1.0;
-          v = w * static_cast<double>(p_.values[at]);
-        }
-        s.window_weights[static_cast<size_t>(j) * BLUR_GROUP + k] = w;
-        s.window_values[static_cast<size_t>(j) * BLUR_GROUP + k] = v;
+        const double w = static_cast<double>(line_weights[j]);
+        weights[j * BLUR_GROUP] = w;
+        values[j * BLUR_GROUP] = w * static_cast<double>(line_values[j]);
       }
     }
     p_.sums->window_sums(p_.kernel, taps, s.window_values.data(), 1, s.sum_values.data());
