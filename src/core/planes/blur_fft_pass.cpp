@@ -231,7 +231,7 @@ class FftPass {
     // each other in the plane; along columns one is taken at a time.
     const auto gather_at = [&](int l, int j, int position, int run) {
       const size_t lane = static_cast<size_t>(l) * n_fft_ + j, copy = l * counts_size_ + pad + j;
-      return gather_run(sample_at(first + l, position), 1, run, facts[l].line_weight, a + lane,
+      return gather_run(sample_at(first + l, position), run, facts[l].line_weight, a + lane,
                         general_weights_ ? m + lane : nullptr, p_.sums ? s.line_values.data() + copy : nullptr,
                         p_.sums ? s.line_weights.data() + copy : nullptr);
     };
@@ -271,31 +271,30 @@ class FftPass {
     }
   }
 
-  // `run` samples of a line `step` positions apart from `at` on: the
-  // weighted values, and the weights where they are wanted. Returns how many
+  // `run` samples of a row from `at` on (one along columns): the weighted
+  // values, and the weights where they are wanted. Returns how many
   // weights are >= 0 (a NaN is not) and, for weights constant along the
   // line, equal to its first.
-  int gather_run(size_t at, size_t step, int run, double line_weight, double *a, double *m, float *copy_v,
-                 float *copy_w) const {
+  int gather_run(size_t at, int run, double line_weight, double *a, double *m, float *copy_v, float *copy_w) const {
     const float *v = p_.values + at;
     if (copy_v)
-      for (int k = 0; k < run; ++k) copy_v[k] = v[k * step];
+      for (int k = 0; k < run; ++k) copy_v[k] = v[k];
     if (!p_.weights) {
-      for (int k = 0; k < run; ++k) a[k] = static_cast<double>(v[k * step]);
+      for (int k = 0; k < run; ++k) a[k] = static_cast<double>(v[k]);
       return run;
     }
     const float *w = p_.weights + at;
     if (copy_w)
-      for (int k = 0; k < run; ++k) copy_w[k] = w[k * step];
+      for (int k = 0; k < run; ++k) copy_w[k] = w[k];
     const bool constant = p_.weights_constant_along_lines;
     int good = 0;
     for (int k = 0; k < run; ++k) {
-      const double weight = static_cast<double>(w[k * step]);
-      a[k] = weight * static_cast<double>(v[k * step]);
+      const double weight = static_cast<double>(w[k]);
+      a[k] = weight * static_cast<double>(v[k]);
       good += (weight >= 0.0) & (!constant | (weight == line_weight));
     }
     if (m)
-      for (int k = 0; k < run; ++k) m[k] = static_cast<double>(w[k * step]);
+      for (int k = 0; k < run; ++k) m[k] = static_cast<double>(w[k]);
     return good;
   }
 
