@@ -121,6 +121,8 @@ const Change CHANGES[] = {
     {"colour: strength", {with(METHOD_COLOR, 1.5f), true, 0},
      {with(METHOD_COLOR, 1.5f, [](OperationSettings &s) { s.strength = 60.0; }), true, 0}, true},
     {"Gauss: sigma", {with(METHOD_GAUSS, 3.0f), true, 0}, {with(METHOD_GAUSS, 3.5f), true, 0}, false},
+    {"Gauss: sigma beyond the layer, into the planes of the one before", {with(METHOD_GAUSS, 3.0f), true, 0},
+     {with(METHOD_GAUSS, 200.0f), true, 0}, false},
     {"Polynome: x sigma", {with(METHOD_POLYNOME, 3.0f), true, 0},
      {with(METHOD_POLYNOME, 3.0f, [](OperationSettings &s) { s.hp_xsigma = 2.0f; }), true, 0}, false},
     {"Polynome: tile where the blur wraps", {with(METHOD_POLYNOME, 3.0f), true, 0},

@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "core/planes/blur_plane.h"
+#include "core/planes/plane.h"
 
 namespace {
 
@@ -33,7 +34,16 @@ const ChannelBlur *BlurredPlanes::find(const ChannelBlurKey &key) const {
 }
 
 bool BlurredPlanes::make_room(const ChannelBlurKey &key) {
-  kept_.remove_if([&](const Kept &kept) { return !same_blur(kept.key, key); });
+  for (auto kept = kept_.begin(); kept != kept_.end();) {
+    if (same_blur(kept->key, key)) {
+      ++kept;
+      continue;
+    }
+    const size_t count = static_cast<size_t>(kept->key.width) * static_cast<size_t>(kept->key.height);
+    spares_.push_back(Spare{count, std::move(kept->values)});
+    if (kept->weights) spares_.push_back(Spare{count, std::move(kept->weights)});
+    kept = kept_.erase(kept);
+  }
   const uint64_t bytes = channel_blur_bytes(key.width, key.height);
   return bytes <= budget_ && kept_.size() * bytes <= budget_ - bytes;
 }
@@ -44,6 +54,19 @@ const ChannelBlur *BlurredPlanes::keep(const ChannelBlurKey &key, std::unique_pt
   kept_.push_back(Kept{key, std::move(values), std::move(weights), planes});
   return &kept_.back().blur;
 }
+
+std::unique_ptr<float[]> BlurredPlanes::plane(int width, int height) {
+  const size_t count = static_cast<size_t>(width) * static_cast<size_t>(height);
+  for (auto spare = spares_.begin(); spare != spares_.end(); ++spare)
+    if (spare->count == count) {
+      std::unique_ptr<float[]> values = std::move(spare->values);
+      spares_.erase(spare);
+      return values;
+    }
+  return make_unfilled_plane(width, height);
+}
+
+void BlurredPlanes::drop_spares() { spares_.clear(); }
 
 bool BlurredPlanes::holds(const OperationSettings &settings, int width, int height, bool masked,
                           int channels) const {

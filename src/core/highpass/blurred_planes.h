@@ -7,8 +7,9 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <memory>
 #include <list>
+#include <memory>
+#include <vector>
 
 #include "core/highpass/channel_blur.h"
 #include "core/settings/operation_settings.h"
@@ -35,10 +36,20 @@ class BlurredPlanes {
   // The kept blur for `key`, or null.
   const ChannelBlur *find(const ChannelBlurKey &key) const;
 
-  // Before a channel is blurred: forgets the planes of every other blur, as
-  // the settings have moved on from them, and tells whether this channel's
-  // two planes would then fit the budget.
+  // Before a channel is blurred: forgets every other blur, as the settings
+  // have moved on from it, and tells whether this channel's two planes
+  // would then fit the budget. The forgotten planes stay as spares until
+  // drop_spares.
   bool make_room(const ChannelBlurKey &key);
+
+  // Storage for a plane of width x height that is written whole before it
+  // is read: a spare of that size, whose pages the kernel need not map and
+  // clear again (a tenth of a fresh blur's time at 12 MP), or a new one.
+  std::unique_ptr<float[]> plane(int width, int height);
+
+  // Frees the spares no blur took: called at the end of a run, so that the
+  // store holds no more than its kept blurs between runs.
+  void drop_spares();
 
   // Takes over the planes of a blur that ran to its end, whose mean's terms
   // `blur` holds, and returns the kept blur. make_room must have said they fit.
@@ -57,6 +68,11 @@ class BlurredPlanes {
   };
   const uint64_t budget_;
   std::list<Kept> kept_;  // a kept blur stays where it is while others come
+  struct Spare {
+    size_t count;
+    std::unique_ptr<float[]> values;
+  };
+  std::vector<Spare> spares_;
 };
 
 // The bytes of one kept channel's planes.

@@ -25,6 +25,12 @@ class ChannelBlurs {
       : width_(width), height_(height), masked_(masked), kept_(kept),
         scratch_{make_unfilled_plane(width, height), make_unfilled_plane(width, height)} {}
 
+  ~ChannelBlurs() {
+    if (kept_) kept_->drop_spares();
+  }
+  ChannelBlurs(const ChannelBlurs &) = delete;
+  ChannelBlurs &operator=(const ChannelBlurs &) = delete;
+
   CoreStatus blur(const OperationSettings &settings, int channel, const float *plane, const float *weights,
                   const BlurProgress &progress, const std::vector<size_t> *excluded, const ChannelBlur **blur) {
     const ChannelBlurKey key = channel_blur_key(settings, width_, height_, masked_, channel);
@@ -37,8 +43,8 @@ class ChannelBlurs {
     std::unique_ptr<float[]> values, blurred_weights;
     float *result[2] = {nullptr, nullptr};
     if (keeping) {
-      values = make_unfilled_plane(width_, height_);
-      blurred_weights = make_unfilled_plane(width_, height_);
+      values = kept_->plane(width_, height_);
+      blurred_weights = kept_->plane(width_, height_);
       result[0] = values.get();
       result[1] = blurred_weights.get();
     } else {
