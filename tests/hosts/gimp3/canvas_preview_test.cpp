@@ -14,8 +14,9 @@
 #include <vector>
 
 #include "answered_dialogs.h"
-#include "plug_in_criticals.h"
 #include "gimp3_session.h"
+#include "plug_in_criticals.h"
+#include "watched_widgets.h"
 #include "widget_tree.h"
 
 namespace {
@@ -42,9 +43,7 @@ const Results &results() {
     r.layer = gauss_dialog_layer();
     EXPECT_FALSE(r.layer.expected.empty());
     Gimp3Session session;
-    const std::string tree = session.file("widget-trees.txt");
-    setenv("GTK_MODULES", WIDGET_TREE_MODULE, 1);
-    setenv("PELLISAND_WIDGET_TREE", tree.c_str(), 1);
+    WatchedWidgets widgets(session);
     AnsweredDialogs dialogs(session, "open_dialog; press 148; open_dialog; press 56\n");
     session.install_gegl_module(PELLISAND_GEGL_MODULE);
     const std::string pixels = scheme_string(session.write_bytes("layer.pixels", r.layer.pixels));
@@ -72,9 +71,8 @@ const Results &results() {
                 " (gimp-image-delete img))");
     EXPECT_TRUE(session.run(420)) << session.log();
     EXPECT_TRUE(dialogs.finish());
-    unsetenv("GTK_MODULES");
     r.log = session.log();
-    r.trees = read_widget_trees(tree);
+    r.trees = widgets.trees();
     r.probe_facts = Gimp3Session::read_text(session.file("probe"));
     r.first = Gimp3Session::read_bytes(session.file("probe") + ".first");
     r.composed = Gimp3Session::read_bytes(session.file("probe") + ".composed");

@@ -6,7 +6,6 @@
 // without the GEGL module "Preview on canvas" is greyed out and says why.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -14,6 +13,7 @@
 #include "answered_dialogs.h"
 #include "core/settings/parameter_table.h"
 #include "gimp3_session.h"
+#include "watched_widgets.h"
 #include "widget_tree.h"
 
 namespace {
@@ -57,10 +57,8 @@ const Seen &seen() {
   static const Seen s = [] {
     Seen s;
     Gimp3Session session;
-    const std::string tree = session.file("widget-trees.txt");
-    setenv("GTK_MODULES", WIDGET_TREE_MODULE, 1);
-    setenv("PELLISAND_WIDGET_TREE", tree.c_str(), 1);
-    AnsweredDialogs dialogs(session, "tree='" + tree + "'\n" + ANSWER);
+    WatchedWidgets widgets(session);
+    AnsweredDialogs dialogs(session, "tree='" + widgets.path() + "'\n" + ANSWER);
     const DialogLayer layer = gauss_dialog_layer();
     const std::string pixels = scheme_string(session.write_bytes("layer.pixels", layer.pixels));
     const std::string ids = session.file("ids"), call = session.file("call");
@@ -76,9 +74,8 @@ const Seen &seen() {
                 " (gimp-image-delete img))");
     EXPECT_TRUE(session.run(420)) << session.log();
     EXPECT_TRUE(dialogs.finish());
-    unsetenv("GTK_MODULES");
     s.log = session.log();
-    s.trees = read_widget_trees(tree);
+    s.trees = widgets.trees();
     s.ids = Gimp3Session::read_text(ids);
     s.call = Gimp3Session::read_text(call);
     const std::filesystem::path last = std::filesystem::path(session.file("profile")) / "plug-in-settings" /

@@ -5,7 +5,6 @@
 // a big photo's 500 reaches the core as typed.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -13,6 +12,7 @@
 #include "answered_dialogs.h"
 #include "core/settings/parameter_table.h"
 #include "gimp3_session.h"
+#include "watched_widgets.h"
 #include "widget_tree.h"
 
 namespace {
@@ -51,12 +51,10 @@ const Seen &seen() {
   static const Seen s = [] {
     Seen s;
     Gimp3Session session;
-    const std::string tree = session.file("widget-trees.txt");
-    setenv("GTK_MODULES", WIDGET_TREE_MODULE, 1);
-    setenv("PELLISAND_WIDGET_TREE", tree.c_str(), 1);
+    WatchedWidgets widgets(session);
     // The tooltip's first words hold no quote for the shell.
     const std::string xtip = std::string(procedure_parameter(PARAM_XSIGMA).tooltip).substr(0, 40);
-    AnsweredDialogs dialogs(session, "tree='" + tree + "'\nxtip='" + xtip + "'\n" + ANSWER);
+    AnsweredDialogs dialogs(session, "tree='" + widgets.path() + "'\nxtip='" + xtip + "'\n" + ANSWER);
     s.pixels = gauss_dialog_layer().pixels;
     const std::string pixels = scheme_string(session.write_bytes("layer.pixels", s.pixels));
     const std::string refused = session.file("refused"), typed = session.file("typed"),
@@ -74,9 +72,8 @@ const Seen &seen() {
                 " (gimp-image-delete img))");
     EXPECT_TRUE(session.run(420)) << session.log();
     EXPECT_TRUE(dialogs.finish());
-    unsetenv("GTK_MODULES");
     s.log = session.log();
-    s.trees = read_widget_trees(tree);
+    s.trees = widgets.trees();
     s.refused_call = Gimp3Session::read_text(refused);
     s.typed_call = Gimp3Session::read_text(typed);
     s.after_refused = Gimp3Session::read_bytes(after_refused);
