@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "hosts/common/preview/preview_controller.h"
@@ -145,6 +146,7 @@ class GimpPreviewSide : public PreviewPaneSide {
     busy_row = gtk_hbox_new(FALSE, 4);
 #endif
     preview = zoom_preview;
+    open_at_preview_size(preview);
     gtk_container_set_border_width(GTK_CONTAINER(box), 4);
     gtk_box_pack_start(GTK_BOX(box), preview, TRUE, TRUE, 0);
     g_signal_connect(preview, "invalidated", draw, pane);
@@ -167,6 +169,26 @@ class GimpPreviewSide : public PreviewPaneSide {
   }
 
  private:
+  // The zoom preview opens as wide as its "size" style property says, 200
+  // by default, which shows a whole photo too small to judge its light;
+  // dragging the dialog larger still grows it up to GIMP's 512.
+  static void open_at_preview_size(GtkWidget *zoom_preview) {
+    constexpr int OPENING_SIZE = 360;
+#if GTK_MAJOR_VERSION >= 3
+    GtkCssProvider *css = gtk_css_provider_new();
+    const std::string rule = "* { -GimpPreview-size: " + std::to_string(OPENING_SIZE) + "; }";
+    gtk_css_provider_load_from_data(css, rule.c_str(), -1, nullptr);
+    gtk_style_context_add_provider(gtk_widget_get_style_context(zoom_preview), GTK_STYLE_PROVIDER(css),
+                                   GTK_STYLE_PROVIDER_PRIORITY_APPLICATION);
+    g_object_unref(css);
+#else
+    gtk_rc_parse_string(("style \"pellisand-preview\" { GimpPreview::size = " + std::to_string(OPENING_SIZE) +
+                         " }\nwidget \"*.pellisand-preview\" style \"pellisand-preview\"")
+                            .c_str());
+    gtk_widget_set_name(zoom_preview, "pellisand-preview");
+#endif
+  }
+
   // Zooming in stops at 1:1, so that its steps reach it exactly; a layer
   // that fits keeps GIMP's range, the fitted view being 1:1 already. The
   // zoom model refuses a top beyond 256, which a preview not yet allocated
