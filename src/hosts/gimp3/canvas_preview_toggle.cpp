@@ -9,7 +9,7 @@
 #include "hosts/common/preview/preview_controller.h"
 #include "hosts/common/preview/preview_key.h"
 #include "hosts/gimp3/canvas_filter.h"
-#include "hosts/gimp3/config_settings.h"
+#include "hosts/gimp3/dialog_preview_key.h"
 
 namespace {
 
@@ -36,27 +36,13 @@ struct CanvasPreviewToggle {
   std::optional<PreviewKey> shown;  // what the canvas shows, if anything
   guint pending = 0;
 
-  PreviewKey current_key() const {
-    PreviewKey key;
-    key.settings = settings_from_config(config, GIMP_RUN_INTERACTIVE);
-    key.settings.method = method_shown();
-    GimpDrawable *templ = nullptr;
-    g_object_get(config, config_property(procedure_parameter(PARAM_TEMPLATE)), &templ, nullptr);
-    key.template_layer = templ ? gimp_item_get_id(GIMP_ITEM(templ)) : -1;
-    if (templ && gimp_item_is_layer(GIMP_ITEM(templ)))
-      if (GimpLayerMask *mask = gimp_layer_get_mask(GIMP_LAYER(templ)))
-        key.template_mask = gimp_item_get_id(GIMP_ITEM(mask));
-    if (templ) g_object_unref(templ);
-    return key;
-  }
-
   void update() {
     if (!gtk_toggle_button_get_active(GTK_TOGGLE_BUTTON(button))) {
       filter.reset();
       shown.reset();
       return;
     }
-    const PreviewKey key = current_key();
+    const PreviewKey key = dialog_preview_key(config, method_shown());
     if (shown && same_result(*shown, key)) return;
     if (!filter) filter.emplace(layer);
     GimpDrawable *templ = key.template_layer >= 0 ? gimp_drawable_get_by_id(key.template_layer) : nullptr;

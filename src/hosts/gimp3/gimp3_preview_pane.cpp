@@ -11,21 +11,10 @@
 #include "core/operations/refusals.h"
 #include "hosts/common/gimp_preview_side.h"
 #include "hosts/gimp3/config_settings.h"
+#include "hosts/gimp3/dialog_preview_key.h"
 #include "hosts/gimp3/drawable_pixels.h"
 #include "hosts/gimp3/gimp3_layer_host.h"
 #include "hosts/gimp3/item_facts.h"
-
-namespace {
-
-int32_t id_of(GimpDrawable *drawable) { return drawable ? gimp_item_get_id(GIMP_ITEM(drawable)) : -1; }
-
-int32_t mask_id_of(GimpDrawable *drawable) {
-  if (!drawable || !gimp_item_is_layer(GIMP_ITEM(drawable))) return -1;
-  GimpLayerMask *mask = gimp_layer_get_mask(GIMP_LAYER(drawable));
-  return mask ? gimp_item_get_id(GIMP_ITEM(mask)) : -1;
-}
-
-}  // namespace
 
 struct Gimp3PreviewPane : GimpPreviewSide {
   ~Gimp3PreviewPane() override { controller.reset(); }
@@ -41,17 +30,7 @@ struct Gimp3PreviewPane : GimpPreviewSide {
     return templ;
   }
 
-  // As OK's run will decode the config once the dialog has set the method.
-  PreviewKey current_key() override {
-    PreviewKey key;
-    key.settings = settings_from_config(config, GIMP_RUN_INTERACTIVE);
-    key.settings.method = method_shown();
-    GimpDrawable *templ = template_of();
-    key.template_layer = id_of(templ);
-    key.template_mask = mask_id_of(templ);
-    if (templ) g_object_unref(templ);
-    return key;
-  }
+  PreviewKey current_key() override { return dialog_preview_key(config, method_shown()); }
 
   // An indexed template fails here as OK's run refuses it.
   PreviewTemplate read_template() override {

@@ -3,6 +3,7 @@
 
 #include <libgimp/gimpui.h>
 
+#include <functional>
 #include <string>
 
 #include "core/settings/declared_ranges.h"
@@ -142,15 +143,20 @@ int method_shown(GtkNotebook *notebook, GtkToggleButton *gauss) {
   return gtk_toggle_button_get_active(gauss) ? METHOD_GAUSS : METHOD_POLYNOME;
 }
 
-void edited(gpointer pane) { gimp3_preview_pane_edited(static_cast<Gimp3PreviewPane *>(pane)); }
-void config_edited(GObject *, GParamSpec *, gpointer pane) { edited(pane); }
-void page_switched(GtkNotebook *, gpointer, guint, gpointer pane) { edited(pane); }
-void method_toggled(GtkToggleButton *, gpointer pane) { edited(pane); }
+// What an edit restarts: the pane, and the canvas while the dialog is open.
+struct Previews {
+  Gimp3PreviewPane *pane;
+  CanvasPreviewToggle *canvas;
+};
 
-void canvas_edited(gpointer toggle) { canvas_preview_edited(static_cast<CanvasPreviewToggle *>(toggle)); }
-void config_canvas_edited(GObject *, GParamSpec *, gpointer toggle) { canvas_edited(toggle); }
-void page_canvas_edited(GtkNotebook *, gpointer, guint, gpointer toggle) { canvas_edited(toggle); }
-void method_canvas_edited(GtkToggleButton *, gpointer toggle) { canvas_edited(toggle); }
+void edited(gpointer data) {
+  auto *previews = static_cast<Previews *>(data);
+  gimp3_preview_pane_edited(previews->pane);
+  if (previews->canvas) canvas_preview_edited(previews->canvas);
+}
+void config_edited(GObject *, GParamSpec *, gpointer previews) { edited(previews); }
+void page_switched(GtkNotebook *, gpointer, guint, gpointer previews) { edited(previews); }
+void method_toggled(GtkToggleButton *, gpointer previews) { edited(previews); }
 
 // The polynome's rows are live only while Polynome is chosen, as in GIMP 2.10.
 struct PolynomeRows {
@@ -267,38 +273,35 @@ bool run_pellisand_dialog(GimpProcedure *procedure, GimpProcedureConfig *procedu
 
   auto *book = GTK_NOTEBOOK(notebook);
   auto *on_gauss = GTK_TOGGLE_BUTTON(gauss);
-  Gimp3PreviewPane *pane =
-      create_gimp3_preview_pane(procedure_config, layer, [book, on_gauss] { return method_shown(book, on_gauss); });
+  const std::function<int()> shown_method = [book, on_gauss] { return method_shown(book, on_gauss); };
   // Both previews: the canvas shows the whole photo through the editable
   // filter, the pane OK's exact bytes (the layer mask weighs the run, not
   // the filter) where a big photo's 1:1 patch needs it.
-  CanvasPreviewToggle *canvas =
-      create_canvas_preview_toggle(procedure_config, layer, [book, on_gauss] { return method_shown(book, on_gauss); });
-  GtkWidget *previews = gtk_box_new(GTK_ORIENTATION_VERTICAL, 6);
-  gtk_box_pack_start(GTK_BOX(previews), gimp3_preview_pane_widget(pane), TRUE, TRUE, 0);
-  gtk_box_pack_start(GTK_BOX(previews), canvas_preview_toggle_widget(canvas), FALSE, FALSE, 0);
-  gtk_box_pack_start(GTK_BOX(row), previews, TRUE, TRUE, 0);
-  gtk_widget_show(previews);
+  Previews previews{create_gimp3_preview_pane(procedure_config, layer, shown_method),
+                    create_canvas_preview_toggle(procedure_config, layer, shown_method)};
+  Gimp3PreviewPane *pane = previews.pane;
+  GtkWidget *column = gtk_box_new(GTK_ORIENTATION_VERTICAL, 6);
+  gtk_box_pack_start(GTK_BOX(column), gimp3_preview_pane_widget(pane), TRUE, TRUE, 0);
+  gtk_box_pack_start(GTK_BOX(column), canvas_preview_toggle_widget(previews.canvas), FALSE, FALSE, 0);
+  gtk_box_pack_start(GTK_BOX(row), column, TRUE, TRUE, 0);
+  gtk_widget_show(column);
   gtk_widget_show(row);
-  g_signal_connect(config, "notify", G_CALLBACK(config_edited), pane);
-  g_signal_connect_after(notebook, "switch-page", G_CALLBACK(page_switched), pane);
-  g_signal_connect(gauss, "toggled", G_CALLBACK(method_toggled), pane);
-  g_signal_connect(config, "notify", G_CALLBACK(config_canvas_edited), canvas);
-  g_signal_connect_after(notebook, "switch-page", G_CALLBACK(page_canvas_edited), canvas);
-  g_signal_connect(gauss, "toggled", G_CALLBACK(method_canvas_edited), canvas);
+  g_signal_connect(config, "notify", G_CALLBACK(config_edited), &previews);
+  g_signal_connect_after(notebook, "switch-page", G_CALLBACK(page_switched), &previews);
+  g_signal_connect(gauss, "toggled", G_CALLBACK(method_toggled), &previews);
   add_settings_file_buttons(dialog, {config, book, on_gauss, GTK_TOGGLE_BUTTON(polynome), color_pair.chain,
-                                     hp_pair.chain, [book, on_gauss] { return method_shown(book, on_gauss); }});
+                                     hp_pair.chain, shown_method});
 
   const bool ok = gimp_procedure_dialog_run(GIMP_PROCEDURE_DIALOG(dialog));
   // Off the canvas before OK's run, which then makes its one undo step as without it.
-  g_signal_handlers_disconnect_by_data(config, canvas);
-  destroy_canvas_preview_toggle(canvas);
+  destroy_canvas_preview_toggle(previews.canvas);
+  previews.canvas = nullptr;
   if (ok) {
-    g_object_set(config, config_property(procedure_parameter(PARAM_METHOD)), method_shown(book, on_gauss), nullptr);
+    g_object_set(config, config_property(procedure_parameter(PARAM_METHOD)), shown_method(), nullptr);
     gimp3_preview_pane_finish(pane, result);
   }
   // The config outlives the dialog and its pane.
-  g_signal_handlers_disconnect_by_data(config, pane);
+  g_signal_handlers_disconnect_by_data(config, &previews);
   g_signal_handlers_disconnect_by_data(config, &color_pair);
   g_signal_handlers_disconnect_by_data(config, &hp_pair);
   gtk_widget_destroy(dialog);
